@@ -1,0 +1,117 @@
+// The 3D view control: events, camera, light, camera tool, primitives and outline font.
+// The renderers talk only to this interface (and to GL inside its events), so they run
+// against the Qt widget, the offscreen view or a recording fake alike.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace orvel {
+
+// Receives the view's events. Init, InitGL and Draw run with the GL context current.
+class LumenEvents {
+ public:
+  virtual ~LumenEvents() = default;
+  virtual void Init() {}
+  virtual void InitGL() {}
+  virtual void Draw() {}
+  virtual void KeyDown(int16_t& KeyCode, int16_t Shift) { (void)KeyCode; (void)Shift; }
+  virtual void MouseMove(int16_t Button, int16_t Shift, float X, float Y) {
+    (void)Button; (void)Shift; (void)X; (void)Y;
+  }
+};
+
+// Lights.Item(1) is the one light (GL_LIGHT0).
+class LumenLight {
+ public:
+  virtual ~LumenLight() = default;
+  virtual void Position(float x, float y, float z) = 0;
+  virtual void Enabled(bool on) = 0;
+};
+
+class LumenCamera {
+ public:
+  virtual ~LumenCamera() = default;
+  virtual void FarPlane(double v) = 0;
+  virtual void NearPlane(double v) = 0;
+  virtual void FieldOfView(double degrees) = 0;
+  virtual void SetEye(float x, float y, float z) = 0;
+  virtual void SetTarget(float x, float y, float z) = 0;
+  virtual void SetOrtho(double a, double b, double c, double d) = 0;
+  virtual void GetOrtho(double& a, double& b, double& c, double& d) = 0;
+  virtual void ViewMode(int32_t mode) = 0;  // 0 perspective, 2..7 preset views
+  virtual void SetViewPoint(float x, float y, float z) = 0;
+  virtual void PanView(float& x, float& y) = 0;
+};
+
+// Turns the scene about the target by mouse drag while active.
+class LumenCameraTool {
+ public:
+  virtual ~LumenCameraTool() = default;
+  virtual void Active(int32_t& on) = 0;  // -1 on, 0 off
+  virtual void Apply() = 0;              // applies the drag turn to the current frame
+  virtual void Reset() = 0;              // forgets the turn
+  virtual void SetSpeed(float x, float y, float z) = 0;  // the (2, 3, 4) of the set-up
+};
+
+class Lumen {
+ public:
+  virtual ~Lumen() = default;
+
+  virtual void SetEvents(LumenEvents* events) = 0;
+
+  virtual void InitGraphics() = 0;
+  virtual bool Animate() const = 0;
+  virtual void SetAnimate(bool on) = 0;
+  virtual void Redraw() = 0;     // draws one frame now
+  virtual void ResetView() = 0;  // camera back to its set-up before a preset view
+  virtual int32_t BackColor() const = 0;  // packed RGB
+  virtual void SetBackColor(int32_t rgb) = 0;
+  virtual int32_t DeviceContext() const = 0;  // identifies the view; fonts are shared
+  virtual int32_t ViewWidth() const = 0;      // pixels
+  virtual int32_t ViewHeight() const = 0;
+  virtual bool Perspective() const = 0;
+  virtual void SetPerspective(bool on) = 0;
+  virtual int32_t ViewPlane() const = 0;      // 1 XZ, 2 XY, 4 YZ
+  virtual void SetViewPlane(int32_t plane) = 0;
+  virtual void DrawGrid() = 0;
+
+  virtual LumenLight& LightsItem(int32_t index) = 0;  // Lights.Item(index)
+  virtual LumenCamera& Camera() = 0;
+  virtual LumenCameraTool& CameraTool() = 0;
+
+  // The remaining set-up values of the renderers' InitGL, in the order they are called.
+  virtual void SetGridExtent(double x, double y, double z) = 0;  // grid half-size per axis
+  virtual void SetShowAxes(bool on) = 0;                         // axis lines with the grid
+  virtual void SetGridStep(int32_t step) = 0;                    // grid spacing in scene units
+  virtual void SetSmoothLines(bool on) = 0;                      // line anti-aliasing
+
+  // Primitives about the origin of the current matrix, in the current colour.
+  virtual void SolidSphere(double radius, int32_t slices, int32_t stacks) = 0;
+  virtual void WireSphere(double radius, int32_t slices, int32_t stacks) = 0;
+  virtual void SolidCone(double base, double height, int32_t slices, int32_t stacks) = 0;
+  virtual void WireCone(double base, double height, int32_t slices, int32_t stacks) = 0;
+  virtual void SolidCube(double edge) = 0;
+  virtual void WireCube(double edge) = 0;
+  virtual void SolidTorus(double inner, double outer, int32_t sides, int32_t rings) = 0;
+  virtual void WireTorus(double inner, double outer, int32_t sides, int32_t rings) = 0;
+  virtual void SolidIcosahedron(float size = 1.0f) = 0;
+  virtual void WireIcosahedron(float size = 1.0f) = 0;
+  virtual void SolidTetrahedron(float size = 1.0f) = 0;
+  virtual void WireTetrahedron(float size = 1.0f) = 0;
+  virtual void SolidCylinder(float base, float top, float height, int32_t& slices,
+                             int32_t& stacks) = 0;
+  virtual void WireCylinder(float base, float top, float height, int32_t& slices,
+                            int32_t& stacks) = 0;
+  virtual void SolidBox(float width, float height, float depth) = 0;
+
+  // Outline font. The handle comes back in `font`; `colour` and `flags` are accepted
+  // and have no further effect. Text is UTF-8.
+  virtual void CreateOutlineFont(int32_t dc, int32_t& font, const std::string& face,
+                                 int32_t a, int32_t b, float& depth, int32_t& colour,
+                                 int32_t& flags) = 0;
+  virtual void DrawText3D(int32_t font, const std::string& text, float x, float y, float z,
+                          double size, int32_t colour) = 0;
+};
+
+}  // namespace orvel
