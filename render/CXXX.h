@@ -1,0 +1,67 @@
+// The editor's renderer: draws the scene each frame and carries the add, camera and
+// colour operations of the editor.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "render/GLApi.h"
+#include "render/Lumen.h"
+#include "render/MainPanel.h"
+
+namespace orvel {
+
+class CXXX {
+ public:
+  // Creation sets Slices and Stacks to 16 and OrthoExtents to -5, 5, 5, -5.
+  CXXX(Lumen& view, MainPanel& panel, GLApi& gl = RealGL());
+
+  bool m_Grids = false;
+  float EyeX = 0, EyeY = 0, EyeZ = 0;
+  int32_t FontBase = 0;
+  std::array<double, 4> OrthoExtents{};
+
+  // Millisecond clock of the frame rate; replaceable in tests.
+  std::function<uint32_t()> timeGetTime;
+
+  void Init();
+  void InitGL();
+  void oValue();
+  void Draw();
+  void KeyDown(int16_t& KeyCode, int16_t Shift);
+
+  void ViewS(int32_t& newValue);
+  void Pan();
+  void ZoomOut();
+  void ZoomIn();
+
+  // Add operations: take the first free slot and make it CurrentSlot.
+  void DrawСферы(float X, float Y, int32_t z, int32_t r);
+  void DrawКонусы(float X, float Y, float z, float R1, float r2);
+  void DrawКубы(float X, float Y, float z, float w);
+  void DrawКоробки(float X, float Y, float z, float w, float h, float D);
+  void DrawЦилиндры(float X, float Y, float z, float R1, float r2, float h);
+  void DrawIcosahedrons(float X, float Y, float z, float w);
+  void DrawTetrahedrons(float X, float Y, float z, float w);
+  void DrawТекст();
+  void DrawTorus();
+
+  void SetColor();
+  void LoadedModel();
+
+  // Frame-rate state kept between frames.
+  double FrameClock = 0;
+  double FrameCount = 0;
+  double LastRateTime = 0;
+  double FrameRate = 0;
+
+ private:
+  void StoreObjectFromPanel();
+
+  Lumen& view_;
+  MainPanel& panel_;
+  GLApi& gl_;
+};
+
+}  // namespace orvel

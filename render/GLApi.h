@@ -1,0 +1,33 @@
+// The fixed-function GL calls the renderers make, behind an interface so a frame can be
+// recorded in tests. GLApiReal forwards each call to the system GL.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace orvel {
+
+class GLApi {
+ public:
+  virtual ~GLApi() = default;
+  virtual void ClearColor(float r, float g, float b, float a) = 0;
+  virtual void Enable(unsigned cap) = 0;
+  virtual void ShadeModel(unsigned mode) = 0;
+  virtual void Materialfv(unsigned face, unsigned pname, const std::array<float, 4>& params) = 0;
+  virtual void Materialf(unsigned face, unsigned pname, float param) = 0;
+  virtual void PushMatrix() = 0;
+  virtual void PopMatrix() = 0;
+  virtual void Color3d(double r, double g, double b) = 0;
+  virtual void Color3f(float r, float g, float b) = 0;
+  virtual void Rotatef(float angle, float x, float y, float z) = 0;
+  virtual void Scalef(float x, float y, float z) = 0;
+  virtual void Translated(double x, double y, double z) = 0;
+  // One primitive of `count` vertices (x, y, z each) in the current colour, as
+  // glBegin(mode), glVertex3f for each, glEnd() would draw it.
+  virtual void DrawVertices(unsigned mode, const float* xyz, int32_t count) = 0;
+};
+
+// The system GL; calls must come with a context current.
+GLApi& RealGL();
+
+}  // namespace orvel
