@@ -128,8 +128,21 @@ std::optional<double> ParseRegionalNumber(std::string_view text, char sep) {
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (end != s.data() + s.size()) return std::nullopt;
   if (ec == std::errc::result_out_of_range) {
-    // Underflow reads as 0; overflow is not a number we can hold.
-    if (std::fabs(v) > 1) return std::nullopt;
+    // Underflow reads as 0; overflow is not a number we can hold. Tell them apart by
+    // the decimal exponent of the first significant digit.
+    const size_t e = s.find('e');
+    const long exp = e == std::string::npos ? 0 : std::strtol(s.c_str() + e + 1, nullptr, 10);
+    long lead = 0;
+    bool seen = false, afterPoint = false;
+    for (size_t k = 0; k < (e == std::string::npos ? s.size() : e); ++k) {
+      const char c = s[k];
+      if (c == '.') { afterPoint = true; continue; }
+      if (c < '0' || c > '9') continue;
+      if (!seen && c == '0') { if (afterPoint) --lead; continue; }
+      if (!seen) { seen = true; if (afterPoint) --lead; }
+      if (seen && !afterPoint) ++lead;
+    }
+    if (exp + lead > 0) return std::nullopt;
     return 0.0;
   }
   if (ec != std::errc()) return std::nullopt;

@@ -37,6 +37,7 @@ struct SphereSlots {
       AxisX{}, AxisY{}, AxisZ{}, Angle{};
   Slots<int16_t> Wire{};
   static constexpr auto Marker = &SphereSlots::Radius;
+  bool operator==(const SphereSlots&) const = default;
   template <class Self, class F>
   static void Visit(Self& t, F&& f) {
     f("X", t.X); f("Y", t.Y); f("Z", t.Z);
@@ -53,6 +54,7 @@ struct ConeSlots {
       AxisX{}, AxisY{}, AxisZ{}, Angle{}, Blue{};
   Slots<int16_t> Wire{};
   static constexpr auto Marker = &ConeSlots::BaseRadius;
+  bool operator==(const ConeSlots&) const = default;
   template <class Self, class F>
   static void Visit(Self& t, F&& f) {
     f("ScaleX", t.ScaleX); f("ScaleY", t.ScaleY); f("ScaleZ", t.ScaleZ);
@@ -70,6 +72,7 @@ struct BoxSlots {
       Width{}, Height{}, Depth{}, Red{}, Green{}, Blue{};
   Slots<int16_t> Wire{};
   static constexpr auto Marker = &BoxSlots::Width;
+  bool operator==(const BoxSlots&) const = default;
   template <class Self, class F>
   static void Visit(Self& t, F&& f) {
     f("ScaleX", t.ScaleX); f("ScaleY", t.ScaleY); f("ScaleZ", t.ScaleZ);
@@ -86,6 +89,7 @@ struct CubeSlots {
       Angle{}, Red{}, Green{}, Blue{};
   Slots<int16_t> Wire{};
   static constexpr auto Marker = &CubeSlots::Size;
+  bool operator==(const CubeSlots&) const = default;
   template <class Self, class F>
   static void Visit(Self& t, F&& f) {
     f("ScaleX", t.ScaleX); f("ScaleY", t.ScaleY); f("ScaleZ", t.ScaleZ);
@@ -104,6 +108,7 @@ struct TorusSlots {
   Slots<float> AxisX{}, AxisY{}, AxisZ{}, Angle{};
   Slots<int16_t> Wire{};
   static constexpr auto Marker = &TorusSlots::Rings;
+  bool operator==(const TorusSlots&) const = default;
   template <class Self, class F>
   static void Visit(Self& t, F&& f) {
     f("X", t.X); f("Y", t.Y); f("Z", t.Z);
@@ -125,6 +130,7 @@ struct TextSlots {
   Slots<float> AxisX{}, AxisY{}, AxisZ{}, Angle{};
   Slots<int16_t> Wire{};
   static constexpr auto Marker = &TextSlots::Height;
+  bool operator==(const TextSlots&) const = default;
   template <class Self, class F>
   static void Visit(Self& t, F&& f) {
     f("X", t.X); f("Y", t.Y); f("Z", t.Z);
@@ -142,6 +148,7 @@ struct CylinderSlots {
       BaseRadius{}, TopRadius{}, Height{}, Red{}, Green{}, Blue{};
   Slots<int16_t> Wire{};
   static constexpr auto Marker = &CylinderSlots::BaseRadius;
+  bool operator==(const CylinderSlots&) const = default;
   template <class Self, class F>
   static void Visit(Self& t, F&& f) {
     f("ScaleX", t.ScaleX); f("ScaleY", t.ScaleY); f("ScaleZ", t.ScaleZ);
@@ -159,6 +166,7 @@ struct IcosahedronSlots {
       Size{}, Red{}, Green{}, Blue{};
   Slots<int16_t> Wire{};
   static constexpr auto Marker = &IcosahedronSlots::Size;
+  bool operator==(const IcosahedronSlots&) const = default;
   template <class Self, class F>
   static void Visit(Self& t, F&& f) {
     f("ScaleX", t.ScaleX); f("ScaleY", t.ScaleY); f("ScaleZ", t.ScaleZ);
@@ -175,6 +183,7 @@ struct TetrahedronSlots {
       Angle{}, Red{}, Green{}, Blue{};
   Slots<int16_t> Wire{};
   static constexpr auto Marker = &TetrahedronSlots::Size;
+  bool operator==(const TetrahedronSlots&) const = default;
   template <class Self, class F>
   static void Visit(Self& t, F&& f) {
     f("ScaleX", t.ScaleX); f("ScaleY", t.ScaleY); f("ScaleZ", t.ScaleZ);

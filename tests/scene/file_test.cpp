@@ -1,0 +1,163 @@
+// Scene files on disk: Open and Save, the file left open, trailing bytes, failures.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "scene/SceneCodec.h"
+#include "scene/SceneFile.h"
+
+using namespace orvel;
+namespace fs = std::filesystem;
+
+namespace {
+
+class SceneFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("orvel-scene-file-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  static std::vector<uint8_t> Bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  static void Put(const fs::path& p, const std::vector<uint8_t>& b) {
+    std::ofstream out(p, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  }
+  static SceneRecord Sample(float radius) {
+    SceneRecord s;
+    s.Signature = {'Z', 'V', 'N'};
+    s.SphereTable.Radius[0] = radius;
+    s.TextTable.Text[0] = "Текст";
+    s.TextTable.Height[0] = 1;
+    return s;
+  }
+
+  fs::path dir;
+};
+
+}  // namespace
+
+TEST_F(SceneFileTest, SaveAfterOpenWritesIntoTheOpenedFileKeepingTrailingBytes) {
+  const fs::path p = dir / "a.3dx";
+  auto bytes = EncodeScene(Sample(1)).value();
+  bytes.insert(bytes.end(), {1, 2, 3, 4});
+  Put(p, bytes);
+
+  SceneFileSession session;
+  SceneRecord scene;
+  int16_t open = 0;
+  int32_t kind = 5;
+  ASSERT_TRUE(session.Open(p, scene, open, kind));
+  EXPECT_EQ(open, -1);
+  EXPECT_EQ(kind, 0);
+  EXPECT_EQ(scene, Sample(1));
+  EXPECT_FALSE(SceneFileSession::SaveNeedsName(open));
+
+  scene.SphereTable.Radius[0] = 7;
+  ASSERT_TRUE(session.SaveToOpened(scene));
+  auto after = Bytes(p);
+  ASSERT_EQ(after.size(), kRecordSize + 4);
+  EXPECT_EQ(std::vector<uint8_t>(after.end() - 4, after.end()), (std::vector<uint8_t>{1, 2, 3, 4}));
+  EXPECT_EQ(ReadSceneFile(p).value(), scene);
+}
+
+TEST_F(SceneFileTest, SaveAsCreatesTheFileAndLeavesSceneFileOpenAlone) {
+  SceneFileSession session;
+  int16_t open = 0;
+  EXPECT_TRUE(SceneFileSession::SaveNeedsName(open));
+  ASSERT_TRUE(session.SaveAs(dir / "new.3dx", Sample(2)));
+  EXPECT_EQ(Bytes(dir / "new.3dx"), EncodeScene(Sample(2)).value());
+  EXPECT_TRUE(SceneFileSession::SaveNeedsName(open));
+  // A second Save under the same name overwrites the record in place.
+  ASSERT_TRUE(session.SaveAs(dir / "new.3dx", Sample(3)));
+  EXPECT_EQ(ReadSceneFile(dir / "new.3dx").value(), Sample(3));
+}
+
+TEST_F(SceneFileTest, TextsOverTheLimitWriteNothing) {
+  SceneRecord big = Sample(1);
+  big.TextTable.Text[1] = std::string(100, 'x');
+  SceneFileSession session;
+  auto st = session.SaveAs(dir / "big.3dx", big);
+  EXPECT_FALSE(st);
+  EXPECT_NE(st.error().find("105 bytes"), std::string::npos) << st.error();
+  EXPECT_FALSE(fs::exists(dir / "big.3dx"));
+
+  // Into an opened file: the file keeps its bytes.
+  const fs::path p = dir / "keep.3dx";
+  Put(p, EncodeScene(Sample(4)).value());
+  SceneRecord scene;
+  int16_t open = 0;
+  int32_t kind = 0;
+  ASSERT_TRUE(session.Open(p, scene, open, kind));
+  EXPECT_FALSE(session.SaveToOpened(big));
+  EXPECT_EQ(Bytes(p), EncodeScene(Sample(4)).value());
+}
+
+TEST_F(SceneFileTest, FailedOpenChangesNothing) {
+  auto good = EncodeScene(Sample(1)).value();
+  Put(dir / "short.3dx", std::vector<uint8_t>(good.begin(), good.begin() + 1000));
+  auto bad = good;
+  bad[17037] = 0xFF;  // length -1
+  bad[17038] = 0xFF;
+  Put(dir / "badlen.3dx", bad);
+
+  SceneFileSession session;
+  for (const char* name : {"missing.3dx", "short.3dx", "badlen.3dx"}) {
+    SceneRecord scene = Sample(9);
+    int16_t open = 0;
+    int32_t kind = 3;
+    auto st = session.Open(dir / name, scene, open, kind);
+    EXPECT_FALSE(st) << name;
+    EXPECT_FALSE(st.error().empty()) << name;
+    EXPECT_EQ(scene, Sample(9)) << name;
+    EXPECT_EQ(open, 0) << name;
+    EXPECT_EQ(kind, 3) << name;
+  }
+  // A failed Open after a good one keeps the good file as the Save target.
+  SceneRecord scene;
+  int16_t open = 0;
+  int32_t kind = 0;
+  EXPECT_FALSE(session.Open(dir / "badlen.3dx", scene, open, kind));
+  Put(dir / "good.3dx", good);
+  ASSERT_TRUE(session.Open(dir / "good.3dx", scene, open, kind));
+  EXPECT_FALSE(session.Open(dir / "missing.3dx", scene, open, kind));
+  scene.SphereTable.Radius[0] = 5;
+  ASSERT_TRUE(session.SaveToOpened(scene));
+  EXPECT_EQ(ReadSceneFile(dir / "good.3dx").value().SphereTable.Radius[0], 5);
+}
+
+TEST_F(SceneFileTest, SaveFailureReportsTheSystemText) {
+  SceneFileSession session;
+  auto st = session.SaveAs(dir, Sample(1));  // a folder cannot be written as a file
+  EXPECT_FALSE(st);
+  EXPECT_EQ(st.error(), std::generic_category().message(EISDIR));
+  auto st2 = session.SaveAs(dir / "no" / "such" / "x.3dx", Sample(1));
+  EXPECT_EQ(st2.error(), std::generic_category().message(ENOENT));
+}
+
+TEST_F(SceneFileTest, ReadOnlyFileOpensAndSaveIntoItFails) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write read-only files";
+  const fs::path p = dir / "ro.3dx";
+  Put(p, EncodeScene(Sample(1)).value());
+  fs::permissions(p, fs::perms::owner_read);
+  SceneFileSession session;
+  SceneRecord scene;
+  int16_t open = 0;
+  int32_t kind = 0;
+  ASSERT_TRUE(session.Open(p, scene, open, kind));
+  EXPECT_EQ(scene, Sample(1));
+  auto st = session.SaveToOpened(Sample(2));
+  EXPECT_FALSE(st);
+  EXPECT_EQ(st.error(), std::generic_category().message(EACCES));
+  EXPECT_EQ(ReadSceneFile(p).value(), Sample(1));
+}
