@@ -1,0 +1,186 @@
+// Vertex and normal generation for the view's own solids.
+#include "render/Geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace orvel::geometry {
+namespace {
+
+Vec3 Sub(const Vec3& a, const Vec3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+Vec3 Cross(const Vec3& a, const Vec3& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+Vec3 Normalized(const Vec3& v) {
+  float l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+  if (l == 0) return {0, 0, 1};
+  return {v[0] / l, v[1] / l, v[2] / l};
+}
+Vec3 Scaled(const Vec3& v, float s) { return {v[0] * s, v[1] * s, v[2] * s}; }
+
+// A flat triangle; its winding is turned so the normal points away from the origin.
+void FlatTriangle(Mesh& m, Vec3 a, Vec3 b, Vec3 c) {
+  Vec3 n = Normalized(Cross(Sub(b, a), Sub(c, a)));
+  Vec3 centre = {(a[0] + b[0] + c[0]) / 3, (a[1] + b[1] + c[1]) / 3, (a[2] + b[2] + c[2]) / 3};
+  if (n[0] * centre[0] + n[1] * centre[1] + n[2] * centre[2] < 0) {
+    std::swap(b, c);
+    n = Scaled(n, -1);
+  }
+  for (const Vec3& p : {a, b, c}) {
+    m.positions.push_back(p);
+    m.normals.push_back(n);
+  }
+}
+
+int32_t Clamp(int32_t n) { return std::min(n, kMaxSubdivisions); }
+
+// Edges of a solid given by its vertices and faces: each shared edge once.
+Edges EdgesOf(const std::vector<Vec3>& v, const std::vector<std::array<int, 3>>& faces) {
+  std::vector<std::pair<int, int>> seen;
+  Edges e;
+  for (const auto& f : faces) {
+    for (int k = 0; k < 3; ++k) {
+      int a = f[k], b = f[(k + 1) % 3];
+      auto key = std::minmax(a, b);
+      if (std::find(seen.begin(), seen.end(), std::pair<int, int>(key)) != seen.end()) continue;
+      seen.emplace_back(key);
+      e.points.push_back(v[a]);
+      e.points.push_back(v[b]);
+    }
+  }
+  return e;
+}
+
+std::vector<Vec3> IcosahedronVertices(float size) {
+  const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
+  std::vector<Vec3> v = {{-1, t, 0}, {1, t, 0},   {-1, -t, 0}, {1, -t, 0},
+                         {0, -1, t}, {0, 1, t},   {0, -1, -t}, {0, 1, -t},
+                         {t, 0, -1}, {t, 0, 1},   {-t, 0, -1}, {-t, 0, 1}};
+  for (auto& p : v) p = Scaled(Normalized(p), size);
+  return v;
+}
+const std::vector<std::array<int, 3>> kIcosahedronFaces = {
+    {0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+    {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
+    {3, 8, 9},  {4, 9, 5},  {2, 4, 11},  {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+
+std::vector<Vec3> TetrahedronVertices(float size) {
+  std::vector<Vec3> v = {{1, 1, 1}, {1, -1, -1}, {-1, 1, -1}, {-1, -1, 1}};
+  for (auto& p : v) p = Scaled(Normalized(p), size);
+  return v;
+}
+const std::vector<std::array<int, 3>> kTetrahedronFaces = {
+    {0, 1, 2}, {0, 3, 1}, {0, 2, 3}, {1, 3, 2}};
+
+Vec3 TorusPoint(float inner, float outer, int32_t side, int32_t sides, int32_t ring,
+                int32_t rings, Vec3* normal) {
+  const double tau = 2 * std::numbers::pi;
+  double phi = tau * ring / rings;    // around the z axis
+  double theta = tau * side / sides;  // around the tube
+  double cp = std::cos(phi), sp = std::sin(phi), ct = std::cos(theta), st = std::sin(theta);
+  if (normal) *normal = {float(ct * cp), float(ct * sp), float(st)};
+  double r = outer + inner * ct;
+  return {float(r * cp), float(r * sp), float(inner * st)};
+}
+
+}  // namespace
+
+Mesh Box(float width, float height, float depth) {
+  const float x = std::fabs(width) / 2, y = std::fabs(height) / 2, z = std::fabs(depth) / 2;
+  Mesh m;
+  // Each face: its normal and four corners counter-clockwise seen from outside.
+  struct Face {
+    Vec3 n;
+    Vec3 c[4];
+  };
+  const Face faces[6] = {
+      {{1, 0, 0}, {{x, -y, -z}, {x, y, -z}, {x, y, z}, {x, -y, z}}},
+      {{-1, 0, 0}, {{-x, -y, z}, {-x, y, z}, {-x, y, -z}, {-x, -y, -z}}},
+      {{0, 1, 0}, {{-x, y, -z}, {-x, y, z}, {x, y, z}, {x, y, -z}}},
+      {{0, -1, 0}, {{-x, -y, z}, {-x, -y, -z}, {x, -y, -z}, {x, -y, z}}},
+      {{0, 0, 1}, {{-x, -y, z}, {x, -y, z}, {x, y, z}, {-x, y, z}}},
+      {{0, 0, -1}, {{x, -y, -z}, {-x, -y, -z}, {-x, y, -z}, {x, y, -z}}},
+  };
+  for (const Face& f : faces) {
+    for (int idx : {0, 1, 2, 0, 2, 3}) {
+      m.positions.push_back(f.c[idx]);
+      m.normals.push_back(f.n);
+    }
+  }
+  return m;
+}
+
+Edges BoxEdges(float width, float height, float depth) {
+  const float x = std::fabs(width) / 2, y = std::fabs(height) / 2, z = std::fabs(depth) / 2;
+  Edges e;
+  const Vec3 c[8] = {{-x, -y, -z}, {x, -y, -z}, {x, y, -z}, {-x, y, -z},
+                     {-x, -y, z},  {x, -y, z},  {x, y, z},  {-x, y, z}};
+  const int pairs[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                            {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+  for (auto& p : pairs) {
+    e.points.push_back(c[p[0]]);
+    e.points.push_back(c[p[1]]);
+  }
+  return e;
+}
+
+Mesh Torus(float inner, float outer, int32_t sides, int32_t rings) {
+  Mesh m;
+  if (sides < 2 || rings < 2) return m;
+  sides = Clamp(sides);
+  rings = Clamp(rings);
+  m.positions.reserve(size_t(sides) * rings * 6);
+  m.normals.reserve(size_t(sides) * rings * 6);
+  for (int32_t i = 0; i < rings; ++i) {
+    for (int32_t j = 0; j < sides; ++j) {
+      Vec3 n[4], p[4];
+      p[0] = TorusPoint(inner, outer, j, sides, i, rings, &n[0]);
+      p[1] = TorusPoint(inner, outer, j, sides, i + 1, rings, &n[1]);
+      p[2] = TorusPoint(inner, outer, j + 1, sides, i + 1, rings, &n[2]);
+      p[3] = TorusPoint(inner, outer, j + 1, sides, i, rings, &n[3]);
+      for (int idx : {0, 1, 2, 0, 2, 3}) {
+        m.positions.push_back(p[idx]);
+        m.normals.push_back(n[idx]);
+      }
+    }
+  }
+  return m;
+}
+
+Edges TorusEdges(float inner, float outer, int32_t sides, int32_t rings) {
+  Edges e;
+  if (sides < 2 || rings < 2) return e;
+  sides = Clamp(sides);
+  rings = Clamp(rings);
+  for (int32_t i = 0; i < rings; ++i) {
+    for (int32_t j = 0; j < sides; ++j) {
+      Vec3 p = TorusPoint(inner, outer, j, sides, i, rings, nullptr);
+      e.points.push_back(p);  // along the tube's cross-section
+      e.points.push_back(TorusPoint(inner, outer, j + 1, sides, i, rings, nullptr));
+      e.points.push_back(p);  // along the ring
+      e.points.push_back(TorusPoint(inner, outer, j, sides, i + 1, rings, nullptr));
+    }
+  }
+  return e;
+}
+
+Mesh Icosahedron(float size) {
+  auto v = IcosahedronVertices(size);
+  Mesh m;
+  for (const auto& f : kIcosahedronFaces) FlatTriangle(m, v[f[0]], v[f[1]], v[f[2]]);
+  return m;
+}
+
+Edges IcosahedronEdges(float size) { return EdgesOf(IcosahedronVertices(size), kIcosahedronFaces); }
+
+Mesh Tetrahedron(float size) {
+  auto v = TetrahedronVertices(size);
+  Mesh m;
+  for (const auto& f : kTetrahedronFaces) FlatTriangle(m, v[f[0]], v[f[1]], v[f[2]]);
+  return m;
+}
+
+Edges TetrahedronEdges(float size) { return EdgesOf(TetrahedronVertices(size), kTetrahedronFaces); }
+
+}  // namespace orvel::geometry

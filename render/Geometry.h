@@ -1,0 +1,45 @@
+// Vertex and normal generation for the view's own solids (cube, box, torus, icosahedron,
+// tetrahedron) and their wire edges. Pure arithmetic, no GL, so it is testable anywhere.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace orvel::geometry {
+
+using Vec3 = std::array<float, 3>;
+
+// Triangles, three vertices each, with one normal per vertex.
+struct Mesh {
+  std::vector<Vec3> positions;
+  std::vector<Vec3> normals;
+};
+
+// Line segments, two points each.
+struct Edges {
+  std::vector<Vec3> points;
+};
+
+// Subdivision counts beyond this are clamped, so a bad scene value cannot exhaust memory.
+inline constexpr int32_t kMaxSubdivisions = 512;
+
+// Axis-aligned box centred on the origin; flat face normals.
+Mesh Box(float width, float height, float depth);
+Edges BoxEdges(float width, float height, float depth);
+inline Mesh Cube(float edge) { return Box(edge, edge, edge); }
+inline Edges CubeEdges(float edge) { return BoxEdges(edge, edge, edge); }
+
+// Ring about the z axis: the tube of radius `inner` runs around a circle of radius `outer`
+// in the XY plane. `sides` are the tube's subdivisions, `rings` the circle's. Fewer than two
+// of either gives nothing; smooth normals.
+Mesh Torus(float inner, float outer, int32_t sides, int32_t rings);
+Edges TorusEdges(float inner, float outer, int32_t sides, int32_t rings);
+
+// Regular solids with their vertices on a sphere of radius `size`; flat face normals.
+Mesh Icosahedron(float size);
+Edges IcosahedronEdges(float size);
+Mesh Tetrahedron(float size);
+Edges TetrahedronEdges(float size);
+
+}  // namespace orvel::geometry

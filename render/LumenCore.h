@@ -1,0 +1,147 @@
+// The GL-side state and behaviour shared by the on-screen and the offscreen view: camera,
+// preset views, light, grid, camera tool, background colour, primitives and fonts. The
+// window- or surface-specific parts (context, frames, size) are left to the subclasses.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "render/Lumen.h"
+
+namespace orvel {
+
+class LumenCore : public Lumen {
+ public:
+  LumenCore();
+  ~LumenCore() override;
+  LumenCore(const LumenCore&) = delete;
+  LumenCore& operator=(const LumenCore&) = delete;
+
+  void SetEvents(LumenEvents* events) override { events_ = events; }
+  void ResetView() override;
+  int32_t BackColor() const override { return backColor_; }
+  void SetBackColor(int32_t rgb) override;
+  int32_t DeviceContext() const override { return deviceContext_; }
+  int32_t ViewWidth() const override { return width_; }
+  int32_t ViewHeight() const override { return height_; }
+  bool Perspective() const override { return perspective_; }
+  void SetPerspective(bool on) override { perspective_ = on; }
+  int32_t ViewPlane() const override { return viewPlane_; }
+  void SetViewPlane(int32_t plane) override { viewPlane_ = plane; }
+  void DrawGrid() override;
+
+  LumenLight& LightsItem(int32_t index) override;
+  LumenCamera& Camera() override { return camera_; }
+  LumenCameraTool& CameraTool() override { return tool_; }
+
+  void SetGridExtent(double x, double y, double z) override;
+  void SetShowAxes(bool on) override { showAxes_ = on; }
+  void SetGridStep(int32_t step) override { gridStep_ = step; }
+  void SetSmoothLines(bool on) override { smoothLines_ = on; }
+
+  void SolidSphere(double radius, int32_t slices, int32_t stacks) override;
+  void WireSphere(double radius, int32_t slices, int32_t stacks) override;
+  void SolidCone(double base, double height, int32_t slices, int32_t stacks) override;
+  void WireCone(double base, double height, int32_t slices, int32_t stacks) override;
+  void SolidCube(double edge) override;
+  void WireCube(double edge) override;
+  void SolidTorus(double inner, double outer, int32_t sides, int32_t rings) override;
+  void WireTorus(double inner, double outer, int32_t sides, int32_t rings) override;
+  void SolidIcosahedron(float size = 1.0f) override;
+  void WireIcosahedron(float size = 1.0f) override;
+  void SolidTetrahedron(float size = 1.0f) override;
+  void WireTetrahedron(float size = 1.0f) override;
+  void SolidCylinder(float base, float top, float height, int32_t& slices,
+                     int32_t& stacks) override;
+  void WireCylinder(float base, float top, float height, int32_t& slices,
+                    int32_t& stacks) override;
+  void SolidBox(float width, float height, float depth) override;
+
+  void CreateOutlineFont(int32_t dc, int32_t& font, const std::string& face, int32_t a,
+                         int32_t b, float& depth, int32_t& colour, int32_t& flags) override;
+  void DrawText3D(int32_t font, const std::string& text, float x, float y, float z,
+                  double size, int32_t colour) override;
+
+  // Camera tool input: a drag of (dx, dy) pixels turns the scene about the target while
+  // the tool is active (horizontal drag about the view's up axis, vertical about its right
+  // axis; with `roll`, horizontal drag turns about the line of sight).
+  void CameraToolDrag(float dx, float dy, bool roll);
+  bool CameraToolActive() const { return tool_.active; }
+
+  // The camera's state as set through the interface (for tests and diagnostics).
+  struct CameraState {
+    double farPlane = 100, nearPlane = 1, fieldOfView = 45;
+    std::array<float, 3> eye{0, 0, 10}, target{0, 0, 0};
+    std::array<double, 4> ortho{-5, 5, 5, -5};
+    int32_t viewMode = 0;
+    float viewDistance = 10;
+    float panX = 0, panY = 0;
+  };
+  const CameraState& CameraSettings() const { return camera_.s; }
+
+ protected:
+  // Called by the subclass with its context current.
+  void ContextReady(int shareGroup);      // default GL state, once per context
+  void RenderFrame(int width, int height);  // Init/InitGL once after InitGraphics, then Draw
+  void ContextDying();                      // frees this group's glyphs if it is the last view
+  void SetSize(int width, int height) { width_ = width, height_ = height; }
+  bool started_ = false;  // set by InitGraphics: events flow from the next frame on
+  LumenEvents* events_ = nullptr;
+
+ private:
+  void SetUpCamera();
+  void ApplyToolTurn();
+
+  struct Light final : LumenLight {
+    std::array<float, 4> position{0, 0, 1, 0};
+    bool enabled = false;
+    void Position(float x, float y, float z) override { position = {x, y, z, 1}; }
+    void Enabled(bool on) override { enabled = on; }
+  };
+  struct Cam final : LumenCamera {
+    CameraState s;
+    void FarPlane(double v) override { s.farPlane = v; }
+    void NearPlane(double v) override { s.nearPlane = v; }
+    void FieldOfView(double d) override { s.fieldOfView = d; }
+    void SetEye(float x, float y, float z) override { s.eye = {x, y, z}; }
+    void SetTarget(float x, float y, float z) override { s.target = {x, y, z}; }
+    void SetOrtho(double a, double b, double c, double d) override { s.ortho = {a, b, c, d}; }
+    void GetOrtho(double& a, double& b, double& c, double& d) override {
+      a = s.ortho[0], b = s.ortho[1], c = s.ortho[2], d = s.ortho[3];
+    }
+    void ViewMode(int32_t mode) override { s.viewMode = mode; }
+    void SetViewPoint(float x, float y, float z) override;
+    void PanView(float& x, float& y) override { s.panX = x, s.panY = y; }
+  };
+  struct Tool final : LumenCameraTool {
+    bool active = false;
+    std::array<float, 3> speed{1, 1, 1};
+    std::array<double, 16> turn{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    void Active(int32_t& on) override { active = on != 0; }
+    void Apply() override;
+    void Reset() override;
+    void SetSpeed(float x, float y, float z) override { speed = {x, y, z}; }
+    LumenCore* view = nullptr;
+  };
+
+  Light light_;
+  Cam camera_;
+  Tool tool_;
+  int32_t deviceContext_;
+  int32_t width_ = 0, height_ = 0;
+  int32_t backColor_ = 0;
+  bool backColorPending_ = true;
+  bool perspective_ = true;
+  int32_t viewPlane_ = 1;
+  std::array<double, 3> gridExtent_{10, 10, 10};
+  int32_t gridStep_ = 1;
+  bool showAxes_ = false;
+  bool smoothLines_ = false;
+  bool initDone_ = false;
+  bool inFrame_ = false;
+  int shareGroup_ = 0;
+  // The view's axes in world space for the frame being drawn: right, up, line of sight.
+  std::array<double, 3> viewRight_{1, 0, 0}, viewUp_{0, 1, 0}, viewAxis_{0, 0, -1};
+};
+
+}  // namespace orvel

@@ -1,0 +1,36 @@
+// 3D outline text over FTGL and fontconfig: fonts by family name, flat or extruded glyphs,
+// UTF-8 text drawn with a face that covers all of its characters.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orvel::font {
+
+// Registers a font of `family` with extrusion `depth` (a fraction of the glyph height;
+// 0 makes flat glyphs) and returns its handle (1, 2, ...). Nothing touches GL here: the
+// glyphs are made in the context that first draws them.
+int32_t CreateOutlineFont(const std::string& family, float depth);
+
+// Draws UTF-8 `text` with its baseline starting at (x, y, z) of the current matrix, glyphs
+// `size` units high, in packed RGB `colour` (red + 256 green + 65536 blue), lit like the
+// scene. `shareGroup` names the GL share group of the current context, so each group
+// gets its own glyph objects. An unknown handle draws nothing.
+void DrawText3D(int32_t font, int shareGroup, const std::string& text, float x, float y,
+                float z, double size, int32_t colour);
+
+// Frees the glyph objects of one share group; call with a context of that group current,
+// before its last context is destroyed.
+void ReleaseShareGroup(int shareGroup);
+
+// The font file fontconfig picks for `family` that covers every character of `text`
+// (DejaVu Sans when no face of the family does); empty when there is none at all.
+std::string FaceFileFor(const std::string& family, const std::string& text);
+
+// The code points of UTF-8 `text`; each invalid byte sequence becomes U+003F "?".
+std::vector<char32_t> DecodeUtf8(const std::string& text);
+// UTF-8 of code points.
+std::string EncodeUtf8(const std::vector<char32_t>& codePoints);
+
+}  // namespace orvel::font

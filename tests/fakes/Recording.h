@@ -1,0 +1,331 @@
+// Recording fakes of the view control (Lumen) and the GL call interface (GLApi): every call
+// becomes one text line in a shared CallLog, so tests can assert exact call sequences.
+//
+// Line format: the member's name and its arguments, comma separated, no blanks:
+//   SolidSphere(1,16,16)          Rotatef(30,0,0,1)        Enable(GL_DEPTH_TEST)
+//   Camera.FieldOfView(90)        CameraTool.Active(0)      Lights.Item(1).Position(90,90,150)
+//   SetPerspective(true)          Perspective()             DeviceContext()
+//   CreateOutlineFont(1,"Comic Sans MS",0,0,0.3,192,0)     (dc, face, a, b, depth, colour, flags)
+//   DrawText3D(1,"]ZVN[TWiST",4,-2.5,0,0.2,16777215)
+//   Materialfv(GL_FRONT,GL_SPECULAR,{1,0,0,1})   DrawVertices(GL_TRIANGLE_STRIP,2,{0,0,0,1,1,1})
+// Numbers are the shortest text that reads back to the same value (floats as floats,
+// doubles as doubles); booleans are true/false; texts are in double quotes as given (UTF-8).
+// The accessors Camera(), CameraTool() and LightsItem() are not logged themselves (their
+// members' lines carry the prefix). Property reads are logged (`DeviceContext()`,
+// `ViewWidth()`, `Camera.GetOrtho()`); CallLog::Without drops them when a test only cares
+// about the calls that change something.
+#pragma once
+
+#include <GL/gl.h>
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "render/GLApi.h"
+#include "render/Lumen.h"
+
+namespace orvel::fakes {
+
+// Shortest round-trip text of a number.
+template <class T>
+std::string Num(T v) {
+  if constexpr (std::is_same_v<T, bool>) {
+    return v ? "true" : "false";
+  } else {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+  }
+}
+
+inline std::string GLName(unsigned e) {
+  switch (e) {
+    case GL_DEPTH_TEST: return "GL_DEPTH_TEST";
+    case GL_COLOR_MATERIAL: return "GL_COLOR_MATERIAL";
+    case GL_LIGHTING: return "GL_LIGHTING";
+    case GL_LIGHT0: return "GL_LIGHT0";
+    case GL_NORMALIZE: return "GL_NORMALIZE";
+    case GL_CULL_FACE: return "GL_CULL_FACE";
+    case GL_BLEND: return "GL_BLEND";
+    case GL_LINE_SMOOTH: return "GL_LINE_SMOOTH";
+    case GL_SMOOTH: return "GL_SMOOTH";
+    case GL_FLAT: return "GL_FLAT";
+    case GL_FRONT: return "GL_FRONT";
+    case GL_BACK: return "GL_BACK";
+    case GL_FRONT_AND_BACK: return "GL_FRONT_AND_BACK";
+    case GL_SPECULAR: return "GL_SPECULAR";
+    case GL_DIFFUSE: return "GL_DIFFUSE";
+    case GL_AMBIENT: return "GL_AMBIENT";
+    case GL_EMISSION: return "GL_EMISSION";
+    case GL_SHININESS: return "GL_SHININESS";
+    case GL_POINTS: return "GL_POINTS";
+    case GL_LINES: return "GL_LINES";
+    case GL_LINE_STRIP: return "GL_LINE_STRIP";
+    case GL_LINE_LOOP: return "GL_LINE_LOOP";
+    case GL_TRIANGLES: return "GL_TRIANGLES";
+    case GL_TRIANGLE_STRIP: return "GL_TRIANGLE_STRIP";
+    case GL_TRIANGLE_FAN: return "GL_TRIANGLE_FAN";
+    case GL_QUADS: return "GL_QUADS";
+    case GL_QUAD_STRIP: return "GL_QUAD_STRIP";
+    case GL_POLYGON: return "GL_POLYGON";
+    default: return Num(e);
+  }
+}
+
+inline std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+// The shared log of calls, in call order.
+struct CallLog {
+  std::vector<std::string> lines;
+
+  void Add(std::string line) { lines.push_back(std::move(line)); }
+  void Clear() { lines.clear(); }
+  // The lines that do not start with any of the given prefixes.
+  std::vector<std::string> Without(std::initializer_list<std::string_view> prefixes) const {
+    std::vector<std::string> out;
+    for (const auto& l : lines) {
+      bool skip = false;
+      for (auto p : prefixes) skip = skip || std::string_view(l).substr(0, p.size()) == p;
+      if (!skip) out.push_back(l);
+    }
+    return out;
+  }
+  // The lines that start with the given prefix.
+  std::vector<std::string> Only(std::string_view prefix) const {
+    std::vector<std::string> out;
+    for (const auto& l : lines)
+      if (std::string_view(l).substr(0, prefix.size()) == prefix) out.push_back(l);
+    return out;
+  }
+  bool Contains(const std::string& line) const {
+    for (const auto& l : lines)
+      if (l == line) return true;
+    return false;
+  }
+};
+
+namespace detail {
+inline void Args(std::string&) {}
+template <class A, class... R>
+void Args(std::string& s, const A& a, const R&... r) {
+  if constexpr (std::is_convertible_v<A, std::string>)
+    s += Quote(a);
+  else
+    s += Num(a);
+  if constexpr (sizeof...(R) > 0) {
+    s += ',';
+    Args(s, r...);
+  }
+}
+template <class... A>
+std::string Call(const std::string& name, const A&... a) {
+  std::string s = name + "(";
+  Args(s, a...);
+  return s + ")";
+}
+}  // namespace detail
+
+class RecordingGL : public GLApi {
+ public:
+  explicit RecordingGL(CallLog& log) : log_(log) {}
+
+  void ClearColor(float r, float g, float b, float a) override { L("ClearColor", r, g, b, a); }
+  void Enable(unsigned cap) override { log_.Add("Enable(" + GLName(cap) + ")"); }
+  void ShadeModel(unsigned mode) override { log_.Add("ShadeModel(" + GLName(mode) + ")"); }
+  void Materialfv(unsigned face, unsigned pname, const std::array<float, 4>& p) override {
+    log_.Add("Materialfv(" + GLName(face) + "," + GLName(pname) + ",{" + Num(p[0]) + "," +
+             Num(p[1]) + "," + Num(p[2]) + "," + Num(p[3]) + "})");
+  }
+  void Materialf(unsigned face, unsigned pname, float param) override {
+    log_.Add("Materialf(" + GLName(face) + "," + GLName(pname) + "," + Num(param) + ")");
+  }
+  void PushMatrix() override { log_.Add("PushMatrix()"); }
+  void PopMatrix() override { log_.Add("PopMatrix()"); }
+  void Color3d(double r, double g, double b) override { L("Color3d", r, g, b); }
+  void Color3f(float r, float g, float b) override { L("Color3f", r, g, b); }
+  void Rotatef(float angle, float x, float y, float z) override { L("Rotatef", angle, x, y, z); }
+  void Scalef(float x, float y, float z) override { L("Scalef", x, y, z); }
+  void Translated(double x, double y, double z) override { L("Translated", x, y, z); }
+  void DrawVertices(unsigned mode, const float* xyz, int32_t count) override {
+    std::string s = "DrawVertices(" + GLName(mode) + "," + Num(count) + ",{";
+    for (int32_t i = 0; i < count * 3; ++i) {
+      if (i) s += ',';
+      s += Num(xyz[i]);
+    }
+    log_.Add(s + "})");
+  }
+
+ private:
+  template <class... A>
+  void L(const char* name, const A&... a) { log_.Add(detail::Call(name, a...)); }
+  CallLog& log_;
+};
+
+class RecordingLumen : public Lumen {
+ public:
+  explicit RecordingLumen(CallLog& log) : log_(log), light_(log), camera_(log), tool_(log) {}
+
+  // State read back by the renderers; set freely by tests.
+  int32_t width = 640, height = 480;
+  int32_t deviceContext = 1;
+  int32_t nextFont = 1;  // handle CreateOutlineFont hands back
+  bool animate = false, perspective = false;
+  int32_t viewPlane = 0, backColor = 0;
+  LumenEvents* events = nullptr;
+  std::function<void()> onRedraw;  // runs after "Redraw()" is logged, e.g. to call Draw
+
+  struct Light : LumenLight {
+    explicit Light(CallLog& l) : log(l) {}
+    CallLog& log;
+    int32_t index = 1;
+    float x = 0, y = 0, z = 0;
+    bool enabled = false;
+    void Position(float px, float py, float pz) override {
+      x = px, y = py, z = pz;
+      log.Add("Lights.Item(" + Num(index) + ")." + detail::Call("Position", px, py, pz));
+    }
+    void Enabled(bool on) override {
+      enabled = on;
+      log.Add("Lights.Item(" + Num(index) + ")." + detail::Call("Enabled", on));
+    }
+  };
+
+  struct Cam : LumenCamera {
+    explicit Cam(CallLog& l) : log(l) {}
+    CallLog& log;
+    double farPlane = 0, nearPlane = 0, fov = 0;
+    std::array<float, 3> eye{}, target{}, viewPoint{};
+    std::array<double, 4> ortho{};
+    int32_t viewMode = 0;
+    float panX = 0, panY = 0;
+    template <class... A>
+    void L(const char* n, const A&... a) { log.Add(std::string("Camera.") + detail::Call(n, a...)); }
+    void FarPlane(double v) override { farPlane = v, L("FarPlane", v); }
+    void NearPlane(double v) override { nearPlane = v, L("NearPlane", v); }
+    void FieldOfView(double d) override { fov = d, L("FieldOfView", d); }
+    void SetEye(float x, float y, float z) override { eye = {x, y, z}, L("SetEye", x, y, z); }
+    void SetTarget(float x, float y, float z) override {
+      target = {x, y, z}, L("SetTarget", x, y, z);
+    }
+    void SetOrtho(double a, double b, double c, double d) override {
+      ortho = {a, b, c, d}, L("SetOrtho", a, b, c, d);
+    }
+    void GetOrtho(double& a, double& b, double& c, double& d) override {
+      a = ortho[0], b = ortho[1], c = ortho[2], d = ortho[3];
+      L("GetOrtho");
+    }
+    void ViewMode(int32_t m) override { viewMode = m, L("ViewMode", m); }
+    void SetViewPoint(float x, float y, float z) override {
+      viewPoint = {x, y, z}, L("SetViewPoint", x, y, z);
+    }
+    void PanView(float& x, float& y) override { panX = x, panY = y, L("PanView", x, y); }
+  };
+
+  struct Tool : LumenCameraTool {
+    explicit Tool(CallLog& l) : log(l) {}
+    CallLog& log;
+    int32_t active = 0;
+    std::array<float, 3> speed{};
+    void Active(int32_t& on) override {
+      active = on;
+      log.Add("CameraTool." + detail::Call("Active", on));
+    }
+    void Apply() override { log.Add("CameraTool.Apply()"); }
+    void Reset() override { log.Add("CameraTool.Reset()"); }
+    void SetSpeed(float x, float y, float z) override {
+      speed = {x, y, z};
+      log.Add("CameraTool." + detail::Call("SetSpeed", x, y, z));
+    }
+  };
+
+  Light& light() { return light_; }
+  Cam& camera() { return camera_; }
+  Tool& tool() { return tool_; }
+
+  void SetEvents(LumenEvents* e) override { events = e, L("SetEvents"); }
+  void InitGraphics() override { L("InitGraphics"); }
+  bool Animate() const override { return L("Animate"), animate; }
+  void SetAnimate(bool on) override { animate = on, L("SetAnimate", on); }
+  void Redraw() override {
+    L("Redraw");
+    if (onRedraw) onRedraw();
+  }
+  void ResetView() override { L("ResetView"); }
+  int32_t BackColor() const override { return L("BackColor"), backColor; }
+  void SetBackColor(int32_t rgb) override { backColor = rgb, L("SetBackColor", rgb); }
+  int32_t DeviceContext() const override { return L("DeviceContext"), deviceContext; }
+  int32_t ViewWidth() const override { return L("ViewWidth"), width; }
+  int32_t ViewHeight() const override { return L("ViewHeight"), height; }
+  bool Perspective() const override { return L("Perspective"), perspective; }
+  void SetPerspective(bool on) override { perspective = on, L("SetPerspective", on); }
+  int32_t ViewPlane() const override { return L("ViewPlane"), viewPlane; }
+  void SetViewPlane(int32_t p) override { viewPlane = p, L("SetViewPlane", p); }
+  void DrawGrid() override { L("DrawGrid"); }
+
+  LumenLight& LightsItem(int32_t index) override {
+    light_.index = index;  // logged with the light's own calls
+    return light_;
+  }
+  LumenCamera& Camera() override { return camera_; }
+  LumenCameraTool& CameraTool() override { return tool_; }
+
+  void SetGridExtent(double x, double y, double z) override { L("SetGridExtent", x, y, z); }
+  void SetShowAxes(bool on) override { L("SetShowAxes", on); }
+  void SetGridStep(int32_t step) override { L("SetGridStep", step); }
+  void SetSmoothLines(bool on) override { L("SetSmoothLines", on); }
+
+  void SolidSphere(double r, int32_t sl, int32_t st) override { L("SolidSphere", r, sl, st); }
+  void WireSphere(double r, int32_t sl, int32_t st) override { L("WireSphere", r, sl, st); }
+  void SolidCone(double b, double h, int32_t sl, int32_t st) override {
+    L("SolidCone", b, h, sl, st);
+  }
+  void WireCone(double b, double h, int32_t sl, int32_t st) override {
+    L("WireCone", b, h, sl, st);
+  }
+  void SolidCube(double e) override { L("SolidCube", e); }
+  void WireCube(double e) override { L("WireCube", e); }
+  void SolidTorus(double i, double o, int32_t s, int32_t r) override {
+    L("SolidTorus", i, o, s, r);
+  }
+  void WireTorus(double i, double o, int32_t s, int32_t r) override {
+    L("WireTorus", i, o, s, r);
+  }
+  void SolidIcosahedron(float s) override { L("SolidIcosahedron", s); }
+  void WireIcosahedron(float s) override { L("WireIcosahedron", s); }
+  void SolidTetrahedron(float s) override { L("SolidTetrahedron", s); }
+  void WireTetrahedron(float s) override { L("WireTetrahedron", s); }
+  void SolidCylinder(float b, float t, float h, int32_t& sl, int32_t& st) override {
+    L("SolidCylinder", b, t, h, sl, st);
+  }
+  void WireCylinder(float b, float t, float h, int32_t& sl, int32_t& st) override {
+    L("WireCylinder", b, t, h, sl, st);
+  }
+  void SolidBox(float w, float h, float d) override { L("SolidBox", w, h, d); }
+
+  void CreateOutlineFont(int32_t dc, int32_t& font, const std::string& face, int32_t a,
+                         int32_t b, float& depth, int32_t& colour, int32_t& flags) override {
+    font = nextFont;
+    L("CreateOutlineFont", dc, face, a, b, depth, colour, flags);
+  }
+  void DrawText3D(int32_t font, const std::string& text, float x, float y, float z,
+                  double size, int32_t colour) override {
+    L("DrawText3D", font, text, x, y, z, size, colour);
+  }
+
+ private:
+  template <class... A>
+  void L(const char* name, const A&... a) const { log_.Add(detail::Call(name, a...)); }
+  CallLog& log_;
+  Light light_;
+  Cam camera_;
+  Tool tool_;
+};
+
+}  // namespace orvel::fakes
