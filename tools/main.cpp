@@ -1,0 +1,205 @@
+// orvel-scene: prints scene files as JSON, builds scene files from JSON, renders them.
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+#include "scene/SceneCodec.h"
+#include "scene/SceneFile.h"
+#include "tools/SceneJson.h"
+
+#ifdef ORVEL_HAVE_RENDER
+#include "tools/RenderCommand.h"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Exit codes, shared by every subcommand.
+constexpr int kExitOk = 0;
+constexpr int kExitBadInput = 1;  // an input file is missing, unreadable or not valid
+constexpr int kExitUsage = 2;     // the command line is wrong
+constexpr int kExitWrite = 3;     // an output (file or standard output) cannot be written
+
+constexpr const char kUsage[] = R"(Usage: orvel-scene COMMAND ARGUMENTS...
+
+Commands:
+  dump FILE         Print the scene file FILE as JSON on standard output.
+  build JSON OUT    Write the scene file OUT from the JSON file JSON ("-" reads
+                    standard input).
+  render ...        Draw a scene file into an image (if this build has it);
+                    see "orvel-scene render --help".
+  -h, --help        Show this help.
+
+The JSON is one object: "Signature" (3 characters), then the nine tables in
+file order (SphereTable, ConeTable, BoxTable, CubeTable, TorusTable, TextTable,
+CylinderTable, IcosahedronTable, TetrahedronTable), each an object of its
+fields in file order, each field an array of its 51 slot values. dump writes
+one field per line. Singles are numbers in the shortest form that reads back
+to the same value; negative zero is -0.0 (a bare -0 reads as 0). NaN and the
+infinities are the strings "NaN", "Infinity" and "-Infinity"; build makes every
+"NaN" the one quiet NaN, so a file round-trips bit for bit except for the
+payload of a NaN. Integers (Wire) and Longs (Rings, TextColor) are whole
+numbers in their range. Texts and the signature are UTF-8 strings, stored as
+Windows-1251.
+
+build accepts tables, fields and the signature in any order. One that is left
+out is zero (empty texts; the signature becomes three zero bytes). It refuses,
+with a one-line message and without touching OUT: malformed JSON, an unknown
+or repeated table or field, a value of the wrong type, an array that does not
+hold 51 values, a value outside its type's range, a character that
+Windows-1251 lacks, a signature that is not 3 characters, and texts that take
+more than 102 bytes together. OUT is replaced as a whole by exactly the 28053
+bytes of the record (through a temporary file beside it); unlike Save in the
+editor, no bytes of an older file after the record are kept.
+
+Exit status:
+  0  success
+  1  bad input: a file that is missing, unreadable or not a scene file, or
+     JSON that build refuses
+  2  usage error: unknown command or wrong arguments
+  3  an output cannot be written (OUT, its folder, or standard output)
+)";
+
+int Fail(int code, const std::string& message) {
+  std::fprintf(stderr, "orvel-scene: %s\n", message.c_str());
+  return code;
+}
+
+int UsageError(const std::string& message) {
+  return Fail(kExitUsage, message + " (see \"orvel-scene --help\")");
+}
+
+std::string ErrnoText(int err) { return std::generic_category().message(err); }
+
+// Reads a whole file, or standard input for "-".
+orvel::Result<std::string> ReadText(const std::string& path) {
+  std::FILE* f = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+  if (!f) return orvel::Result<std::string>::Fail(ErrnoText(errno));
+  std::string text;
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  const bool bad = std::ferror(f);
+  const int err = errno;
+  if (f != stdin) std::fclose(f);
+  if (bad) return orvel::Result<std::string>::Fail(ErrnoText(err ? err : EIO));
+  return text;
+}
+
+// Replaces `out` whole with `bytes`: written to a new file in the same folder, then renamed
+// over `out`, so a failure leaves an existing file as it was.
+orvel::Status ReplaceFile(fs::path out, const std::vector<uint8_t>& bytes) {
+  std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(out, ec)) && fs::exists(out, ec))
+    out = fs::canonical(out, ec);  // replace the file the link points to, not the link
+  const fs::file_status st = fs::status(out, ec);
+  const bool existed = fs::exists(st);
+  if (existed) {
+    if (fs::is_directory(st)) return orvel::Status::Fail(ErrnoText(EISDIR));
+    // Respect a file the user cannot write, as writing into it would.
+    std::FILE* probe = std::fopen(out.c_str(), "r+b");
+    if (!probe) return orvel::Status::Fail(ErrnoText(errno));
+    std::fclose(probe);
+  }
+  const fs::path folder = out.has_parent_path() ? out.parent_path() : fs::path(".");
+  std::random_device rd;
+  fs::path temp;
+  std::FILE* f = nullptr;
+  for (int attempt = 0; attempt < 100 && !f; ++attempt) {
+    temp = folder / ("." + out.filename().string() + ".tmp" + std::to_string(rd() % 1000000));
+    errno = 0;
+    f = std::fopen(temp.c_str(), "wbx");
+    if (!f && errno != EEXIST) break;
+  }
+  if (!f) return orvel::Status::Fail(ErrnoText(errno ? errno : EEXIST));
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
+  int err = errno;
+#ifndef _WIN32
+  if (ok && ::fsync(fileno(f)) != 0) {
+    ok = false;
+    err = errno;
+  }
+#endif
+  if (std::fclose(f) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (ok && existed) {
+    fs::permissions(temp, st.permissions(), ec);
+    if (ec) {
+      ok = false;
+      err = ec.value();
+    }
+  }
+  if (ok) {
+    fs::rename(temp, out, ec);
+    if (ec) {
+      ok = false;
+      err = ec.value();
+    }
+  }
+  if (!ok) {
+    fs::remove(temp, ec);
+    return orvel::Status::Fail(ErrnoText(err ? err : EIO));
+  }
+  return orvel::Status::Ok();
+}
+
+int Dump(const std::string& path) {
+  auto scene = orvel::ReadSceneFile(path);
+  if (!scene) return Fail(kExitBadInput, path + ": " + scene.error());
+  const std::string text = orvel::SceneToJson(scene.value());
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+    return Fail(kExitWrite, "standard output: " + ErrnoText(errno ? errno : EIO));
+  return kExitOk;
+}
+
+int Build(const std::string& jsonPath, const std::string& outPath) {
+  auto text = ReadText(jsonPath);
+  if (!text) return Fail(kExitBadInput, jsonPath + ": " + text.error());
+  auto scene = orvel::SceneFromJson(text.value());
+  if (!scene) return Fail(kExitBadInput, scene.error());
+  auto bytes = orvel::EncodeScene(scene.value());
+  if (!bytes) return Fail(kExitBadInput, bytes.error());
+  const orvel::Status written = ReplaceFile(outPath, bytes.value());
+  if (!written) return Fail(kExitWrite, outPath + ": " + written.error());
+  return kExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) return UsageError("no command given");
+  const std::string& command = args[0];
+  if (command == "-h" || command == "--help") {
+    std::fputs(kUsage, stdout);
+    return std::fflush(stdout) == 0 ? kExitOk : kExitWrite;
+  }
+  if (command == "dump") {
+    if (args.size() != 2) return UsageError("dump takes one argument: FILE");
+    return Dump(args[1]);
+  }
+  if (command == "build") {
+    if (args.size() != 3) return UsageError("build takes two arguments: JSON OUT");
+    return Build(args[1], args[2]);
+  }
+  if (command == "render") {
+#ifdef ORVEL_HAVE_RENDER
+    return RunRenderCommand(std::vector<std::string>(args.begin() + 1, args.end()));
+#else
+    return UsageError("this build has no render command");
+#endif
+  }
+  return UsageError("unknown command \"" + command + "\"");
+}
