@@ -1,0 +1,84 @@
+// The BMP snapshot's GL read-back and file writing around the pure encoder.
+#include "export/SaveViewBMP.h"
+
+#include <GL/gl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "export/BmpEncoder.h"
+
+namespace mSaveBMP {
+namespace {
+
+PointerHook& Hook() {
+  static PointerHook hook;
+  return hook;
+}
+
+// Shows the busy pointer for its lifetime, so every way out restores the default one.
+class BusyPointer {
+ public:
+  BusyPointer() { if (Hook()) Hook()(true); }
+  ~BusyPointer() { if (Hook()) Hook()(false); }
+  BusyPointer(const BusyPointer&) = delete;
+  BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
+bool WriteReplacing(const std::string& name, const std::vector<uint8_t>& bytes) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path path(name);
+  const fs::file_status st = fs::symlink_status(path, ec);
+  if (fs::exists(st)) {
+    if (fs::is_directory(st)) return false;
+    if (!fs::remove(path, ec) || ec) return false;
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return !out.fail();
+}
+
+}  // namespace
+
+void SetPointerHook(PointerHook hook) { Hook() = std::move(hook); }
+
+bool SaveViewBMP(const std::string& FileName, int32_t PicX, int32_t PicY, int32_t PicWidth,
+                 int32_t PicHeight) {
+  BusyPointer busy;
+  if (FileName.empty()) return false;
+
+  PicWidth = PicWidth + 1;
+  // Without a current context the query leaves the zeros, and nothing is read.
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+  }
+  GLint viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  if (PicX + PicWidth > viewport[2]) PicWidth = viewport[2] - PicX;
+  if (PicY + PicHeight > viewport[3]) PicHeight = viewport[3] - PicY;
+  if (PicWidth <= 0 || PicHeight <= 0 || PicX < 0 || PicY < 0) return false;
+
+  const int64_t stride = orvel::BmpRowStride(PicWidth);
+  std::vector<uint8_t> pixels(static_cast<std::size_t>(stride * PicHeight), 0);
+
+  // Rows come back bottom first, each starting on a 4-byte boundary: the file's layout.
+  GLint oldAlignment = 4;
+  glGetIntegerv(GL_PACK_ALIGNMENT, &oldAlignment);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(PicX, PicY, PicWidth, PicHeight, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+  const GLenum err = glGetError();
+  glPixelStorei(GL_PACK_ALIGNMENT, oldAlignment);
+  if (err != GL_NO_ERROR) return false;
+
+  const auto file = orvel::EncodeBmp(PicWidth, PicHeight, pixels);
+  if (!file) return false;
+  return WriteReplacing(FileName, file.value());
+}
+
+}  // namespace mSaveBMP

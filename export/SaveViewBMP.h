@@ -1,0 +1,23 @@
+// The BMP snapshot: reads a rectangle of the current GL context back and writes it as a
+// 24-bit BMP file.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace mSaveBMP {
+
+// Shows the busy mouse pointer (true) and the default one again (false). The editor sets
+// it; without it the pointer is left alone, so this library needs no window toolkit.
+using PointerHook = std::function<void(bool busy)>;
+void SetPointerHook(PointerHook hook);
+
+// Reads PicWidth + 1 by PicHeight pixels with the lower left corner at (PicX, PicY) from
+// the current context, cut to its viewport, and writes them to FileName, replacing any
+// file of that name completely. True when the file was written, false after any error
+// (no name, no context, nothing to read, a path that cannot be written).
+bool SaveViewBMP(const std::string& FileName, int32_t PicX, int32_t PicY, int32_t PicWidth,
+                 int32_t PicHeight);
+
+}  // namespace mSaveBMP

@@ -1,0 +1,35 @@
+// Reading a model file: text bytes to model rows, and the loader that fills the globals.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "render/Model.h"
+#include "scene/Result.h"
+
+namespace orvel {
+
+struct ModelData {
+  std::vector<ModelRow> Rows;  // length \ 32 + 101 rows, zero where the file put nothing
+  int32_t Count = 0;           // length \ 32
+};
+
+// Converts the text of one number with "." as the decimal point, whatever the locale.
+// Tabs are ignored, carriage returns before the number are skipped, then an optional
+// sign, digits, a decimal part and an exponent are read up to the first other
+// character. No number gives 0. Fails only for a value beyond the range of a double.
+Result<double> ModelNumber(std::string_view text);
+
+// Reads the bytes of a model file into `out`: a space stores the number collected so far
+// at the next column (0..3, running on across lines), a line feed moves to the next row,
+// every other byte is collected. On failure `out` holds what was stored before the error.
+Status ReadModel(std::string_view bytes, ModelData& out);
+
+// The menu command's load: reads the file and replaces ModelRows and ModelCount. A file
+// that cannot be opened or read leaves them as they were; a file that fails while being
+// read leaves the rows stored up to the error. The caller sets ModelLoaded from the result.
+Status LoadModelFile(const std::filesystem::path& path);
+
+}  // namespace orvel

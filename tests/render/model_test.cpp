@@ -1,0 +1,238 @@
+// Model file reading and the strip/fan grouping of its rows.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <locale>
+#include <string>
+
+#include "render/ModelFile.h"
+#include "render/ModelGroups.h"
+
+namespace orvel {
+namespace {
+
+ModelData Read(const std::string& bytes) {
+  ModelData d;
+  const Status st = ReadModel(bytes, d);
+  EXPECT_TRUE(st) << st.error();
+  return d;
+}
+
+ModelRow Row(double f, double x, double y, double z) { return ModelRow{{f, x, y, z}}; }
+
+TEST(ModelFile, NinetySixByteExample) {
+  // Three lines of a flag and three coordinates, each number followed by a space,
+  // padded with tabs (which numbers ignore) to 32 bytes a line.
+  const std::string line1 = "0 1.25 -2.5 3 ";
+  const std::string line2 = "0 4 5 6.5 ";
+  const std::string line3 = "0 -7 8 9 ";
+  auto pad = [](std::string l) { l.append(31 - l.size(), '\t'); return l + "\n"; };
+  const std::string bytes = pad(line1) + pad(line2) + pad(line3);
+  ASSERT_EQ(bytes.size(), 96u);
+
+  const ModelData d = Read(bytes);
+  EXPECT_EQ(d.Count, 3);
+  ASSERT_EQ(d.Rows.size(), 3u + 101u);
+  EXPECT_EQ(d.Rows[0], Row(0, 1.25, -2.5, 3));
+  EXPECT_EQ(d.Rows[1], Row(0, 4, 5, 6.5));
+  EXPECT_EQ(d.Rows[2], Row(0, -7, 8, 9));
+  EXPECT_EQ(d.Rows[3], Row(0, 0, 0, 0));
+
+  const ModelGroups g = GroupModelRows(d.Rows, d.Count);
+  ASSERT_EQ(g.Groups.size(), 1u);
+  EXPECT_EQ(g.Groups[0].Mode, kTriangleStrip);
+  EXPECT_EQ(g.Groups[0].VertexCount, 4);  // rows 0..3, the last the zero row at the origin
+  EXPECT_EQ((std::array{g.Groups[0].Red, g.Groups[0].Green, g.Groups[0].Blue}),
+            (std::array{0.f, 1.f, 2.f}));
+  EXPECT_EQ(g.Vertices, (std::vector<float>{1.25f, -2.5f, 3, 4, 5, 6.5f, -7, 8, 9, 0, 0, 0}));
+}
+
+struct ReadCase {
+  const char* name;
+  std::string bytes;
+  std::vector<ModelRow> rows;  // the first rows expected; the rest must be zero
+};
+
+class ModelReadCases : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ModelReadCases, Rows) {
+  const ReadCase& c = GetParam();
+  const ModelData d = Read(c.bytes);
+  EXPECT_EQ(d.Count, static_cast<int32_t>(c.bytes.size() / 32));
+  ASSERT_EQ(d.Rows.size(), c.bytes.size() / 32 + 101);
+  for (std::size_t i = 0; i < d.Rows.size(); ++i) {
+    const ModelRow want = i < c.rows.size() ? c.rows[i] : ModelRow{};
+    EXPECT_EQ(d.Rows[i], want) << "row " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ModelReadCases,
+    ::testing::Values(
+        ReadCase{"Empty", "", {}},
+        ReadCase{"OneRow", "2 1 2 3 \n", {Row(2, 1, 2, 3)}},
+        // Two spaces store an extra 0 and shift every later column.
+        ReadCase{"TwoSpaces", "0  1 2 \n3 4 5 6 \n", {Row(0, 0, 1, 2), Row(3, 4, 5, 6)}},
+        // A number without a space before the line feed joins the next line's first, and
+        // lands in the next row at the column it would have had.
+        ReadCase{"JoinedAcrossLineFeed", "0 1 2 3\n4 5 6 7 \n",
+                 {Row(0, 1, 2, 0), Row(5, 6, 7, 34)}},
+        // The column runs on across lines: a short line leaves the rest to the next row.
+        ReadCase{"ColumnRunsOn", "1 2 \n3 4 5 6 \n", {Row(1, 2, 0, 0), Row(5, 6, 3, 4)}},
+        // CR LF line ends: the CR starts the next number and is skipped.
+        ReadCase{"CrLf", "0 1 2 3 \r\n2 4 5 6 \r\n", {Row(0, 1, 2, 3), Row(2, 4, 5, 6)}},
+        ReadCase{"TabsIgnored", "\t0\t 1\t.5 -\t2 3e\t1 \n", {Row(0, 1.5, -2, 30)}},
+        // Reading stops at the first other character; no number gives 0.
+        ReadCase{"StopsAtOther", "12abc x -.5e-1z 1,5 \n", {Row(12, 0, -0.05, 1)}},
+        ReadCase{"SignsAndExponents", "+7 -0 1E+2 2.e \n", {Row(7, -0.0, 100, 2)}},
+        ReadCase{"LineFeedsOnly", "\n\n\n", {}},
+        ReadCase{"TextWithoutSpaceNotStored", "1 2 3 4", {Row(1, 2, 3, 0)}},
+        ReadCase{"TinyValueIsZero", "1e-400 \n", {Row(0, 0, 0, 0)}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ModelFile, OverflowFailsAtLine383) {
+  // 1000 lines of 9 bytes: N = 9000, 382 rows; the first number of line 383 fails.
+  std::string bytes;
+  for (int i = 0; i < 1000; ++i) bytes += "0 1 2 3 \n";
+  ASSERT_EQ(bytes.size(), 9000u);
+  ModelData d;
+  const Status st = ReadModel(bytes, d);
+  ASSERT_FALSE(st);
+  EXPECT_NE(st.error().find("line 383"), std::string::npos) << st.error();
+  EXPECT_EQ(d.Count, 281);
+  ASSERT_EQ(d.Rows.size(), 382u);
+  // What was stored before the error stays.
+  EXPECT_EQ(d.Rows[381], Row(0, 1, 2, 3));
+}
+
+TEST(ModelFile, NumberBeyondDoubleFails) {
+  ModelData d;
+  EXPECT_FALSE(ReadModel("0 1e999 \n", d));
+  EXPECT_FALSE(ModelNumber("-123456789e400"));
+  EXPECT_EQ(ModelNumber("0.000e999").value(), 0.0);
+}
+
+TEST(ModelFile, PeriodWhateverTheLocale) {
+  // A locale with a decimal comma, if the machine has one; the reader must not care.
+  const char* names[] = {"de_DE.UTF-8", "ru_RU.UTF-8", "fr_FR.UTF-8", "C.UTF-8"};
+  std::string old = std::setlocale(LC_ALL, nullptr);
+  for (const char* n : names)
+    if (std::setlocale(LC_ALL, n)) break;
+  EXPECT_EQ(ModelNumber("1.5").value(), 1.5);
+  EXPECT_EQ(ModelNumber("1,5").value(), 1.0);
+  std::setlocale(LC_ALL, old.c_str());
+}
+
+TEST(ModelGroups, FlagsGroupIntoStripAndFan) {
+  // Flags 0, 0, 0, 1, 2, 2, 2, 1: strip over 0..2, row 3 skipped, fan over 4..6, row 7
+  // skipped, then the zero rows up to count form one more strip.
+  std::vector<ModelRow> rows;
+  const double flags[] = {0, 0, 0, 1, 2, 2, 2, 1};
+  for (int i = 0; i < 8; ++i) rows.push_back(Row(flags[i], i, 10 + i, 20 + i));
+  const ModelGroups g = GroupModelRows(rows, 7);
+  ASSERT_EQ(g.Groups.size(), 2u);
+  EXPECT_EQ(g.Groups[0].Mode, kTriangleStrip);
+  EXPECT_EQ(g.Groups[0].FirstRow, 0);
+  EXPECT_EQ(g.Groups[0].VertexCount, 3);
+  EXPECT_EQ((std::array{g.Groups[0].Red, g.Groups[0].Green, g.Groups[0].Blue}),
+            (std::array{0.f, 1.f, 2.f}));
+  EXPECT_EQ(g.Groups[1].Mode, kTriangleFan);
+  EXPECT_EQ(g.Groups[1].FirstRow, 4);
+  EXPECT_EQ(g.Groups[1].FirstVertex, 3);
+  EXPECT_EQ(g.Groups[1].VertexCount, 3);
+  EXPECT_EQ((std::array{g.Groups[1].Red, g.Groups[1].Green, g.Groups[1].Blue}),
+            (std::array{4.f, 40.f, 2.f}));
+  EXPECT_EQ(g.Vertices, (std::vector<float>{0, 10, 20, 1, 11, 21, 2, 12, 22,
+                                            4, 14, 24, 5, 15, 25, 6, 16, 26}));
+}
+
+TEST(ModelGroups, FanNeedsFlagTwoToStart) {
+  // A row of flag 1 starts an empty fan and, ending it at once, is itself the skipped row.
+  std::vector<ModelRow> rows = {Row(1, 1, 1, 1), Row(2, 2, 2, 2), Row(2, 3, 3, 3),
+                                Row(5, 0, 0, 0), Row(0, 4, 4, 4)};
+  const ModelGroups g = GroupModelRows(rows, 4);
+  ASSERT_EQ(g.Groups.size(), 3u);
+  EXPECT_EQ(g.Groups[0].Mode, kTriangleFan);
+  EXPECT_EQ(g.Groups[0].VertexCount, 0);
+  EXPECT_EQ(g.Groups[0].Red, 0.f);
+  EXPECT_EQ(g.Groups[1].Mode, kTriangleFan);
+  EXPECT_EQ(g.Groups[1].FirstRow, 1);
+  EXPECT_EQ(g.Groups[1].VertexCount, 2);
+  EXPECT_EQ(g.Groups[2].Mode, kTriangleStrip);  // row 3 ended the fan, row 4 starts
+  EXPECT_EQ(g.Groups[2].FirstRow, 4);
+  EXPECT_EQ(g.Groups[2].VertexCount, 1);
+}
+
+TEST(ModelGroups, EmptyFileDrawsOnePointStrip) {
+  const ModelData d = Read("");
+  const ModelGroups g = GroupModelRows(d.Rows, d.Count);
+  ASSERT_EQ(g.Groups.size(), 1u);
+  EXPECT_EQ(g.Groups[0].Mode, kTriangleStrip);
+  EXPECT_EQ(g.Vertices, (std::vector<float>{0, 0, 0}));
+}
+
+TEST(ModelGroups, NeverReadsPastTheRows) {
+  const std::vector<ModelRow> rows(3);
+  const ModelGroups g = GroupModelRows(rows, 1000);
+  ASSERT_EQ(g.Groups.size(), 1u);
+  EXPECT_EQ(g.Groups[0].VertexCount, 3);
+  EXPECT_TRUE(GroupModelRows({}, 5).Groups.empty());
+}
+
+class ModelLoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("orvel_model_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+    ModelRows.clear();
+    ModelCount = 0;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::filesystem::path Write(const std::string& name, const std::string& bytes) {
+    const auto p = dir_ / name;
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p;
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(ModelLoad, ReplacesTheGlobalsAndRaisesTheGeneration) {
+  const uint64_t gen = ModelGeneration;
+  ASSERT_TRUE(LoadModelFile(Write("a.txt", "0 1 2 3 \n")));
+  EXPECT_EQ(ModelCount, 0);
+  ASSERT_EQ(ModelRows.size(), 101u);
+  EXPECT_EQ(ModelRows[0], Row(0, 1, 2, 3));
+  EXPECT_GT(ModelGeneration, gen);
+
+  std::string second(64, '\t');
+  second += "2 5 6 7 \n";
+  ASSERT_TRUE(LoadModelFile(Write("b.txt", second)));
+  EXPECT_EQ(ModelCount, 2);
+  EXPECT_EQ(ModelRows[0], Row(2, 5, 6, 7));
+}
+
+TEST_F(ModelLoad, MissingFileOrFolderLeavesTheModel) {
+  ASSERT_TRUE(LoadModelFile(Write("a.txt", "0 1 2 3 \n")));
+  const uint64_t gen = ModelGeneration;
+  EXPECT_FALSE(LoadModelFile(dir_ / "missing.txt"));
+  EXPECT_FALSE(LoadModelFile(dir_));
+  EXPECT_EQ(ModelGeneration, gen);
+  EXPECT_EQ(ModelRows[0], Row(0, 1, 2, 3));
+}
+
+TEST_F(ModelLoad, OverflowFailsKeepingWhatWasStored) {
+  std::string bytes;
+  for (int i = 0; i < 1000; ++i) bytes += "0 1 2 3 \n";
+  const Status st = LoadModelFile(Write("big.txt", bytes));
+  EXPECT_FALSE(st);
+  EXPECT_EQ(ModelRows.size(), 382u);
+  EXPECT_EQ(ModelRows[381], Row(0, 1, 2, 3));
+}
+
+}  // namespace
+}  // namespace orvel
