@@ -1,0 +1,186 @@
+// The About box: product name, logo and the credit text spinning in its own 3D view.
+#include "editor/frmAbout.h"
+
+#include <QFont>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+
+#include <cmath>
+
+namespace orvel {
+namespace {
+
+// Twips to pixels with the screen's logical DPI (15 twips a pixel at 96 dpi).
+int TwipsToPixels(int twips) {
+  const QScreen* s = QGuiApplication::primaryScreen();
+  const double dpi = s ? s->logicalDotsPerInchX() : 96.0;
+  return static_cast<int>(std::lround(twips * dpi / 1440.0));
+}
+void SetTwipsGeometry(QWidget* w, int left, int top, int width, int height) {
+  w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
+                 TwipsToPixels(height));
+}
+
+// Windows colour values are &H00BBGGRR&.
+QColor FromBGR(uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+
+void SetWhite(QWidget* w) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Window, Qt::white);
+  w->setPalette(p);
+  w->setAutoFillBackground(true);
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* text, double points, uint32_t bgr) {
+  auto* l = new QLabel(QString::fromUtf8(text), parent);
+  QFont f(QStringLiteral("Times New Roman"));
+  f.setPointSizeF(points);
+  l->setFont(f);
+  QPalette p = l->palette();
+  p.setColor(QPalette::WindowText, FromBGR(bgr));
+  l->setPalette(p);
+  SetWhite(l);
+  l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  return l;
+}
+
+QFrame* MakeLine(QWidget* parent, QColor colour, int left, int top, int right, int width) {
+  auto* f = new QFrame(parent);
+  f->setFrameShape(QFrame::NoFrame);
+  QPalette p = f->palette();
+  p.setColor(QPalette::Window, colour);
+  f->setPalette(p);
+  f->setAutoFillBackground(true);
+  f->setGeometry(TwipsToPixels(left), TwipsToPixels(top),
+                 TwipsToPixels(right) - TwipsToPixels(left), width);
+  return f;
+}
+
+}  // namespace
+
+QPixmap OrvelLogo() {
+  QPixmap pm(104, 48);
+  pm.fill(Qt::white);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  // A shaded ball orbited by a ring, and the product's initials beside it.
+  QRadialGradient ball(QPointF(18, 17), 20);
+  ball.setColorAt(0, QColor(255, 255, 255));
+  ball.setColorAt(0.4, QColor(0x75, 0x75, 0xE3));
+  ball.setColorAt(1, QColor(0x2F, 0x61, 0xD5).darker(150));
+  p.setPen(Qt::NoPen);
+  p.setBrush(ball);
+  p.drawEllipse(QRectF(6, 6, 36, 36));
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(QColor(0x8E, 0xC1, 0x5B), 3));
+  p.drawEllipse(QRectF(1, 18, 46, 12));
+  QFont f(QStringLiteral("Times New Roman"));
+  f.setPixelSize(26);
+  f.setBold(true);
+  p.setFont(f);
+  p.setPen(QColor(0x75, 0x75, 0xE3));
+  p.drawText(QRectF(48, 4, 56, 40), Qt::AlignCenter, QStringLiteral("3D"));
+  return pm;
+}
+
+frmAbout::frmAbout(Lumen& mainView, QWidget* parent, const ViewFactory& makeView,
+                   GLApi& gl)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      mainView_(mainView),
+      gl_(gl) {
+  setWindowTitle(QString::fromUtf8("О программа 3D Orvel"));
+  setFixedSize(TwipsToPixels(6285), TwipsToPixels(3990));
+  setModal(true);
+  SetWhite(this);
+
+  picIcon = new QLabel(this);
+  SetWhite(picIcon);
+  picIcon->setPixmap(OrvelLogo());
+  picIcon->move(TwipsToPixels(120), TwipsToPixels(240));
+  picIcon->resize(picIcon->pixmap().size());  // sized to its picture
+
+  Label1 = MakeLabel(this, "3D Orvel", 29.25, 0x00E37575);
+  SetTwipsGeometry(Label1, 1920, 240, 3015, 855);
+  Label2 = MakeLabel(this, "Создатель программы      ", 15.75, 0x005BC18E);
+  SetTwipsGeometry(Label2, 120, 1320, 3135, 495);
+
+  auto [widget, view] = makeView(this);
+  Lumen1Widget = widget;
+  Lumen1 = view;
+  SetTwipsGeometry(Lumen1Widget, 3120, 960, 3135, 1935);
+  Lumen1->SetEvents(this);
+
+  Line1[0] = MakeLine(this, Qt::white, 105, 2760, 6240, 2);
+  Line1[1] = MakeLine(this, FromBGR(0x00808080), 90, 3000, 6240, 1);
+
+  cmdOK = new QPushButton(QStringLiteral("OK"), this);
+  SetWhite(cmdOK);
+  SetTwipsGeometry(cmdOK, 4680, 3240, 1260, 345);
+  cmdOK->setDefault(true);
+  connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+}
+
+frmAbout::~frmAbout() {
+  if (Lumen1) Lumen1->SetEvents(nullptr);
+}
+
+void frmAbout::Form_Load() {
+  if (loaded_) return;
+  loaded_ = true;
+  AboutView = Lumen1;
+  AboutView->InitGraphics();
+  AboutView->SetAnimate(true);
+}
+
+void frmAbout::ShowModal() {
+  Form_Load();
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+  }
+  exec();
+}
+
+void frmAbout::cmdOK_Click() { hide(); }
+
+void frmAbout::reject() { cmdOK_Click(); }
+
+void frmAbout::InitGL() {
+  if (!AboutView) return;  // frames come only after the load
+  Lumen& v = *AboutView;
+  v.SetBackColor(0xFFFFFF);
+  LumenCamera& cam = v.Camera();
+  cam.FarPlane(100);
+  cam.NearPlane(0.01);
+  cam.FieldOfView(45);
+  cam.SetEye(-1, 3, 10);
+  cam.SetTarget(0, 0, 0);
+  cam.SetOrtho(-5, 5, 5, -5);
+  v.SetGridExtent(10, 10, 10);
+  v.SetShowAxes(true);
+  v.CameraTool().SetSpeed(2, 3, 4);
+  float depth = 0.3f;
+  int32_t colour = 192;
+  int32_t flags = 0;
+  v.CreateOutlineFont(mainView_.DeviceContext(), AboutFontBase, "Comic Sans MS", 0, 0, depth,
+                      colour, flags);
+}
+
+void frmAbout::Draw() {
+  if (!AboutView) return;
+  AboutView->SetBackColor(0xFFFFFF);
+  gl_.Rotatef(AboutAngle, 1, 0, 1);
+  AboutView->DrawText3D(AboutFontBase, "]ZVN[TWiST", -3.9f, 0, 0, 2, 65280);
+  AboutAngle = AboutAngle + 1;
+  if (AboutAngle == 100000) AboutAngle = 0;
+}
+
+}  // namespace orvel

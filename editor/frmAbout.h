@@ -1,0 +1,70 @@
+// The About box: product name, logo and the credit text spinning in its own 3D view.
+#pragma once
+
+#include <QDialog>
+#include <QPixmap>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+#include "render/GLApi.h"
+#include "render/Lumen.h"
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace orvel {
+
+class frmAbout : public QDialog, public LumenEvents {
+  Q_OBJECT
+
+ public:
+  // Makes the form's own view control as a widget and its view interface: the editor
+  // hands in the GL view widget, tests a recording view.
+  using ViewFactory = std::function<std::pair<QWidget*, Lumen*>(QWidget* parent)>;
+
+  // `mainView` is the main window's view: its device context builds the font.
+  frmAbout(Lumen& mainView, QWidget* parent, const ViewFactory& makeView, GLApi& gl = RealGL());
+  ~frmAbout() override;
+
+  QLabel* picIcon = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QWidget* Lumen1Widget = nullptr;  // the view control as placed on the form
+  Lumen* Lumen1 = nullptr;          // the same control's view interface
+  std::array<QFrame*, 2> Line1{};
+  QPushButton* cmdOK = nullptr;
+
+  Lumen* AboutView = nullptr;
+  int32_t AboutFontBase = 0;
+  float AboutAngle = 0;
+
+  // Shows the box modally; the first showing loads it (Form_Load) before it appears.
+  void ShowModal();
+  bool Loaded() const { return loaded_; }
+
+  // Load of the form: takes its view, prepares it and starts its frames. Runs once.
+  void Form_Load();
+  void cmdOK_Click();
+
+  // Events of the form's view control.
+  void InitGL() override;
+  void Draw() override;
+
+ public slots:
+  // Esc acts as the cancel button, which is "OK".
+  void reject() override;
+
+ private:
+  Lumen& mainView_;
+  GLApi& gl_;
+  bool loaded_ = false;
+};
+
+// The 104 x 48 logo of the product, drawn in code.
+QPixmap OrvelLogo();
+
+}  // namespace orvel
