@@ -1,0 +1,147 @@
+// The About box with a recording view: its texts, the load that runs once, the view's
+// set-up and the spinning credit text.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "editor/frmAbout.h"
+#include "tests/fakes/Recording.h"
+
+using orvel::fakes::CallLog;
+using orvel::fakes::RecordingGL;
+using orvel::fakes::RecordingLumen;
+
+namespace {
+
+struct AboutFixture : ::testing::Test {
+  CallLog mainLog, log;
+  RecordingLumen mainView{mainLog};
+  RecordingLumen aboutView{log};
+  RecordingGL gl{log};
+  orvel::frmAbout form{mainView, nullptr,
+                       [this](QWidget* p) -> std::pair<QWidget*, orvel::Lumen*> {
+                         return {new QWidget(p), &aboutView};
+                       },
+                       gl};
+
+  void ShowAndThen(std::function<void()> f) {
+    QTimer::singleShot(0, &form, [this, f] {
+      ASSERT_TRUE(form.isVisible());
+      f();
+    });
+    form.ShowModal();
+  }
+};
+
+TEST_F(AboutFixture, TextsAndLayout) {
+  EXPECT_EQ(form.windowTitle(), QString::fromUtf8("О программа 3D Orvel"));
+  EXPECT_EQ(form.Label1->text(), "3D Orvel");
+  EXPECT_EQ(form.Label1->font().family(), "Times New Roman");
+  EXPECT_DOUBLE_EQ(form.Label1->font().pointSizeF(), 29.25);
+  EXPECT_EQ(form.Label2->text(), QString::fromUtf8("Создатель программы      "));
+  EXPECT_DOUBLE_EQ(form.Label2->font().pointSizeF(), 15.75);
+  EXPECT_EQ(form.cmdOK->text(), "OK");
+  EXPECT_TRUE(form.cmdOK->isDefault());
+  EXPECT_EQ(form.size(), QSize(419, 266));  // 6285 x 3990 twips
+  EXPECT_EQ(form.picIcon->size(), QSize(104, 48));
+  EXPECT_EQ(form.Lumen1Widget->geometry(), QRect(208, 64, 209, 129));
+  EXPECT_EQ(form.Line1[0]->y(), 184);
+  EXPECT_EQ(form.Line1[1]->y(), 200);
+}
+
+TEST_F(AboutFixture, LoadsOnceOverTwoShowings) {
+  ShowAndThen([this] { form.cmdOK->click(); });
+  EXPECT_FALSE(form.isVisible());
+  ShowAndThen([this] { form.cmdOK->click(); });
+  EXPECT_EQ(log.Only("InitGraphics").size(), 1u);
+  EXPECT_EQ(log.Only("SetAnimate").size(), 1u);
+  EXPECT_TRUE(aboutView.animate);
+  EXPECT_EQ(form.AboutView, &aboutView);
+  EXPECT_TRUE(mainLog.Only("InitGraphics").empty());
+}
+
+TEST_F(AboutFixture, EscAndEnterHide) {
+  ShowAndThen([this] {
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&form, &esc);
+  });
+  EXPECT_FALSE(form.isVisible());
+  ShowAndThen([this] {
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&form, &enter);
+  });
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(AboutFixture, InitGLSetsUpTheViewAndTheFontFromTheMainView) {
+  mainView.deviceContext = 77;
+  aboutView.nextFont = 5;
+  form.Form_Load();
+  log.Clear();
+  form.InitGL();
+  const std::vector<std::string> expected = {
+      "SetBackColor(16777215)",
+      "Camera.FarPlane(100)",
+      "Camera.NearPlane(0.01)",
+      "Camera.FieldOfView(45)",
+      "Camera.SetEye(-1,3,10)",
+      "Camera.SetTarget(0,0,0)",
+      "Camera.SetOrtho(-5,5,5,-5)",
+      "SetGridExtent(10,10,10)",
+      "SetShowAxes(true)",
+      "CameraTool.SetSpeed(2,3,4)",
+      "CreateOutlineFont(77,\"Comic Sans MS\",0,0,0.3,192,0)",
+  };
+  EXPECT_EQ(log.lines, expected);
+  EXPECT_EQ(mainLog.Only("DeviceContext").size(), 1u);
+  EXPECT_EQ(form.AboutFontBase, 5);
+}
+
+TEST_F(AboutFixture, DrawTurnsTheCreditAboutTheDiagonal) {
+  aboutView.nextFont = 3;
+  form.Form_Load();
+  form.InitGL();
+  log.Clear();
+  form.Draw();
+  form.Draw();
+  const std::vector<std::string> expected = {
+      "SetBackColor(16777215)", "Rotatef(0,1,0,1)",
+      "DrawText3D(3,\"]ZVN[TWiST\",-3.9,0,0,2,65280)",
+      "SetBackColor(16777215)", "Rotatef(1,1,0,1)",
+      "DrawText3D(3,\"]ZVN[TWiST\",-3.9,0,0,2,65280)",
+  };
+  EXPECT_EQ(log.lines, expected);
+  EXPECT_EQ(form.AboutAngle, 2.0f);
+}
+
+TEST_F(AboutFixture, AngleWrapsAtOneHundredThousand) {
+  form.Form_Load();
+  form.AboutAngle = 99998;
+  form.Draw();
+  EXPECT_EQ(form.AboutAngle, 99999.0f);
+  form.Draw();
+  EXPECT_EQ(form.AboutAngle, 0.0f);
+  form.AboutAngle = 100001;  // past the wrap value it only counts on
+  form.Draw();
+  EXPECT_EQ(form.AboutAngle, 100002.0f);
+}
+
+TEST_F(AboutFixture, NoFramesBeforeTheLoad) {
+  EXPECT_EQ(log.lines, std::vector<std::string>{"SetEvents()"});
+  log.Clear();
+  form.InitGL();
+  form.Draw();
+  EXPECT_TRUE(log.lines.empty());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
