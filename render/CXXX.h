@@ -9,6 +9,7 @@
 #include "render/GLApi.h"
 #include "render/Lumen.h"
 #include "render/MainPanel.h"
+#include "render/ModelGroups.h"
 
 namespace orvel {
 
@@ -58,10 +59,17 @@ class CXXX {
 
  private:
   void StoreObjectFromPanel();
+  void DrawTables();
+  void UpdateFrameRate();
 
   Lumen& view_;
   MainPanel& panel_;
   GLApi& gl_;
+
+  // The imported model's groups, prepared again only when ModelGeneration moves on.
+  ModelGroups modelGroups_;
+  uint64_t modelGeneration_ = 0;
+  bool modelPrepared_ = false;
 };
 
 }  // namespace orvel

@@ -1,0 +1,398 @@
+// The editor's renderer: one-time GL set-up, the frame, the panel copy, the camera and
+// views, the colour command and the imported model.
+#include "render/CXXX.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <string>
+
+#include "scene/Numbers.h"
+#include "scene/SceneOps.h"
+#include "scene/SharedState.h"
+
+namespace orvel {
+namespace {
+
+uint32_t SteadyMilliseconds() {
+  using namespace std::chrono;
+  return static_cast<uint32_t>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+bool ValidSlot(int32_t slot) { return slot >= 0 && slot < kSlots; }
+
+// Rounds a torus's Sides for drawing, kept within a Long.
+int32_t SidesToDraw(float sides) {
+  const double r = RoundHalfEven(sides);
+  if (!(r >= -2147483648.0)) return r != r ? 0 : INT32_MIN;
+  if (r > 2147483647.0) return INT32_MAX;
+  return static_cast<int32_t>(r);
+}
+
+// Every drawn object: push, colour, rotate, scale, translate, primitive, pop.
+template <class Table, class Primitive>
+void DrawObjects(GLApi& gl, const Table& t, bool coloured, Primitive&& primitive) {
+  for (int i = 0; i < kDrawnSlots; ++i) {
+    if (!InUse(t, i)) break;
+    gl.PushMatrix();
+    if constexpr (requires { t.Red; }) {
+      if (coloured) gl.Color3d(t.Red[i], t.Green[i], t.Blue[i]);
+    }
+    gl.Rotatef(t.Angle[i], t.AxisX[i], t.AxisY[i], t.AxisZ[i]);
+    gl.Scalef(t.ScaleX[i], t.ScaleY[i], t.ScaleZ[i]);
+    gl.Translated(t.X[i], t.Y[i], t.Z[i]);
+    primitive(i);
+    gl.PopMatrix();
+  }
+}
+
+}  // namespace
+
+CXXX::CXXX(Lumen& view, MainPanel& panel, GLApi& gl)
+    : timeGetTime(SteadyMilliseconds), view_(view), panel_(panel), gl_(gl) {
+  Slices = 16;
+  Stacks = 16;
+  OrthoExtents = {-5, 5, 5, -5};
+}
+
+void CXXX::Init() {}
+
+void CXXX::InitGL() {
+  gl_.ClearColor(0.3f, 0.3f, 0.3f, 0.0f);
+
+  LumenLight& light = view_.LightsItem(1);
+  light.Position(90, 90, 150);
+  light.Enabled(true);
+
+  LumenCamera& cam = view_.Camera();
+  cam.FarPlane(100);
+  cam.NearPlane(0.01);
+  cam.FieldOfView(45);
+  cam.SetEye(-1, 3, 10);
+  cam.SetTarget(0, 0, 0);
+  cam.SetOrtho(OrthoExtents[0], OrthoExtents[1], OrthoExtents[2], OrthoExtents[3]);
+
+  gl_.Enable(GL_DEPTH_TEST);
+  gl_.Enable(GL_COLOR_MATERIAL);
+
+  // Only the red part of the highlight is prescribed; a white highlight keeps the
+  // objects' colours true.
+  gl_.Materialfv(GL_FRONT, GL_SPECULAR, {1.0f, 1.0f, 1.0f, 1.0f});
+  gl_.Materialf(GL_FRONT, GL_SHININESS, 128);
+
+  view_.SetPerspective(true);
+  int32_t off = 0;
+  view_.CameraTool().Active(off);
+  view_.SetViewPlane(1);
+
+  view_.SetGridExtent(30, 30, 30);
+  view_.SetShowAxes(true);
+  view_.CameraTool().SetSpeed(2, 3, 4);
+  view_.SetGridStep(1);
+  view_.SetSmoothLines(true);
+
+  const int32_t dc = view_.DeviceContext();
+  float depth = 0.3f;
+  int32_t colour = 192;
+  int32_t flags = 0;
+  view_.CreateOutlineFont(dc, FontBase, "Comic Sans MS", 0, 0, depth, colour, flags);
+
+  m_Grids = true;
+}
+
+void CXXX::oValue() {
+  EyeX = static_cast<float>(panel_.Value(PanelBar::HScroll6) / 10.0);
+  EyeY = static_cast<float>(panel_.Value(PanelBar::HScroll7) / 10.0);
+  EyeZ = static_cast<float>(panel_.Value(PanelBar::HScroll8) / 10.0);
+}
+
+void CXXX::Draw() {
+  view_.CameraTool().Apply();
+  if (m_Grids) view_.DrawGrid();
+  oValue();
+
+  LumenCamera& cam = view_.Camera();
+  cam.FarPlane(100);
+  cam.NearPlane(0.01);
+  cam.FieldOfView(90);
+  cam.SetEye(EyeX, EyeY, EyeZ);
+
+  StoreObjectFromPanel();
+  if (ModelLoaded == kTrue) LoadedModel();
+  DrawTables();
+  UpdateFrameRate();
+}
+
+void CXXX::DrawTables() {
+  const SceneRecord& s = Scene;
+
+  const TextSlots& text = s.TextTable;
+  DrawObjects(gl_, text, false, [&](int i) {
+    view_.DrawText3D(FontBase, text.Text[i], text.X[i], text.X[i], text.X[i], text.Height[i],
+                     text.TextColor[i]);
+  });
+
+  const SphereSlots& sp = s.SphereTable;
+  DrawObjects(gl_, sp, true, [&](int i) {
+    if (sp.Wire[i] == 0)
+      view_.SolidSphere(sp.Radius[i], Slices, Stacks);
+    else
+      view_.WireSphere(sp.Radius[i], Slices, Stacks);
+  });
+
+  const IcosahedronSlots& ic = s.IcosahedronTable;
+  DrawObjects(gl_, ic, true, [&](int i) {
+    if (ic.Wire[i] == 0)
+      view_.SolidIcosahedron();
+    else
+      view_.WireIcosahedron();
+  });
+
+  const TetrahedronSlots& te = s.TetrahedronTable;
+  DrawObjects(gl_, te, true, [&](int i) {
+    if (te.Wire[i] == 0)
+      view_.SolidTetrahedron();
+    else
+      view_.WireTetrahedron();
+  });
+
+  const ConeSlots& co = s.ConeTable;
+  DrawObjects(gl_, co, true, [&](int i) {
+    if (co.Wire[i] == 0)
+      view_.SolidCone(co.BaseRadius[i], co.Height[i], Slices, Stacks);
+    else
+      view_.WireCone(co.BaseRadius[i], co.Height[i], Slices, Stacks);
+  });
+
+  // The view has only a solid box, so a box is solid whatever its Wire says.
+  const BoxSlots& bo = s.BoxTable;
+  DrawObjects(gl_, bo, true,
+              [&](int i) { view_.SolidBox(bo.Width[i], bo.Height[i], bo.Depth[i]); });
+
+  const TorusSlots& to = s.TorusTable;
+  DrawObjects(gl_, to, true, [&](int i) {
+    const int32_t sides = SidesToDraw(to.Sides[i]);
+    if (to.Wire[i] == 0)
+      view_.SolidTorus(to.InnerRadius[i], to.OuterRadius[i], sides, to.Rings[i]);
+    else
+      view_.WireTorus(to.InnerRadius[i], to.OuterRadius[i], sides, to.Rings[i]);
+  });
+
+  const CubeSlots& cu = s.CubeTable;
+  DrawObjects(gl_, cu, true, [&](int i) {
+    if (cu.Wire[i] == 0)
+      view_.SolidCube(cu.Size[i]);
+    else
+      view_.WireCube(cu.Size[i]);
+  });
+
+  const CylinderSlots& cy = s.CylinderTable;
+  DrawObjects(gl_, cy, true, [&](int i) {
+    if (cy.Wire[i] == 0)
+      view_.SolidCylinder(cy.BaseRadius[i], cy.TopRadius[i], cy.Height[i], Slices, Stacks);
+    else
+      view_.WireCylinder(cy.BaseRadius[i], cy.TopRadius[i], cy.Height[i], Slices, Stacks);
+  });
+}
+
+void CXXX::UpdateFrameRate() {
+  FrameClock = timeGetTime() * 0.001;
+  FrameCount = FrameCount + 1;
+  if (FrameClock - LastRateTime > 1) {
+    FrameRate = FrameCount / (FrameClock - LastRateTime);
+    LastRateTime = FrameClock;
+    FrameCount = 0;
+  }
+  panel_.SetFpsCaption("FPS:" + PrintText(FrameRate));
+}
+
+void CXXX::StoreObjectFromPanel() {
+  if (CurrentKind < 1 || CurrentKind > 9) return;
+  if (panel_.StoreHeldBack()) return;
+  const int32_t slot = CurrentSlot;
+  if (!ValidSlot(slot)) return;
+
+  auto value = [&](PanelBar b) { return panel_.Value(b); };
+  auto position = [&](PanelBar b) { return static_cast<float>(value(b) / 10.0 - 15); };
+  auto hundredths = [&](PanelBar b) { return static_cast<float>(value(b) / 100.0); };
+  const std::optional<float> angle =
+      ParseRegionalSingle(panel_.txtAngel(), panel_.DecimalSeparator());
+
+  WithTable(Scene, CurrentKind, [&](auto& t) {
+    using Table = std::remove_reference_t<decltype(t)>;
+    if constexpr (!std::is_same_v<Table, TextSlots>) panel_.SetSolidChecked(t.Wire[slot] == 1);
+
+    t.X[slot] = position(PanelBar::VScroll1);
+    t.Y[slot] = position(PanelBar::VScroll2);
+    t.Z[slot] = position(PanelBar::VScroll3);
+
+    if constexpr (std::is_same_v<Table, SphereSlots>) {
+      t.Radius[slot] = hundredths(PanelBar::HScrollR);
+    } else if constexpr (std::is_same_v<Table, ConeSlots>) {
+      t.BaseRadius[slot] = hundredths(PanelBar::HScrollR);
+      t.Height[slot] = hundredths(PanelBar::HScroll1);
+    } else if constexpr (std::is_same_v<Table, CubeSlots> ||
+                         std::is_same_v<Table, IcosahedronSlots> ||
+                         std::is_same_v<Table, TetrahedronSlots>) {
+      t.Size[slot] = hundredths(PanelBar::HScrollR);
+    } else if constexpr (std::is_same_v<Table, BoxSlots>) {
+      t.Width[slot] = hundredths(PanelBar::HScrollR);
+      t.Height[slot] = hundredths(PanelBar::HScroll1);
+      t.Depth[slot] = hundredths(PanelBar::HScroll2);
+    } else if constexpr (std::is_same_v<Table, CylinderSlots>) {
+      t.BaseRadius[slot] = hundredths(PanelBar::HScrollR);
+      t.TopRadius[slot] = hundredths(PanelBar::HScroll1);
+      t.Height[slot] = hundredths(PanelBar::HScroll2);
+    } else if constexpr (std::is_same_v<Table, TextSlots>) {
+      t.Height[slot] = hundredths(PanelBar::HScroll2);
+      t.Text[slot] = panel_.txt3dtext();
+    } else if constexpr (std::is_same_v<Table, TorusSlots>) {
+      t.InnerRadius[slot] = hundredths(PanelBar::HScrollR);
+      t.OuterRadius[slot] = hundredths(PanelBar::HScroll1);
+      t.Sides[slot] = hundredths(PanelBar::HScroll2);
+      t.Rings[slot] = value(PanelBar::HScroll9);
+    }
+
+    t.ScaleX[slot] = hundredths(PanelBar::HScroll3);
+    t.ScaleY[slot] = hundredths(PanelBar::HScroll4);
+    t.ScaleZ[slot] = hundredths(PanelBar::HScroll5);
+    t.AxisX[slot] = hundredths(PanelBar::VScroll4);
+    t.AxisY[slot] = hundredths(PanelBar::VScroll5);
+    t.AxisZ[slot] = hundredths(PanelBar::VScroll6);
+    // The text box's own check turns a text that is no number into "0".
+    t.Angle[slot] = angle.value_or(0.0f);
+  });
+}
+
+void CXXX::KeyDown(int16_t& KeyCode, int16_t Shift) {
+  (void)Shift;
+  if (KeyCode == 27) panel_.UnloadMain();
+}
+
+void CXXX::ViewS(int32_t& newValue) {
+  view_.ResetView();
+  LumenCamera& cam = view_.Camera();
+  CurrentView = newValue;
+  if (newValue == 0) {
+    panel_.SetStatusText("Вид: Перспектива");
+    cam.FarPlane(100);
+    cam.NearPlane(1.0);
+    cam.FieldOfView(45);
+    cam.SetEye(-1, 3, 10);
+    cam.SetTarget(0, 0, 0);
+    cam.SetOrtho(OrthoExtents[0], OrthoExtents[1], OrthoExtents[2], OrthoExtents[3]);
+    view_.SetPerspective(true);
+  } else {
+    cam.NearPlane(1.0);
+    view_.SetPerspective(false);
+    switch (newValue) {
+      case 2:
+      case 4:
+        panel_.SetStatusText(newValue == 2 ? "Вид: С верху" : "Вид: С низу");
+        cam.SetViewPoint(0, 10, 0);
+        cam.SetViewPoint(0, -40, 0);
+        view_.SetViewPlane(1);
+        break;
+      case 3:
+      case 6:
+        panel_.SetStatusText(newValue == 3 ? "Вид: С переди" : "Вид: С зади");
+        cam.SetViewPoint(0, 0, 10);
+        view_.SetViewPlane(2);
+        break;
+      case 5:
+      case 7:
+        panel_.SetStatusText(newValue == 5 ? "Вид: С лева" : "Вид: С права");
+        cam.SetViewPoint(-10, 0, 0);
+        view_.SetViewPlane(4);
+        break;
+      default:
+        break;
+    }
+  }
+  cam.ViewMode(newValue);
+  view_.CameraTool().Reset();
+  view_.Redraw();
+}
+
+void CXXX::Pan() {
+  LumenCamera& cam = view_.Camera();
+  if (CurrentView >= 2 && CurrentView <= 7) {
+    float x = static_cast<float>(panel_.Value(PanelBar::HScroll6) / 10.0);
+    float y = static_cast<float>(panel_.Value(PanelBar::HScroll7) / 10.0);
+    cam.PanView(x, y);
+  }
+}
+
+namespace {
+void Zoom(LumenCamera& cam, std::array<double, 4>& extents, double factor) {
+  double a = 0, b = 0, c = 0, d = 0;
+  cam.GetOrtho(a, b, c, d);
+  const float s = static_cast<float>(a * factor);
+  extents = {s, -s, s, -s};
+  cam.SetOrtho(extents[0], extents[1], extents[2], extents[3]);
+}
+}  // namespace
+
+void CXXX::ZoomOut() { Zoom(view_.Camera(), OrthoExtents, 1.1); }
+void CXXX::ZoomIn() { Zoom(view_.Camera(), OrthoExtents, 0.9); }
+
+void CXXX::DrawСферы(float X, float Y, int32_t z, int32_t r) {
+  CurrentSlot = ops::DrawСферы(Scene, X, Y, z, r);
+}
+void CXXX::DrawКонусы(float X, float Y, float z, float R1, float r2) {
+  CurrentSlot = ops::DrawКонусы(Scene, X, Y, z, R1, r2);
+}
+void CXXX::DrawКубы(float X, float Y, float z, float w) {
+  CurrentSlot = ops::DrawКубы(Scene, X, Y, z, w);
+}
+void CXXX::DrawКоробки(float X, float Y, float z, float w, float h, float D) {
+  CurrentSlot = ops::DrawКоробки(Scene, X, Y, z, w, h, D);
+}
+void CXXX::DrawЦилиндры(float X, float Y, float z, float R1, float r2, float h) {
+  CurrentSlot = ops::DrawЦилиндры(Scene, X, Y, z, R1, r2, h);
+}
+void CXXX::DrawIcosahedrons(float X, float Y, float z, float w) {
+  CurrentSlot = ops::DrawIcosahedrons(Scene, X, Y, z, w);
+}
+void CXXX::DrawTetrahedrons(float X, float Y, float z, float w) {
+  CurrentSlot = ops::DrawTetrahedrons(Scene, X, Y, z, w);
+}
+void CXXX::DrawТекст() { CurrentSlot = ops::DrawТекст(Scene); }
+void CXXX::DrawTorus() { CurrentSlot = ops::DrawTorus(Scene); }
+
+void CXXX::SetColor() {
+  const ColorChoice c = panel_.ShowColorDialog();
+  const int32_t slot = CurrentSlot;
+  if (!ValidSlot(slot)) return;
+  const float r = static_cast<float>(c.R / 100.0);
+  const float g = static_cast<float>(c.G / 100.0);
+  const float b = static_cast<float>(c.B / 100.0);
+  WithTable(Scene, CurrentKind, [&](auto& t) {
+    if constexpr (std::is_same_v<std::remove_reference_t<decltype(t)>, TextSlots>) {
+      t.TextColor[slot] = c.PreviewRGB;
+    } else {
+      t.Red[slot] = r;
+      t.Green[slot] = g;
+      t.Blue[slot] = b;
+    }
+  });
+}
+
+void CXXX::LoadedModel() {
+  if (!modelPrepared_ || modelGeneration_ != ModelGeneration) {
+    modelGroups_ = GroupModelRows(ModelRows, ModelCount);
+    modelGeneration_ = ModelGeneration;
+    modelPrepared_ = true;
+  }
+  const float* vertices = modelGroups_.Vertices.data();
+  for (const ModelGroup& g : modelGroups_.Groups) {
+    gl_.Color3f(g.Red, g.Green, g.Blue);
+    gl_.DrawVertices(g.Mode, g.VertexCount > 0 ? vertices + 3 * g.FirstVertex : nullptr,
+                     g.VertexCount);
+  }
+}
+
+}  // namespace orvel
