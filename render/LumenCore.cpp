@@ -73,6 +73,27 @@ constexpr double kDegreesPerPixel = 0.25;
 
 }  // namespace
 
+RgbImage ReadFramebufferRGB(int32_t width, int32_t height) {
+  RgbImage img;
+  if (width <= 0 || height <= 0) return img;
+  img.width = width, img.height = height;
+  img.rgb.resize(size_t(width) * height * 3);
+  glFinish();
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, img.rgb.data());
+  // GL's rows start at the bottom.
+  const size_t row = size_t(width) * 3;
+  std::vector<uint8_t> tmp(row);
+  for (int32_t y = 0; y < height / 2; ++y) {
+    uint8_t* a = &img.rgb[y * row];
+    uint8_t* b = &img.rgb[(height - 1 - y) * row];
+    std::copy(a, a + row, tmp.begin());
+    std::copy(b, b + row, a);
+    std::copy(tmp.begin(), tmp.end(), b);
+  }
+  return img;
+}
+
 LumenCore::LumenCore() : deviceContext_(nextDeviceContext++) { tool_.view = this; }
 
 LumenCore::~LumenCore() = default;
