@@ -50,6 +50,36 @@ std::string FirstCharacterOutsideCp1251(std::string_view utf8) {
   return "";
 }
 
+// The parser's message made safe for one line of a terminal: bytes that are not UTF-8
+// become <XX>, control characters <U+00XX>, and a long quoted token is cut short.
+std::string Printable(std::string_view s) {
+  std::string out;
+  size_t i = 0;
+  while (i < s.size() && out.size() < 240) {
+    const auto b0 = static_cast<uint8_t>(s[i]);
+    size_t len = b0 < 0x80 ? 1 : (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3
+               : (b0 & 0xF8) == 0xF0 ? 4 : 0;
+    bool valid = len > 0 && i + len <= s.size() && !(len == 2 && b0 < 0xC2) && b0 < 0xF5;
+    for (size_t k = 1; valid && k < len; ++k)
+      valid = (static_cast<uint8_t>(s[i + k]) & 0xC0) == 0x80;
+    char buf[16];
+    if (!valid) {
+      std::snprintf(buf, sizeof buf, "<%02X>", b0);
+      out += buf;
+      ++i;
+    } else if (b0 < 0x20 || b0 == 0x7F) {
+      std::snprintf(buf, sizeof buf, "<U+%04X>", b0);
+      out += buf;
+      ++i;
+    } else {
+      out.append(s.substr(i, len));
+      i += len;
+    }
+  }
+  if (i < s.size()) out += "...";
+  return out;
+}
+
 // One JSON value as the reader sees it.
 struct Value {
   enum Type { kNull, kBool, kInt, kUnsigned, kFloat, kString, kObject, kArray };
@@ -189,15 +219,20 @@ class SceneReader {
     return true;
   }
 
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) {
-    std::string what = ex.what();
-    const size_t close = what.find("] ");
-    if (close != std::string::npos) what.erase(0, close + 2);
+  bool parse_error(std::size_t, const std::string& token, const nlohmann::detail::exception& ex) {
+    std::string_view raw = ex.what();
+    const size_t close = raw.find("] ");
+    if (close != std::string_view::npos) raw.remove_prefix(close + 2);
+    const std::string what = Printable(raw);
     const std::string_view kPrefix = "parse error";
     if (what.compare(0, kPrefix.size(), kPrefix) == 0)
       return Fail("invalid JSON" + what.substr(kPrefix.size()));
-    if (ex.id == 406 && level_ == 3 && std::holds_alternative<Slots<float>*>(field_))
-      return Fail(ElementName() + ": a number out of range for a Single (" + what + ")");
+    if (ex.id == 406 && level_ == 3) {  // a number beyond the range of a double
+      if (std::holds_alternative<Slots<float>*>(field_))
+        return Fail(ElementName() + ": " + token + " is out of range for a Single");
+      if (!std::holds_alternative<Slots<std::string>*>(field_))
+        return Fail(ElementName() + ": expected a whole number, got " + token);
+    }
     return Fail("invalid JSON: " + what);
   }
 
