@@ -1,0 +1,36 @@
+// The screensaver's renderer: draws the saved scene each frame, spun about the chosen
+// axes, with the fixed credit text.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "render/GLApi.h"
+#include "render/Lumen.h"
+#include "scene/Scene.h"
+
+namespace orvel::saver {
+
+class CXXX {
+ public:
+  // Creation sets OrthoExtents to -5, 5, 5, -5.
+  explicit CXXX(Lumen& view, GLApi& gl = RealGL());
+
+  int32_t FontBase = 0;
+  std::array<double, 4> OrthoExtents{};
+
+  void Init();
+  void InitGL();
+  void Draw();
+
+  static constexpr int32_t kSubdivisions = 20;
+  static constexpr const char* kCreditText = "]ZVN[TWiST";
+
+ private:
+  void DrawTables(const SceneRecord& s);
+
+  Lumen& view_;
+  GLApi& gl_;
+};
+
+}  // namespace orvel::saver

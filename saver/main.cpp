@@ -1,0 +1,15 @@
+// The screensaver program: Windows-style command line, settings dialog or full-screen run.
+#include <QApplication>
+
+#include "saver/SaverLogic.h"
+#include "saver/mConstants.h"
+
+int main(int argc, char** argv) {
+  const std::string commandLine = orvel::saver::JoinArguments(argc, argv);
+  if (orvel::saver::CommandMode(commandLine) == orvel::saver::SaverMode::kNone) {
+    // Nothing to show: end at once without connecting to a display.
+    return orvel::saver::mConstants::Main(commandLine);
+  }
+  QApplication app(argc, argv);
+  return orvel::saver::mConstants::Main(commandLine);
+}

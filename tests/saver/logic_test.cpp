@@ -1,0 +1,175 @@
+// Command-line modes, speed texts, the spin step, setting texts and the scene file search.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "saver/CursorCounter.h"
+#include "saver/SaverLogic.h"
+
+namespace fs = std::filesystem;
+using namespace orvel::saver;
+
+TEST(CommandMode, SecondCharacterDecides) {
+  struct Case {
+    const char* line;
+    SaverMode mode;
+  } cases[] = {
+      {"/c", SaverMode::kSettings}, {"/c:123", SaverMode::kSettings},
+      {"-c", SaverMode::kSettings}, {"/s", SaverMode::kRun},
+      {"-s", SaverMode::kRun},      {"/p 123", SaverMode::kNone},
+      {"/S", SaverMode::kNone},     {"/C", SaverMode::kNone},
+      {"", SaverMode::kNone},       {"x", SaverMode::kNone},
+      {"c", SaverMode::kNone},      {"xs extra", SaverMode::kRun},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CommandMode(c.line), c.mode) << '"' << c.line << '"';
+}
+
+TEST(CommandMode, ArgumentsJoinedByBlanks) {
+  const char* none[] = {"screensaver"};
+  EXPECT_EQ(JoinArguments(1, none), "");
+  const char* two[] = {"screensaver", "/p", "123"};
+  EXPECT_EQ(JoinArguments(3, two), "/p 123");
+  EXPECT_EQ(CommandMode(JoinArguments(3, two)), SaverMode::kNone);
+  const char* one[] = {"screensaver", "/c:4711"};
+  EXPECT_EQ(CommandMode(JoinArguments(2, one)), SaverMode::kSettings);
+}
+
+TEST(SpeedText, TenthsWithPointAndLeadingBlank) {
+  struct Case {
+    int value;
+    const char* text;
+  } cases[] = {{0, " 0"}, {5, " .5"}, {15, " 1.5"}, {20, " 2"}, {2, " .2"}, {32767, " 3276.7"}};
+  for (const auto& c : cases) EXPECT_EQ(SpeedText(c.value), c.text) << c.value;
+}
+
+TEST(SpeedBarValue, RoundsHalfToEvenInsideTheBar) {
+  EXPECT_EQ(SpeedBarValue(0.0f), 0);
+  EXPECT_EQ(SpeedBarValue(0.25f), 2);   // 2.5 -> 2
+  EXPECT_EQ(SpeedBarValue(0.35f), 4);   // 3.5 (as a Single product) -> 4
+  EXPECT_EQ(SpeedBarValue(1.5f), 15);
+  EXPECT_EQ(SpeedBarValue(3276.7f), 32767);
+  EXPECT_EQ(SpeedBarValue(1e9f), 32767);
+  EXPECT_EQ(SpeedBarValue(-3.0f), 0);
+  EXPECT_EQ(SpeedBarValue(std::nanf("")), 0);
+}
+
+TEST(SpinStep, WholeStepsHit300000AndGoBackToZero) {
+  float a = 0;
+  for (int frame = 1; frame < 300000; ++frame) {
+    a = SpinStep(a, 1.0f);
+    ASSERT_EQ(a, static_cast<float>(frame));
+  }
+  a = SpinStep(a, 1.0f);  // frame 300000
+  EXPECT_EQ(a, 0.0f);
+  EXPECT_EQ(SpinStep(a, 1.0f), 1.0f);
+}
+
+TEST(SpinStep, TenthsPassOver300000AndKeepGrowing) {
+  float a = 0;
+  bool reset = false;
+  long frames = 0;
+  while (a < 300001.0f && frames < 10'000'000) {
+    const float before = a;
+    a = SpinStep(a, 0.1f);
+    ++frames;
+    if (a < before) reset = true;
+  }
+  EXPECT_FALSE(reset);
+  EXPECT_GT(a, 300000.0f);
+}
+
+TEST(SpinStep, OnlyExactEqualityResets) {
+  EXPECT_EQ(SpinStep(299999.5f, 0.5f), 0.0f);
+  EXPECT_EQ(SpinStep(299999.5f, 1.0f), 300000.5f);
+  EXPECT_EQ(SpinStep(300001.0f, 0.0f), 300001.0f);
+  EXPECT_EQ(SpinStep(10.0f, 0.0f), 10.0f);
+}
+
+TEST(SettingText, UserSeparatorBothWays) {
+  EXPECT_EQ(SettingText(0.2f, ','), "0,2");
+  EXPECT_EQ(SettingText(0.2f, '.'), "0.2");
+  EXPECT_EQ(SettingText(1.0f, ','), "1");
+  EXPECT_EQ(SettingText(0.0f, '.'), "0");
+  EXPECT_EQ(SettingText(3276.7f, ','), "3276,7");
+  EXPECT_EQ(SettingValue("0,2", ','), 0.2f);
+  EXPECT_EQ(SettingValue("3276.7", '.'), 3276.7f);
+  EXPECT_EQ(SettingValue("1", ','), 1.0f);
+  EXPECT_EQ(SettingValue("abc", '.'), 0.0f);
+  EXPECT_EQ(SettingValue("", '.'), 0.0f);
+}
+
+class SceneFileSearch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("saver_find_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  void Touch(const char* name) { std::ofstream(dir / name) << "x"; }
+  fs::path dir;
+};
+
+TEST_F(SceneFileSearch, LowerCaseExportIsFound) {
+  Touch("basa.dll");
+  auto f = FindFileNoCase(dir, "Basa.dll");
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->filename(), "basa.dll");
+}
+
+TEST_F(SceneFileSearch, ExactNameWins) {
+  Touch("BASA.DLL");
+  Touch("Basa.dll");
+  auto f = FindFileNoCase(dir, "Basa.dll");
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->filename(), "Basa.dll");
+}
+
+TEST_F(SceneFileSearch, MissingFolderAndFoldersAreNotFiles) {
+  EXPECT_FALSE(FindFileNoCase(dir, "Basa.dll"));
+  fs::create_directory(dir / "basa.dll");
+  EXPECT_FALSE(FindFileNoCase(dir, "Basa.dll"));
+  EXPECT_FALSE(FindFileNoCase(dir / "nowhere", "Basa.dll"));
+  Touch("basa.dllx");
+  EXPECT_FALSE(FindFileNoCase(dir, "Basa.dll"));
+}
+
+TEST(CursorCounter, HideThenRestoreEndsWhereItStarted) {
+  for (int start : {0, -3, 2, -1, 5}) {
+    CursorCounter c(start);
+    const int16_t saved = HideCursor(c);
+    EXPECT_EQ(saved, start);
+    EXPECT_EQ(c.Count(), -1) << start;
+    EXPECT_FALSE(c.Visible());
+    RestoreCursor(c, saved);
+    EXPECT_EQ(c.Count(), start);
+    EXPECT_EQ(c.Visible(), start >= 0);
+  }
+}
+
+TEST(CursorCounter, StepsReturnTheNewCounterAndReportVisibility) {
+  std::vector<bool> seen;
+  CursorCounter c(0, [&](bool v) { seen.push_back(v); });
+  EXPECT_EQ(c.Hide(), -1);
+  EXPECT_EQ(c.Hide(), -2);
+  EXPECT_EQ(c.Show(), -1);
+  EXPECT_EQ(c.Show(), 0);
+  EXPECT_EQ(c.Show(), 1);
+  EXPECT_EQ(seen, (std::vector<bool>{false, true}));
+}
+
+TEST(CursorCounter, HideFromZeroLeavesTheCursorHiddenOnceAndRestoreShowsIt) {
+  std::vector<bool> seen;
+  CursorCounter c(0, [&](bool v) { seen.push_back(v); });
+  const int16_t saved = HideCursor(c);
+  EXPECT_EQ(c.Count(), -1);
+  EXPECT_FALSE(seen.empty());
+  EXPECT_FALSE(seen.back());
+  RestoreCursor(c, saved);
+  EXPECT_TRUE(c.Visible());
+  EXPECT_TRUE(seen.back());
+}
