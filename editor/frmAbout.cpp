@@ -12,21 +12,10 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include <cmath>
+#include "editor/Twips.h"
 
 namespace orvel {
 namespace {
-
-// Twips to pixels with the screen's logical DPI (15 twips a pixel at 96 dpi).
-int TwipsToPixels(int twips) {
-  const QScreen* s = QGuiApplication::primaryScreen();
-  const double dpi = s ? s->logicalDotsPerInchX() : 96.0;
-  return static_cast<int>(std::lround(twips * dpi / 1440.0));
-}
-void SetTwipsGeometry(QWidget* w, int left, int top, int width, int height) {
-  w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
-                 TwipsToPixels(height));
-}
 
 // Windows colour values are &H00BBGGRR&.
 QColor FromBGR(uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
@@ -108,14 +97,14 @@ frmAbout::frmAbout(Lumen& mainView, QWidget* parent, const ViewFactory& makeView
   picIcon->resize(picIcon->pixmap().size());  // sized to its picture
 
   Label1 = MakeLabel(this, "3D Orvel", 29.25, 0x00E37575);
-  SetTwipsGeometry(Label1, 1920, 240, 3015, 855);
+  Label1->setGeometry(TwipRect(1920, 240, 3015, 855));
   Label2 = MakeLabel(this, "Создатель программы      ", 15.75, 0x005BC18E);
-  SetTwipsGeometry(Label2, 120, 1320, 3135, 495);
+  Label2->setGeometry(TwipRect(120, 1320, 3135, 495));
 
   auto [widget, view] = makeView(this);
   Lumen1Widget = widget;
   Lumen1 = view;
-  SetTwipsGeometry(Lumen1Widget, 3120, 960, 3135, 1935);
+  Lumen1Widget->setGeometry(TwipRect(3120, 960, 3135, 1935));
   Lumen1->SetEvents(this);
 
   Line1[0] = MakeLine(this, Qt::white, 105, 2760, 6240, 2);
@@ -123,7 +112,7 @@ frmAbout::frmAbout(Lumen& mainView, QWidget* parent, const ViewFactory& makeView
 
   cmdOK = new QPushButton(QStringLiteral("OK"), this);
   SetWhite(cmdOK);
-  SetTwipsGeometry(cmdOK, 4680, 3240, 1260, 345);
+  cmdOK->setGeometry(TwipRect(4680, 3240, 1260, 345));
   cmdOK->setDefault(true);
   connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
 }

@@ -7,23 +7,13 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
+
+#include "editor/Twips.h"
 #include <QSlider>
 
-#include <cmath>
 
 namespace orvel {
 namespace {
-
-// Twips to pixels with the screen's logical DPI (15 twips a pixel at 96 dpi).
-int TwipsToPixels(int twips) {
-  const QScreen* s = QGuiApplication::primaryScreen();
-  const double dpi = s ? s->logicalDotsPerInchX() : 96.0;
-  return static_cast<int>(std::lround(twips * dpi / 1440.0));
-}
-void SetTwipsGeometry(QWidget* w, int left, int top, int width, int height) {
-  w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
-                 TwipsToPixels(height));
-}
 
 QSlider* MakeSlider(QWidget* parent, int left, int top) {
   auto* s = new QSlider(Qt::Horizontal, parent);
@@ -33,13 +23,13 @@ QSlider* MakeSlider(QWidget* parent, int left, int top) {
   s->setValue(0);
   s->setTickPosition(QSlider::TicksBelow);
   s->setTickInterval(5);
-  SetTwipsGeometry(s, left, top, 3375, 375);
+  s->setGeometry(TwipRect(left, top, 3375, 375));
   return s;
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* text, int left, int top) {
   auto* l = new QLabel(QString::fromUtf8(text), parent);
-  SetTwipsGeometry(l, left, top, 255, 255);
+  l->setGeometry(TwipRect(left, top, 255, 255));
   return l;
 }
 
@@ -59,11 +49,11 @@ frmColor::frmColor(QWidget* parent) : QDialog(parent) {
 
   PictureRGB = new QWidget(this);
   PictureRGB->setAutoFillBackground(true);
-  SetTwipsGeometry(PictureRGB, 4080, 120, 495, 1335);
+  PictureRGB->setGeometry(TwipRect(4080, 120, 495, 1335));
   SetPictureRGBBackColor(0);
 
   Command1 = new QPushButton(QString::fromUtf8("Выбрать"), this);
-  SetTwipsGeometry(Command1, 600, 1560, 3855, 375);
+  Command1->setGeometry(TwipRect(600, 1560, 3855, 375));
   Command1->setDefault(true);
 
   for (QSlider* s : {SliderR, SliderG, SliderB})
