@@ -1,0 +1,218 @@
+// orvel-scene render: a scene file in, a BMP file out whose pixels show the scene.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "render/Model.h"
+#include "scene/SceneFile.h"
+#include "scene/SharedState.h"
+#include "tools/RenderCommand.h"
+
+namespace orvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Bmp {
+  int32_t width = 0, height = 0;
+  std::vector<uint8_t> bytes;
+  // Red, green, blue of pixel (x, y), y from the top of the picture.
+  std::array<int, 3> Rgb(int x, int y) const {
+    int32_t stride = width * 3;
+    if (stride % 4) stride += 4 - stride % 4;
+    const std::size_t at = 58 + std::size_t(height - 1 - y) * stride + 3 * x;
+    return {bytes[at + 2], bytes[at + 1], bytes[at]};
+  }
+};
+
+Bmp ReadBmp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  Bmp b;
+  b.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (b.bytes.size() < 58) return b;
+  auto u32 = [&](int at) {
+    return int32_t(b.bytes[at] | b.bytes[at + 1] << 8 | b.bytes[at + 2] << 16 |
+                   b.bytes[at + 3] << 24);
+  };
+  b.width = u32(18);
+  b.height = u32(22);
+  return b;
+}
+
+bool IsBackground(const std::array<int, 3>& c) {
+  // The clear colour 0.3, 0.3, 0.3.
+  for (int v : c)
+    if (v < 74 || v > 80) return false;
+  return true;
+}
+
+class RenderCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("orvel_render_cmd_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    ResetSharedState();
+    fs::remove_all(dir_);
+  }
+
+  // A blue sphere of radius 2 at the origin.
+  fs::path SphereScene() {
+    SceneRecord s;
+    s.Signature = {'Z', 'V', 'N'};
+    auto& t = s.SphereTable;
+    t.Radius[0] = 2;
+    t.ScaleX[0] = t.ScaleY[0] = t.ScaleZ[0] = 1;
+    t.Blue[0] = 1;
+    t.AxisZ[0] = 1;
+    const fs::path p = dir_ / "sphere.3dx";
+    EXPECT_TRUE(WriteSceneFile(p, s));
+    return p;
+  }
+
+  fs::path EmptyScene() {
+    const fs::path p = dir_ / "empty.3dx";
+    EXPECT_TRUE(WriteSceneFile(p, SceneRecord{}));
+    return p;
+  }
+
+  fs::path File(const std::string& name, const std::string& bytes) {
+    const fs::path p = dir_ / name;
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p;
+  }
+
+  int Run(std::vector<std::string> args) { return RunRenderCommand(args); }
+
+  fs::path dir_;
+};
+
+TEST_F(RenderCommand, CentreShowsTheSphere) {
+  const fs::path out = dir_ / "out.bmp";
+  ASSERT_EQ(Run({SphereScene().string(), out.string(), "--size", "160x120", "--no-grid"}), 0);
+  const Bmp b = ReadBmp(out);
+  ASSERT_EQ(b.width, 160);
+  ASSERT_EQ(b.height, 120);
+  ASSERT_EQ(b.bytes.size(), 58u + 480u * 120u);
+  const auto c = b.Rgb(80, 60);
+  EXPECT_GT(c[2], 150) << c[0] << "," << c[1] << "," << c[2];
+  EXPECT_LT(c[0], c[2] / 2);
+  EXPECT_TRUE(IsBackground(b.Rgb(2, 2)));
+  EXPECT_TRUE(IsBackground(b.Rgb(157, 117)));
+}
+
+TEST_F(RenderCommand, DefaultSizeAndGrid) {
+  const fs::path out = dir_ / "out.bmp";
+  ASSERT_EQ(Run({EmptyScene().string(), out.string()}), 0);
+  const Bmp b = ReadBmp(out);
+  EXPECT_EQ(b.width, 640);
+  EXPECT_EQ(b.height, 480);
+  EXPECT_EQ(b.bytes.size(), 921658u);
+  // The grid on the ground plane puts lines into the lower half of the picture.
+  int notBackground = 0;
+  for (int x = 0; x < 640; ++x) notBackground += !IsBackground(b.Rgb(x, 400));
+  EXPECT_GT(notBackground, 10);
+
+  ASSERT_EQ(Run({EmptyScene().string(), out.string(), "--no-grid"}), 0);
+  const Bmp plain = ReadBmp(out);
+  for (int x = 0; x < 640; x += 7) EXPECT_TRUE(IsBackground(plain.Rgb(x, 400))) << x;
+}
+
+TEST_F(RenderCommand, PresetViewsShowTheSphereInTheCentre) {
+  for (const char* view : {"top", "front", "bottom", "left", "back", "right", "perspective"}) {
+    const fs::path out = dir_ / (std::string(view) + ".bmp");
+    ASSERT_EQ(Run({SphereScene().string(), out.string(), "--view", view, "--size", "100x100"}),
+              0)
+        << view;
+    const Bmp b = ReadBmp(out);
+    // Blue, lit or in the shade depending on the side seen.
+    const auto c = b.Rgb(50, 50);
+    EXPECT_GT(c[2], 40) << view;
+    EXPECT_LT(c[0], c[2] / 2) << view;
+    EXPECT_LT(c[1], c[2] / 2) << view;
+  }
+}
+
+TEST_F(RenderCommand, ModelIsDrawn) {
+  // One strip over a square facing the eye, x and y from -2 to 2 at z 0. The lines are
+  // padded with tabs to 32 bytes, since the drawn row count comes from the file length.
+  auto line = [](std::string l) { return l + std::string(31 - l.size(), '\t') + "\n"; };
+  const fs::path model = File("square.txt", line("0 -2 -2 0 ") + line("0 2 -2 0 ") +
+                                                line("0 -2 2 0 ") + line("0 2 2 0 "));
+  const fs::path out = dir_ / "m.bmp";
+  ASSERT_EQ(Run({EmptyScene().string(), out.string(), "--no-grid", "--model", model.string(),
+                 "--size", "100x100"}),
+            0);
+  EXPECT_FALSE(IsBackground(ReadBmp(out).Rgb(50, 50)));
+  ASSERT_EQ(Run({EmptyScene().string(), out.string(), "--no-grid", "--size", "100x100"}), 0);
+  EXPECT_TRUE(IsBackground(ReadBmp(out).Rgb(50, 50)));
+}
+
+TEST_F(RenderCommand, Errors) {
+  const std::string scene = SphereScene().string();
+  const std::string out = (dir_ / "e.bmp").string();
+  std::string overflow;
+  for (int i = 0; i < 1000; ++i) overflow += "0 1 2 3 \n";
+  const std::string bigModel = File("big.txt", overflow).string();
+  const std::string shortScene = File("short.3dx", std::string(100, '\0')).string();
+
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+  } cases[] = {
+      {{}, 2},
+      {{scene}, 2},
+      {{scene, out, "extra"}, 2},
+      {{scene, out, "--size"}, 2},
+      {{scene, out, "--size", "0x10"}, 2},
+      {{scene, out, "--size", "10"}, 2},
+      {{scene, out, "--size", "10x-3"}, 2},
+      {{scene, out, "--size", "axb"}, 2},
+      {{scene, out, "--size", "99999x10"}, 2},
+      {{scene, out, "--view", "side"}, 2},
+      {{scene, out, "--frobnicate"}, 2},
+      {{(dir_ / "missing.3dx").string(), out}, 1},
+      {{shortScene, out}, 1},
+      {{scene, out, "--model", (dir_ / "missing.txt").string()}, 1},
+      {{scene, out, "--model", bigModel}, 1},
+      {{scene, (dir_ / "no" / "dir" / "x.bmp").string(), "--size", "8x8"}, 3},
+      {{scene, dir_.string(), "--size", "8x8"}, 3},
+  };
+  for (const auto& c : cases) {
+    std::string joined;
+    for (const auto& a : c.args) joined += a + " ";
+    EXPECT_EQ(Run(c.args), c.code) << joined;
+  }
+  EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(RenderCommand, Help) { EXPECT_EQ(Run({"--help"}), 0); }
+
+#ifdef ORVEL_SCENE_TOOL
+TEST_F(RenderCommand, ThroughTheTool) {
+  const fs::path out = dir_ / "tool.bmp";
+  const std::string cmd = std::string("\"") + ORVEL_SCENE_TOOL + "\" render \"" +
+                          SphereScene().string() + "\" \"" + out.string() +
+                          "\" --size 64x48 --no-grid";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const Bmp b = ReadBmp(out);
+  ASSERT_EQ(b.width, 64);
+  EXPECT_GT(b.Rgb(32, 24)[2], 150);
+  const std::string bad = std::string("\"") + ORVEL_SCENE_TOOL + "\" render \"" +
+                          (dir_ / "missing.3dx").string() + "\" \"" + out.string() + "\"";
+  EXPECT_NE(std::system(bad.c_str()), 0);
+}
+#endif
+
+}  // namespace
+}  // namespace orvel

@@ -1,0 +1,206 @@
+// orvel-scene render: the editor's picture right after start-up, drawn offscreen and saved
+// as a BMP snapshot.
+#include "tools/RenderCommand.h"
+
+#include <charconv>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "export/SaveViewBMP.h"
+#include "render/CXXX.h"
+#include "render/LumenOffscreen.h"
+#include "render/ModelFile.h"
+#include "scene/SceneFile.h"
+#include "scene/SharedState.h"
+
+namespace {
+
+using namespace orvel;
+
+constexpr int kExitOk = 0;
+constexpr int kExitBadInput = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitWrite = 3;
+constexpr int kExitNoGL = 4;
+
+constexpr int32_t kMaxSide = 16384;
+
+constexpr const char kRenderUsage[] = R"(Usage: orvel-scene render SCENE OUT.bmp [OPTIONS]
+
+Draws the scene file SCENE as the editor's view shows it right after start-up
+(camera bars at -1, 3, 10, the grid on) and writes the picture to OUT.bmp as a
+24-bit BMP file, the same file the editor's "Сохранить как BMP" writes. Needs
+no display.
+
+Options:
+  --size WxH     size of the picture in pixels (default 640x480)
+  --view NAME    perspective (default), top, front, bottom, left, back or right,
+                 chosen as the editor's "Вид" menu chooses it
+  --no-grid      leave the reference grid out
+  --model FILE   also draw the model file FILE, as the editor's
+                 "Загрузить модель" does
+
+Exit status: 0 written, 1 bad scene or model file, 2 wrong arguments,
+3 OUT.bmp cannot be written, 4 no OpenGL to draw with.
+)";
+
+int Fail(int code, const std::string& message) {
+  std::fprintf(stderr, "orvel-scene render: %s\n", message.c_str());
+  return code;
+}
+
+int Usage(const std::string& message) {
+  return Fail(kExitUsage, message + " (see \"orvel-scene render --help\")");
+}
+
+std::optional<int32_t> ParseSide(std::string_view s) {
+  int32_t v = 0;
+  const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size() || s.empty() || s[0] == '+' || s[0] == '-')
+    return std::nullopt;
+  if (v < 1 || v > kMaxSide) return std::nullopt;
+  return v;
+}
+
+// The main window's panel as it stands at start-up; nothing is selected, so only the
+// camera bars matter. The outputs go nowhere.
+class StartupPanel final : public MainPanel {
+ public:
+  std::map<PanelBar, int16_t> values = {
+      {PanelBar::VScroll1, 150}, {PanelBar::VScroll2, 150}, {PanelBar::VScroll3, 150},
+      {PanelBar::HScrollR, 100}, {PanelBar::HScroll1, 100}, {PanelBar::HScroll2, 600},
+      {PanelBar::HScroll9, 4},   {PanelBar::HScroll3, 100}, {PanelBar::HScroll4, 100},
+      {PanelBar::HScroll5, 100}, {PanelBar::VScroll4, 0},   {PanelBar::VScroll5, 0},
+      {PanelBar::VScroll6, 0},   {PanelBar::HScroll6, -10}, {PanelBar::HScroll7, 30},
+      {PanelBar::HScroll8, 100}};
+
+  int16_t Value(PanelBar bar) const override { return values.at(bar); }
+  std::string txtAngel() const override { return "0"; }
+  std::string txt3dtext() const override { return "Text"; }
+  char DecimalSeparator() const override { return '.'; }
+  bool SolidChecked() const override { return solid_; }
+  void SetSolidChecked(bool on) override { solid_ = on; }
+  void SetFpsCaption(const std::string&) override {}
+  void SetStatusText(const std::string&) override {}
+  void UnloadMain() override {}
+  ColorChoice ShowColorDialog() override { return {}; }
+  bool StoreHeldBack() const override { return false; }
+
+ private:
+  bool solid_ = true;
+};
+
+// The main window's forwarding of the view's events to the renderer.
+class Forward final : public LumenEvents {
+ public:
+  Forward(CXXX& r, Lumen& view) : r_(r), view_(view) {}
+  void Init() override { r_.Init(); }
+  void InitGL() override {
+    r_.InitGL();
+    view_.DrawGrid();
+  }
+  void Draw() override { r_.Draw(); }
+  void KeyDown(int16_t& KeyCode, int16_t Shift) override { r_.KeyDown(KeyCode, Shift); }
+
+ private:
+  CXXX& r_;
+  Lumen& view_;
+};
+
+}  // namespace
+
+int RunRenderCommand(const std::vector<std::string>& args) {
+  std::vector<std::string> positional;
+  int32_t width = 640, height = 480;
+  int32_t viewValue = 0;
+  bool grid = true;
+  std::optional<std::string> model;
+
+  static const std::map<std::string, int32_t> kViews = {
+      {"perspective", 0}, {"top", 2}, {"front", 3}, {"bottom", 4},
+      {"left", 5},        {"back", 6}, {"right", 7}};
+
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto next = [&]() -> std::optional<std::string> {
+      if (i + 1 >= args.size()) return std::nullopt;
+      return args[++i];
+    };
+    if (a == "-h" || a == "--help") {
+      std::fputs(kRenderUsage, stdout);
+      return std::fflush(stdout) == 0 ? kExitOk : kExitWrite;
+    } else if (a == "--size") {
+      const auto v = next();
+      if (!v) return Usage("--size needs a value WxH");
+      const auto x = v->find_first_of("xX");
+      const auto w = x == std::string::npos ? std::nullopt : ParseSide(v->substr(0, x));
+      const auto h = x == std::string::npos ? std::nullopt : ParseSide(v->substr(x + 1));
+      if (!w || !h)
+        return Usage("bad size \"" + *v + "\": expected WxH, each 1 to " +
+                     std::to_string(kMaxSide));
+      width = *w, height = *h;
+    } else if (a == "--view") {
+      const auto v = next();
+      if (!v) return Usage("--view needs a name");
+      const auto it = kViews.find(*v);
+      if (it == kViews.end())
+        return Usage("unknown view \"" + *v +
+                     "\": perspective, top, front, bottom, left, back or right");
+      viewValue = it->second;
+    } else if (a == "--no-grid") {
+      grid = false;
+    } else if (a == "--model") {
+      const auto v = next();
+      if (!v) return Usage("--model needs a file");
+      model = *v;
+    } else if (a.size() > 1 && a[0] == '-') {
+      return Usage("unknown option \"" + a + "\"");
+    } else {
+      positional.push_back(a);
+    }
+  }
+  if (positional.size() != 2) return Usage("render takes two arguments: SCENE OUT.bmp");
+  const std::string& scenePath = positional[0];
+  const std::string& outPath = positional[1];
+
+  auto scene = ReadSceneFile(scenePath);
+  if (!scene) return Fail(kExitBadInput, "cannot read scene \"" + scenePath + "\": " +
+                                             scene.error());
+
+  ResetSharedState();
+  Scene = std::move(scene).value();
+  if (model) {
+    const Status st = LoadModelFile(*model);
+    if (!st) return Fail(kExitBadInput, "cannot load model \"" + *model + "\": " + st.error());
+    ModelLoaded = kTrue;
+  }
+
+  LumenOffscreen view(width, height);
+  StartupPanel panel;
+  CXXX renderer(view, panel);
+  Forward events(renderer, view);
+  view.SetEvents(&events);
+  view.InitGraphics();
+  if (!view.LastError().empty()) return Fail(kExitNoGL, view.LastError());
+
+  // The first frame runs the view's set-up, as the editor's first frame does.
+  if (Status st = view.DrawFrame(); !st) return Fail(kExitNoGL, st.error());
+
+  if (viewValue != 0) {
+    // The menu items of the preset views put both panning bars to 0 first.
+    panel.values[PanelBar::HScroll6] = 0;
+    renderer.Pan();
+    panel.values[PanelBar::HScroll7] = 0;
+    renderer.Pan();
+    renderer.ViewS(viewValue);
+  }
+  renderer.m_Grids = grid;
+  if (Status st = view.DrawFrame(); !st) return Fail(kExitNoGL, st.error());
+
+  if (!mSaveBMP::SaveViewBMP(outPath, 0, 0, view.ViewWidth(), view.ViewHeight()))
+    return Fail(kExitWrite, "cannot write \"" + outPath + "\"");
+  return kExitOk;
+}
