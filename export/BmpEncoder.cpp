@@ -33,12 +33,12 @@ std::array<uint8_t, kBmpHeaderBytes> BmpHeaders(int32_t width, int32_t height) {
   Put32(&h[14], 40);                      // biSize
   Put32(&h[18], static_cast<uint32_t>(width));
   Put32(&h[22], static_cast<uint32_t>(height));  // positive: rows stored bottom-up
-  Put16(&h[26], 1);                       // biPlanes
-  Put16(&h[28], 24);                      // biBitCount
-  Put32(&h[34], image);                   // biSizeImage
-  Put32(&h[38], 2952);                    // about 75 dots per inch
+  Put16(&h[26], 1);                              // biPlanes
+  Put16(&h[28], 24);                             // biBitCount
+  Put32(&h[34], image);                          // biSizeImage
+  Put32(&h[38], 2952);                           // about 75 dots per inch
   Put32(&h[42], 2952);
-  return h;                               // compression, colours used/important, entry: 0
+  return h;  // compression, colours used/important, entry: 0
 }
 
 Result<std::vector<uint8_t>> EncodeBmp(int32_t width, int32_t height,

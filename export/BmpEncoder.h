@@ -23,7 +23,6 @@ std::array<uint8_t, kBmpHeaderBytes> BmpHeaders(int32_t width, int32_t height);
 // each pixel red, green, blue. Pixels are written blue, green, red; padding bytes are 0.
 // Fails for a size that is not positive, too large for the file's fields, or for a
 // buffer shorter than the rows.
-Result<std::vector<uint8_t>> EncodeBmp(int32_t width, int32_t height,
-                                       std::span<const uint8_t> rgb);
+Result<std::vector<uint8_t>> EncodeBmp(int32_t width, int32_t height, std::span<const uint8_t> rgb);
 
 }  // namespace orvel

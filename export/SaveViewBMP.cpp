@@ -22,8 +22,12 @@ PointerHook& Hook() {
 // Shows the busy pointer for its lifetime, so every way out restores the default one.
 class BusyPointer {
  public:
-  BusyPointer() { if (Hook()) Hook()(true); }
-  ~BusyPointer() { if (Hook()) Hook()(false); }
+  BusyPointer() {
+    if (Hook()) Hook()(true);
+  }
+  ~BusyPointer() {
+    if (Hook()) Hook()(false);
+  }
   BusyPointer(const BusyPointer&) = delete;
   BusyPointer& operator=(const BusyPointer&) = delete;
 };

@@ -105,8 +105,8 @@ Status ReadModel(std::string_view bytes, ModelData& out) {
     } else if (c == ' ') {
       if (row > lastRow)
         return Status::Fail("line " + std::to_string(line) + ": more rows than the " +
-                            std::to_string(out.Rows.size()) + " a file of " +
-                            std::to_string(n) + " bytes holds");
+                            std::to_string(out.Rows.size()) + " a file of " + std::to_string(n) +
+                            " bytes holds");
       const Result<double> v = ModelNumber(text);
       if (!v) return Status::Fail("line " + std::to_string(line) + ": " + v.error());
       out.Rows[row].Values[column] = v.value();

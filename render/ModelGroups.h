@@ -13,11 +13,11 @@ inline constexpr unsigned kTriangleStrip = 0x0005;
 inline constexpr unsigned kTriangleFan = 0x0006;
 
 struct ModelGroup {
-  unsigned Mode = 0;          // kTriangleStrip or kTriangleFan
+  unsigned Mode = 0;  // kTriangleStrip or kTriangleFan
   float Red = 0, Green = 0, Blue = 0;
-  int32_t FirstRow = 0;       // row that started the group
-  int32_t FirstVertex = 0;    // index into ModelGroups::Vertices (in vertices, not floats)
-  int32_t VertexCount = 0;    // 0 for a fan whose starting row's flag is not 2
+  int32_t FirstRow = 0;     // row that started the group
+  int32_t FirstVertex = 0;  // index into ModelGroups::Vertices (in vertices, not floats)
+  int32_t VertexCount = 0;  // 0 for a fan whose starting row's flag is not 2
 };
 
 struct ModelGroups {

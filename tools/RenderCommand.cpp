@@ -120,7 +120,7 @@ int RunRenderCommand(const std::vector<std::string>& args) {
   std::optional<std::string> model;
 
   static const std::map<std::string, int32_t> kViews = {
-      {"perspective", 0}, {"top", 2}, {"front", 3}, {"bottom", 4},
+      {"perspective", 0}, {"top", 2},  {"front", 3}, {"bottom", 4},
       {"left", 5},        {"back", 6}, {"right", 7}};
 
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -167,8 +167,8 @@ int RunRenderCommand(const std::vector<std::string>& args) {
   const std::string& outPath = positional[1];
 
   auto scene = ReadSceneFile(scenePath);
-  if (!scene) return Fail(kExitBadInput, "cannot read scene \"" + scenePath + "\": " +
-                                             scene.error());
+  if (!scene)
+    return Fail(kExitBadInput, "cannot read scene \"" + scenePath + "\": " + scene.error());
 
   ResetSharedState();
   Scene = std::move(scene).value();

@@ -1,8 +1,7 @@
 // Cost of the imported model per frame: groups prepared once per load and drawn as
 // vertex arrays, against walking the rows and sending every vertex on its own.
-#include <benchmark/benchmark.h>
-
 #include <GL/gl.h>
+#include <benchmark/benchmark.h>
 
 #include <random>
 #include <vector>

@@ -17,8 +17,10 @@ uint16_t U16(const std::vector<uint8_t>& b, std::size_t at) {
 }
 
 TEST(BmpEncoder, RowStride) {
-  struct { int32_t width; int64_t stride; } cases[] = {
-      {1, 4}, {2, 8}, {3, 12}, {4, 12}, {5, 16}, {640, 1920}, {641, 1924}, {642, 1928}};
+  struct {
+    int32_t width;
+    int64_t stride;
+  } cases[] = {{1, 4}, {2, 8}, {3, 12}, {4, 12}, {5, 16}, {640, 1920}, {641, 1924}, {642, 1928}};
   for (auto c : cases) EXPECT_EQ(BmpRowStride(c.width), c.stride) << c.width;
 }
 
@@ -30,11 +32,11 @@ TEST(BmpEncoder, HeadersOf640By480) {
   ASSERT_EQ(b.size(), 921658u);
   EXPECT_EQ(b[0], 0x42);
   EXPECT_EQ(b[1], 0x4D);
-  EXPECT_EQ(U32(b, 2), 921658u);   // bfSize
-  EXPECT_EQ(U16(b, 6), 0);         // bfReserved1
-  EXPECT_EQ(U16(b, 8), 0);         // bfReserved2
-  EXPECT_EQ(U32(b, 10), 58u);      // bfOffBits
-  EXPECT_EQ(U32(b, 14), 40u);      // biSize
+  EXPECT_EQ(U32(b, 2), 921658u);  // bfSize
+  EXPECT_EQ(U16(b, 6), 0);        // bfReserved1
+  EXPECT_EQ(U16(b, 8), 0);        // bfReserved2
+  EXPECT_EQ(U32(b, 10), 58u);     // bfOffBits
+  EXPECT_EQ(U32(b, 14), 40u);     // biSize
   EXPECT_EQ(U32(b, 18), 640u);
   EXPECT_EQ(U32(b, 22), 480u);
   EXPECT_EQ(U16(b, 26), 1);        // biPlanes
@@ -45,8 +47,8 @@ TEST(BmpEncoder, HeadersOf640By480) {
   EXPECT_EQ(U32(b, 42), 2952u);
   EXPECT_EQ(U32(b, 46), 0u);
   EXPECT_EQ(U32(b, 50), 0u);
-  EXPECT_EQ(U32(b, 54), 0u);       // the zero colour entry
-  EXPECT_EQ(b[58], 7);             // pixels start past it
+  EXPECT_EQ(U32(b, 54), 0u);  // the zero colour entry
+  EXPECT_EQ(b[58], 7);        // pixels start past it
 }
 
 TEST(BmpEncoder, Width641PadsEachRowWithOneZeroByte) {
@@ -54,7 +56,7 @@ TEST(BmpEncoder, Width641PadsEachRowWithOneZeroByte) {
   std::vector<uint8_t> rgb(1924 * h, 0xAB);  // padding in the input is not copied
   for (int r = 0; r < h; ++r)
     for (int p = 0; p < w; ++p) {
-      rgb[r * 1924 + 3 * p] = static_cast<uint8_t>(10 + r);      // red
+      rgb[r * 1924 + 3 * p] = static_cast<uint8_t>(10 + r);       // red
       rgb[r * 1924 + 3 * p + 1] = static_cast<uint8_t>(p % 251);  // green
       rgb[r * 1924 + 3 * p + 2] = static_cast<uint8_t>(200 + r);  // blue
     }
@@ -90,7 +92,7 @@ TEST(BmpEncoder, BadInputFails) {
   EXPECT_FALSE(EncodeBmp(-3, 2, rgb));
   EXPECT_FALSE(EncodeBmp(4, 6, rgb));  // needs 72 bytes
   EXPECT_FALSE(EncodeBmp(100000, 100000, std::vector<uint8_t>(16)));
-  EXPECT_TRUE(EncodeBmp(4, 5, rgb));   // 60 bytes suffice
+  EXPECT_TRUE(EncodeBmp(4, 5, rgb));  // 60 bytes suffice
 }
 
 }  // namespace

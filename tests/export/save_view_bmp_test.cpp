@@ -1,13 +1,11 @@
 // SaveViewBMP against a real GL context: the file holds the pixels that were drawn.
-#include <gtest/gtest.h>
-
 #include <GL/gl.h>
+#include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -29,7 +27,10 @@ uint32_t U32(const std::vector<uint8_t>& b, std::size_t at) {
   return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
 }
 
-struct Bgr { int b, g, r; bool operator==(const Bgr&) const = default; };
+struct Bgr {
+  int b, g, r;
+  bool operator==(const Bgr&) const = default;
+};
 
 // Pixel (x, y) of a BMP file, y counted from the bottom as GL does.
 Bgr PixelAt(const std::vector<uint8_t>& f, int x, int y) {
@@ -57,8 +58,8 @@ class SaveViewBmp : public ::testing::Test {
     surface_->create();
     ASSERT_TRUE(ctx_->makeCurrent(surface_.get()));
     dir_ = fs::temp_directory_path() /
-           ("orvel_bmp_" + std::string(::testing::UnitTest::GetInstance()
-                                            ->current_test_info()->name()));
+           ("orvel_bmp_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::create_directories(dir_);
   }
 
@@ -103,9 +104,9 @@ TEST_F(SaveViewBmp, FileHoldsTheDrawnPixels) {
   ASSERT_EQ(f.size(), 921658u);  // 641 wide asked, cut back to the viewport's 640
   EXPECT_EQ(U32(f, 18), 640u);
   EXPECT_EQ(U32(f, 22), 480u);
-  EXPECT_EQ(PixelAt(f, 0, 0), (Bgr{255, 0, 0}));      // blue, lower left
+  EXPECT_EQ(PixelAt(f, 0, 0), (Bgr{255, 0, 0}));  // blue, lower left
   EXPECT_EQ(PixelAt(f, 9, 9), (Bgr{255, 0, 0}));
-  EXPECT_EQ(PixelAt(f, 10, 10), (Bgr{0, 0, 255}));    // red
+  EXPECT_EQ(PixelAt(f, 10, 10), (Bgr{0, 0, 255}));  // red
   EXPECT_EQ(PixelAt(f, 320, 240), (Bgr{0, 0, 255}));
   EXPECT_EQ(PixelAt(f, 639, 479), (Bgr{0, 255, 0}));  // green, upper right
 }
@@ -148,8 +149,8 @@ TEST_F(SaveViewBmp, ErrorsReturnFalseAndRestoreThePointer) {
   EXPECT_FALSE(mSaveBMP::SaveViewBMP((dir_ / "y.bmp").string(), 20, 0, 15, 8));  // off view
   EXPECT_FALSE(fs::exists(dir_ / "y.bmp"));
   ASSERT_TRUE(mSaveBMP::SaveViewBMP((dir_ / "ok.bmp").string(), 0, 0, 15, 8));
-  EXPECT_EQ(pointer, (std::vector<bool>{true, false, true, false, true, false, true, false,
-                                        true, false}));
+  EXPECT_EQ(pointer,
+            (std::vector<bool>{true, false, true, false, true, false, true, false, true, false}));
   mSaveBMP::SetPointerHook(nullptr);
 }
 

@@ -1,4 +1,6 @@
 // The editor's renderer against the recording view, GL and panel fakes.
+#include "render/CXXX.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "render/CXXX.h"
 #include "render/Model.h"
 #include "scene/SharedState.h"
 #include "tests/fakes/Recording.h"
@@ -38,8 +39,8 @@ class CxxxTest : public ::testing::Test {
   Lines Frame() {
     log.Clear();
     r.Draw();
-    return log.Without({"Animate()", "ViewWidth()", "ViewHeight()", "Perspective()",
-                        "ViewPlane()", "BackColor()", "Camera.GetOrtho()"});
+    return log.Without({"Animate()", "ViewWidth()", "ViewHeight()", "Perspective()", "ViewPlane()",
+                        "BackColor()", "Camera.GetOrtho()"});
   }
 
   fakes::CallLog log;
@@ -245,9 +246,9 @@ class StoreTest : public CxxxTest {
   void SetUp() override {
     CxxxTest::SetUp();
     panel.values = {
-        {PanelBar::VScroll1, 162}, {PanelBar::VScroll2, 0},    {PanelBar::VScroll3, 300},
-        {PanelBar::HScrollR, 125}, {PanelBar::HScroll1, 250},  {PanelBar::HScroll2, 375},
-        {PanelBar::HScroll9, 7},   {PanelBar::HScroll3, 110},  {PanelBar::HScroll4, 120},
+        {PanelBar::VScroll1, 162},  {PanelBar::VScroll2, 0},   {PanelBar::VScroll3, 300},
+        {PanelBar::HScrollR, 125},  {PanelBar::HScroll1, 250}, {PanelBar::HScroll2, 375},
+        {PanelBar::HScroll9, 7},    {PanelBar::HScroll3, 110}, {PanelBar::HScroll4, 120},
         {PanelBar::HScroll5, 1200}, {PanelBar::VScroll4, 1},   {PanelBar::VScroll5, 2},
         {PanelBar::VScroll6, 3000}, {PanelBar::HScroll6, 0},   {PanelBar::HScroll7, 0},
         {PanelBar::HScroll8, 0}};
@@ -349,7 +350,10 @@ TEST_F(StoreTest, UnboundFieldsStay) {
 }
 
 TEST_F(StoreTest, CheckMarkFollowsWireExceptForText) {
-  struct { int16_t wire; bool checked; } cases[] = {{0, false}, {1, true}, {2, false}, {-1, false}};
+  struct {
+    int16_t wire;
+    bool checked;
+  } cases[] = {{0, false}, {1, true}, {2, false}, {-1, false}};
   CurrentKind = kCone;
   for (auto c : cases) {
     Scene.ConeTable.Wire[2] = c.wire;
@@ -384,9 +388,12 @@ TEST_F(StoreTest, NothingWithoutSelectionOrWhileHeldBack) {
 }
 
 TEST_F(StoreTest, AngleText) {
-  struct { const char* text; char sep; float angle; } cases[] = {
-      {"12,5", ',', 12.5f}, {"12.5", ',', 0.0f}, {"-45", '.', -45.0f},
-      {"abc", '.', 0.0f},   {"", '.', 0.0f},     {"1e39", '.', 0.0f}};
+  struct {
+    const char* text;
+    char sep;
+    float angle;
+  } cases[] = {{"12,5", ',', 12.5f}, {"12.5", ',', 0.0f}, {"-45", '.', -45.0f},
+               {"abc", '.', 0.0f},   {"", '.', 0.0f},     {"1e39", '.', 0.0f}};
   CurrentKind = kSphere;
   for (auto c : cases) {
     panel.angel = c.text;
@@ -432,9 +439,9 @@ TEST_F(CxxxTest, ZoomReadsOnlyTheFirstExtent) {
   log.Clear();
   r.ZoomOut();
   const double s = static_cast<float>(2 * 1.1);
-  EXPECT_EQ(log.lines, (Lines{"Camera.GetOrtho()", "Camera.SetOrtho(" + fakes::Num(s) + "," +
-                                                       fakes::Num(-s) + "," + fakes::Num(s) +
-                                                       "," + fakes::Num(-s) + ")"}));
+  EXPECT_EQ(log.lines,
+            (Lines{"Camera.GetOrtho()", "Camera.SetOrtho(" + fakes::Num(s) + "," + fakes::Num(-s) +
+                                            "," + fakes::Num(s) + "," + fakes::Num(-s) + ")"}));
 }
 
 struct ViewCase {
@@ -444,18 +451,22 @@ struct ViewCase {
 
 TEST_F(CxxxTest, ViewSPresetViews) {
   const ViewCase cases[] = {
-      {2, {"Panel.SetStatusText(\"Вид: С верху\")", "Camera.SetViewPoint(0,10,0)",
-           "Camera.SetViewPoint(0,-40,0)", "SetViewPlane(1)"}},
-      {3, {"Panel.SetStatusText(\"Вид: С переди\")", "Camera.SetViewPoint(0,0,10)",
-           "SetViewPlane(2)"}},
-      {4, {"Panel.SetStatusText(\"Вид: С низу\")", "Camera.SetViewPoint(0,10,0)",
-           "Camera.SetViewPoint(0,-40,0)", "SetViewPlane(1)"}},
-      {5, {"Panel.SetStatusText(\"Вид: С лева\")", "Camera.SetViewPoint(-10,0,0)",
-           "SetViewPlane(4)"}},
-      {6, {"Panel.SetStatusText(\"Вид: С зади\")", "Camera.SetViewPoint(0,0,10)",
-           "SetViewPlane(2)"}},
-      {7, {"Panel.SetStatusText(\"Вид: С права\")", "Camera.SetViewPoint(-10,0,0)",
-           "SetViewPlane(4)"}},
+      {2,
+       {"Panel.SetStatusText(\"Вид: С верху\")", "Camera.SetViewPoint(0,10,0)",
+        "Camera.SetViewPoint(0,-40,0)", "SetViewPlane(1)"}},
+      {3,
+       {"Panel.SetStatusText(\"Вид: С переди\")", "Camera.SetViewPoint(0,0,10)",
+        "SetViewPlane(2)"}},
+      {4,
+       {"Panel.SetStatusText(\"Вид: С низу\")", "Camera.SetViewPoint(0,10,0)",
+        "Camera.SetViewPoint(0,-40,0)", "SetViewPlane(1)"}},
+      {5,
+       {"Panel.SetStatusText(\"Вид: С лева\")", "Camera.SetViewPoint(-10,0,0)", "SetViewPlane(4)"}},
+      {6,
+       {"Panel.SetStatusText(\"Вид: С зади\")", "Camera.SetViewPoint(0,0,10)", "SetViewPlane(2)"}},
+      {7,
+       {"Panel.SetStatusText(\"Вид: С права\")", "Camera.SetViewPoint(-10,0,0)",
+        "SetViewPlane(4)"}},
       {1, {}},
       {8, {}},
   };
@@ -465,8 +476,8 @@ TEST_F(CxxxTest, ViewSPresetViews) {
     r.ViewS(v);
     Lines want = {"ResetView()", "Camera.NearPlane(1)", "SetPerspective(false)"};
     Append(want, c.middle);
-    Append(want, {"Camera.ViewMode(" + std::to_string(c.value) + ")", "CameraTool.Reset()",
-                  "Redraw()"});
+    Append(want,
+           {"Camera.ViewMode(" + std::to_string(c.value) + ")", "CameraTool.Reset()", "Redraw()"});
     EXPECT_EQ(log.lines, want) << c.value;
     EXPECT_EQ(CurrentView, c.value);
   }
@@ -477,12 +488,12 @@ TEST_F(CxxxTest, ViewSPerspective) {
   CurrentView = 3;
   int32_t v = 0;
   r.ViewS(v);
-  EXPECT_EQ(log.lines,
-            (Lines{"ResetView()", "Panel.SetStatusText(\"Вид: Перспектива\")",
-                   "Camera.FarPlane(100)", "Camera.NearPlane(1)", "Camera.FieldOfView(45)",
-                   "Camera.SetEye(-1,3,10)", "Camera.SetTarget(0,0,0)",
-                   "Camera.SetOrtho(-4.5,4.5,-4.5,4.5)", "SetPerspective(true)",
-                   "Camera.ViewMode(0)", "CameraTool.Reset()", "Redraw()"}));
+  EXPECT_EQ(
+      log.lines,
+      (Lines{"ResetView()", "Panel.SetStatusText(\"Вид: Перспектива\")", "Camera.FarPlane(100)",
+             "Camera.NearPlane(1)", "Camera.FieldOfView(45)", "Camera.SetEye(-1,3,10)",
+             "Camera.SetTarget(0,0,0)", "Camera.SetOrtho(-4.5,4.5,-4.5,4.5)",
+             "SetPerspective(true)", "Camera.ViewMode(0)", "CameraTool.Reset()", "Redraw()"}));
   EXPECT_EQ(CurrentView, 0);
 }
 
@@ -579,9 +590,10 @@ TEST_F(CxxxTest, ModelDrawnBetweenTheStoreAndTheTables) {
   // Five lines of camera set-up (no grid before InitGL), then the model.
   ASSERT_GE(frame.size(), 10u);
   EXPECT_EQ(frame[4], "Camera.SetEye(-1,3,10)");
-  EXPECT_EQ(Lines(frame.begin() + 5, frame.begin() + 9),
-            (Lines{"Color3f(0,1,2)", "DrawVertices(GL_TRIANGLE_STRIP,3,{0,0.5,-1,1,0.5,-1,2,0.5,-1})",
-                   "Color3f(4,40,2)", "DrawVertices(GL_TRIANGLE_FAN,3,{4,0.5,-1,5,0.5,-1,6,0.5,-1})"}));
+  EXPECT_EQ(
+      Lines(frame.begin() + 5, frame.begin() + 9),
+      (Lines{"Color3f(0,1,2)", "DrawVertices(GL_TRIANGLE_STRIP,3,{0,0.5,-1,1,0.5,-1,2,0.5,-1})",
+             "Color3f(4,40,2)", "DrawVertices(GL_TRIANGLE_FAN,3,{4,0.5,-1,5,0.5,-1,6,0.5,-1})"}));
   EXPECT_EQ(frame[9], "PushMatrix()");
 
   ModelLoaded = 1;  // only True (-1) draws the model
@@ -610,8 +622,8 @@ TEST_F(CxxxTest, ModelPreparedOncePerLoad) {
 Lines PerVertexReference(const std::vector<ModelRow>& rows, int32_t count) {
   Lines out;
   auto vtx = [&](std::string& s, const ModelRow& r, int& n) {
-    s += (n++ ? "," : "") + fakes::Num(float(r.Values[1])) + "," +
-         fakes::Num(float(r.Values[2])) + "," + fakes::Num(float(r.Values[3]));
+    s += (n++ ? "," : "") + fakes::Num(float(r.Values[1])) + "," + fakes::Num(float(r.Values[2])) +
+         "," + fakes::Num(float(r.Values[3]));
   };
   int32_t i = 0, j = 0;
   while (i <= count) {

@@ -29,7 +29,10 @@ TEST(ModelFile, NinetySixByteExample) {
   const std::string line1 = "0 1.25 -2.5 3 ";
   const std::string line2 = "0 4 5 6.5 ";
   const std::string line3 = "0 -7 8 9 ";
-  auto pad = [](std::string l) { l.append(31 - l.size(), '\t'); return l + "\n"; };
+  auto pad = [](std::string l) {
+    l.append(31 - l.size(), '\t');
+    return l + "\n";
+  };
   const std::string bytes = pad(line1) + pad(line2) + pad(line3);
   ASSERT_EQ(bytes.size(), 96u);
 
@@ -72,14 +75,13 @@ TEST_P(ModelReadCases, Rows) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ModelReadCases,
     ::testing::Values(
-        ReadCase{"Empty", "", {}},
-        ReadCase{"OneRow", "2 1 2 3 \n", {Row(2, 1, 2, 3)}},
+        ReadCase{"Empty", "", {}}, ReadCase{"OneRow", "2 1 2 3 \n", {Row(2, 1, 2, 3)}},
         // Two spaces store an extra 0 and shift every later column.
         ReadCase{"TwoSpaces", "0  1 2 \n3 4 5 6 \n", {Row(0, 0, 1, 2), Row(3, 4, 5, 6)}},
         // A number without a space before the line feed joins the next line's first, and
         // lands in the next row at the column it would have had.
-        ReadCase{"JoinedAcrossLineFeed", "0 1 2 3\n4 5 6 7 \n",
-                 {Row(0, 1, 2, 0), Row(5, 6, 7, 34)}},
+        ReadCase{
+            "JoinedAcrossLineFeed", "0 1 2 3\n4 5 6 7 \n", {Row(0, 1, 2, 0), Row(5, 6, 7, 34)}},
         // The column runs on across lines: a short line leaves the rest to the next row.
         ReadCase{"ColumnRunsOn", "1 2 \n3 4 5 6 \n", {Row(1, 2, 0, 0), Row(5, 6, 3, 4)}},
         // CR LF line ends: the CR starts the next number and is skipped.
@@ -145,14 +147,14 @@ TEST(ModelGroups, FlagsGroupIntoStripAndFan) {
   EXPECT_EQ(g.Groups[1].VertexCount, 3);
   EXPECT_EQ((std::array{g.Groups[1].Red, g.Groups[1].Green, g.Groups[1].Blue}),
             (std::array{4.f, 40.f, 2.f}));
-  EXPECT_EQ(g.Vertices, (std::vector<float>{0, 10, 20, 1, 11, 21, 2, 12, 22,
-                                            4, 14, 24, 5, 15, 25, 6, 16, 26}));
+  EXPECT_EQ(g.Vertices,
+            (std::vector<float>{0, 10, 20, 1, 11, 21, 2, 12, 22, 4, 14, 24, 5, 15, 25, 6, 16, 26}));
 }
 
 TEST(ModelGroups, FanNeedsFlagTwoToStart) {
   // A row of flag 1 starts an empty fan and, ending it at once, is itself the skipped row.
-  std::vector<ModelRow> rows = {Row(1, 1, 1, 1), Row(2, 2, 2, 2), Row(2, 3, 3, 3),
-                                Row(5, 0, 0, 0), Row(0, 4, 4, 4)};
+  std::vector<ModelRow> rows = {Row(1, 1, 1, 1), Row(2, 2, 2, 2), Row(2, 3, 3, 3), Row(5, 0, 0, 0),
+                                Row(0, 4, 4, 4)};
   const ModelGroups g = GroupModelRows(rows, 4);
   ASSERT_EQ(g.Groups.size(), 3u);
   EXPECT_EQ(g.Groups[0].Mode, kTriangleFan);

@@ -131,8 +131,7 @@ TEST_F(RenderCommand, DefaultSizeAndGrid) {
 TEST_F(RenderCommand, PresetViewsShowTheSphereInTheCentre) {
   for (const char* view : {"top", "front", "bottom", "left", "back", "right", "perspective"}) {
     const fs::path out = dir_ / (std::string(view) + ".bmp");
-    ASSERT_EQ(Run({SphereScene().string(), out.string(), "--view", view, "--size", "100x100"}),
-              0)
+    ASSERT_EQ(Run({SphereScene().string(), out.string(), "--view", view, "--size", "100x100"}), 0)
         << view;
     const Bmp b = ReadBmp(out);
     // Blue, lit or in the shade depending on the side seen.
@@ -147,8 +146,8 @@ TEST_F(RenderCommand, ModelIsDrawn) {
   // One strip over a square facing the eye, x and y from -2 to 2 at z 0. The lines are
   // padded with tabs to 32 bytes, since the drawn row count comes from the file length.
   auto line = [](std::string l) { return l + std::string(31 - l.size(), '\t') + "\n"; };
-  const fs::path model = File("square.txt", line("0 -2 -2 0 ") + line("0 2 -2 0 ") +
-                                                line("0 -2 2 0 ") + line("0 2 2 0 "));
+  const fs::path model = File(
+      "square.txt", line("0 -2 -2 0 ") + line("0 2 -2 0 ") + line("0 -2 2 0 ") + line("0 2 2 0 "));
   const fs::path out = dir_ / "m.bmp";
   ASSERT_EQ(Run({EmptyScene().string(), out.string(), "--no-grid", "--model", model.string(),
                  "--size", "100x100"}),
