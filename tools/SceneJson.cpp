@@ -329,8 +329,11 @@ class SceneReader {
     }
   }
 
+  bool Element(const Value& v, int16_t& out) { return WholeElement(v, out); }
+  bool Element(const Value& v, int32_t& out) { return WholeElement(v, out); }
+
   template <class T>
-  bool Element(const Value& v, T& out) requires std::is_integral_v<T> {
+  bool WholeElement(const Value& v, T& out) {
     constexpr int64_t lo = std::numeric_limits<T>::min();
     constexpr int64_t hi = std::numeric_limits<T>::max();
     const auto range = [&](const std::string& number) {

@@ -13,6 +13,7 @@
 
 #include "scene/SceneCodec.h"
 #include "scene/SceneFile.h"
+#include "tools/ExitCodes.h"
 #include "tools/SceneJson.h"
 
 #ifdef ORVEL_HAVE_RENDER
@@ -23,11 +24,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Exit codes, shared by every subcommand.
-constexpr int kExitOk = 0;
-constexpr int kExitBadInput = 1;  // an input file is missing, unreadable or not valid
-constexpr int kExitUsage = 2;     // the command line is wrong
-constexpr int kExitWrite = 3;     // an output (file or standard output) cannot be written
+using orvel::tool::kExitBadInput;
+using orvel::tool::kExitOk;
+using orvel::tool::kExitUsage;
+using orvel::tool::kExitWrite;
 
 constexpr const char kUsage[] = R"(Usage: orvel-scene COMMAND ARGUMENTS...
 
@@ -67,6 +67,7 @@ Exit status:
      JSON that build refuses
   2  usage error: unknown command or wrong arguments
   3  an output cannot be written (OUT, its folder, or standard output)
+  4  render only: no GL context to draw with
 )";
 
 int Fail(int code, const std::string& message) {

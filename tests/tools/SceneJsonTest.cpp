@@ -97,6 +97,7 @@ TEST(SceneJson, SinglesAreShortestWithSpecialsSpelledOut) {
       {-2.0f, "-2"},
       {1e-45f, "1e-45"},
       {3.4028235e38f, "3.4028235e+38"},
+      {std::bit_cast<float>(0x15AE43FDu), "7.038531e-26"},
       {std::numeric_limits<float>::infinity(), "\"Infinity\""},
       {-std::numeric_limits<float>::infinity(), "\"-Infinity\""},
       {std::numeric_limits<float>::quiet_NaN(), "\"NaN\""},
@@ -199,6 +200,9 @@ TEST(SceneJson, NumbersAcceptedForSingles) {
       // A decimal that lies just past the midpoint between two Singles: reading it as a double
       // first would land on the midpoint and round to the even neighbour instead.
       {"1.00000005960464477539062500000000001", std::bit_cast<float>(0x3F800001u)},
+      // The one Single whose shortest text, read as a double and then narrowed, lands on
+      // its neighbour (found by trying every finite Single).
+      {"7.038531e-26", std::bit_cast<float>(0x15AE43FDu)},
   };
   for (const Case& c : cases) {
     const std::string json =
