@@ -1,6 +1,7 @@
 // The screensaver program: Windows-style command line, settings dialog or full-screen run.
 #include <QApplication>
 
+#include "render/LumenWidget.h"
 #include "saver/SaverLogic.h"
 #include "saver/mConstants.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     // Nothing to show: end at once without connecting to a display.
     return orvel::saver::mConstants::Main(commandLine);
   }
+  orvel::LumenWidget::PrepareApplication();
   QApplication app(argc, argv);
   return orvel::saver::mConstants::Main(commandLine);
 }

@@ -1,6 +1,7 @@
 // The screensaver export: folder handling, the two files, links and failures.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <filesystem>
 #include <fstream>
@@ -230,3 +231,9 @@ TEST_F(ScreenSaveCommand, TheEditorFolderIsTheProgramsFolder) {
 }
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
