@@ -273,6 +273,8 @@ void LumenCore::DrawGrid() {
   glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_COLOR_BUFFER_BIT |
                GL_DEPTH_BUFFER_BIT | GL_HINT_BIT);
   glDisable(GL_LIGHTING);
+  // The grid's colours must not reach the material of what is drawn next.
+  glDisable(GL_COLOR_MATERIAL);
   glDisable(GL_TEXTURE_2D);
   glDepthFunc(GL_LEQUAL);
   if (smoothLines_) {

@@ -197,6 +197,13 @@ void DrawText3D(int32_t font, int shareGroup, const std::string& text, float x, 
   glyphs->Render(clean.c_str());
   glPopMatrix();
   glPopAttrib();
+  // Restoring the attributes does not replay the restored colour into a tracked material,
+  // and a following glColor of that same colour may be skipped; enabling colour tracking
+  // again copies the current colour into the material.
+  if (glIsEnabled(GL_COLOR_MATERIAL)) {
+    glDisable(GL_COLOR_MATERIAL);
+    glEnable(GL_COLOR_MATERIAL);
+  }
 }
 
 void ReleaseShareGroup(int shareGroup) {

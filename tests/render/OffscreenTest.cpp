@@ -317,6 +317,31 @@ TEST_F(Offscreen, LightShadesASolidAndOffLeavesItFlat) {
   EXPECT_TRUE(Near(PixelAt(Frame(), W / 2 + 25, H / 2), kRed, 1));
 }
 
+TEST_F(Offscreen, GridAndTextColoursDoNotLeakIntoTheNextSolidsMaterial) {
+  int32_t font = 0, colour = 0, flags = 0;
+  float depth = 0.3f;
+  view->CreateOutlineFont(view->DeviceContext(), font, "Comic Sans MS", 0, 0, depth, colour,
+                          flags);
+  view->LightsItem(1).Position(0, 0, 100);
+  view->LightsItem(1).Enabled(true);
+  view->SetShowAxes(true);
+  events.draw = [&] {
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_COLOR_MATERIAL);
+    glColor3f(1, 0, 0);
+    view->DrawGrid();
+    glColor3f(1, 0, 0);
+    view->DrawText3D(font, "Ok", -5, 2, -20, 1, 0x00FF00);
+    glColor3f(1, 0, 0);  // the same colour again: the material must still be red
+    view->SolidSphere(1, 24, 24);
+  };
+  auto img = Frame();
+  Rgb c = PixelAt(img, W / 2 + 10, H / 2 - 12);  // on the sphere, off the edge-on grid
+  EXPECT_GT(c.r, 150) << ToString(c) << " " << DumpImage(img);
+  EXPECT_LT(c.g, 40) << ToString(c) << " " << DumpImage(img);
+  EXPECT_LT(c.b, 40) << ToString(c) << " " << DumpImage(img);
+}
+
 TEST_F(Offscreen, CameraToolTurnsTheSceneWhileActiveAndResetForgetsIt) {
   Red([this] {
     view->CameraTool().Apply();
