@@ -1,0 +1,457 @@
+// The main window's controls and menus at their design places and values, and the
+// panel interface the renderer reads.
+#include "editor/frmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPalette>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "editor/Twips.h"
+
+#if __has_include("render/LumenWidget.h")
+#include "render/LumenWidget.h"
+#define ORVEL_HAVE_LUMEN_WIDGET 1
+#endif
+
+namespace orvel {
+
+// The renderer's view of the form: every call goes to the form's controls.
+class frmMain::PanelSide : public MainPanel {
+ public:
+  explicit PanelSide(frmMain& f) : f_(f) {}
+  int16_t Value(PanelBar bar) const override { return f_.Value(bar); }
+  std::string txtAngel() const override { return f_.txtAngel->text().toStdString(); }
+  std::string txt3dtext() const override { return f_.txt3dtext->text().toStdString(); }
+  char DecimalSeparator() const override { return f_.DecimalSeparator(); }
+  bool SolidChecked() const override { return f_.SolidChecked(); }
+  void SetSolidChecked(bool on) override { f_.SetSolidChecked(on); }
+  void SetFpsCaption(const std::string& text) override { f_.SetFpsCaption(text); }
+  void SetStatusText(const std::string& text) override { f_.SetStatusText(text); }
+  void UnloadMain() override { f_.UnloadMain(); }
+  ColorChoice ShowColorDialog() override { return f_.ShowColorDialog(); }
+  bool StoreHeldBack() const override { return f_.StoreHeldBack(); }
+
+ private:
+  frmMain& f_;
+};
+
+frmMain::ViewFactory frmMain::DefaultViewFactory() {
+  return [](QWidget* parent) {
+    ViewControl v;
+#ifdef ORVEL_HAVE_LUMEN_WIDGET
+    auto* w = new LumenWidget(parent);
+    v.widget = w;
+    v.lumen = w;
+#else
+    (void)parent;
+#endif
+    return v;
+  };
+}
+
+namespace {
+
+QScrollBar* MakeBar(QWidget* parent, Qt::Orientation o, int min, int max, int value) {
+  auto* bar = new QScrollBar(o, parent);
+  bar->setRange(min, max);
+  bar->setSingleStep(1);
+  bar->setPageStep(1);
+  bar->setValue(value);
+  bar->setFocusPolicy(Qt::StrongFocus);
+  return bar;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text) {
+  auto* label = new QLabel(text, parent);
+  label->adjustSize();
+  return label;
+}
+
+}  // namespace
+
+frmMain::frmMain(ViewFactory makeView) : CommonDialog1(this), panel_(new PanelSide(*this)) {
+  setWindowTitle(QStringLiteral("3D ORVEL"));
+  EndProgram = [this] {
+    QApplication::closeAllWindows();
+    QCoreApplication::exit(0);
+  };
+  if (!makeView) makeView = DefaultViewFactory();
+  BuildControls(makeView);
+  BuildMenus();
+  ConnectHandlers();
+  InstallFocusHandlers();
+}
+
+MainPanel& frmMain::Panel() { return *panel_; }
+
+frmMain::~frmMain() {
+  if (Lumen1) Lumen1->SetEvents(nullptr);
+}
+
+void frmMain::PlaceTwips(QWidget* control, double left, double top, double width,
+                         double height) {
+  twips_[control] = QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(width),
+                          static_cast<int>(height));
+  // A window smaller than the panel leaves the view with no room rather than a
+  // negative size.
+  QRect px = TwipRect(left, top, width, height);
+  if (px.width() < 0) px.setWidth(0);
+  if (px.height() < 0) px.setHeight(0);
+  control->setGeometry(px);
+}
+
+QRect frmMain::TwipGeometry(const QWidget* control) const {
+  const auto it = twips_.find(control);
+  if (it != twips_.end()) return it->second;
+  const QRect px = control->geometry();
+  return QRect(PixelsToTwips(px.x()), PixelsToTwips(px.y()), PixelsToTwips(px.width()),
+               PixelsToTwips(px.height()));
+}
+
+void frmMain::BuildControls(const ViewFactory& makeView) {
+  Client = new QWidget(this);
+  setCentralWidget(Client);
+
+  const ViewControl view = makeView(Client);
+  Lumen1Widget = view.widget ? view.widget : new QWidget(Client);
+  Lumen1 = view.lumen;
+  if (Lumen1Widget->focusPolicy() == Qt::NoFocus) Lumen1Widget->setFocusPolicy(Qt::StrongFocus);
+  PlaceTwips(Lumen1Widget, 240, 360, 7935, 6615);
+  if (Lumen1) Lumen1->SetEvents(this);
+
+  Picture1 = new QWidget(Client);
+  PlaceTwips(Picture1, 7920, -10, 4095, 375);
+
+  Toolbar1 = new QToolBar(Client);
+  Toolbar1->setMovable(false);
+  Toolbar1->setFloatable(false);
+  PlaceTwips(Toolbar1, 0, 0, 12000, 330);
+  Toolbar1->setIconSize(QSize(TwipsToPixels(240), TwipsToPixels(240)));
+
+  Picture2 = new QWidget(Client);
+  Picture2->setAutoFillBackground(true);
+  PlaceTwips(Picture2, 0, 360, 855, 255);
+  Label1 = new QLabel(QStringLiteral("FPS:"), Picture2);
+  Label1->setGeometry(TwipRect(15, 15, 825, 225));
+
+  Pic1 = new QWidget(Client);
+  Pic1->setAutoFillBackground(true);
+  {
+    QPalette p = Pic1->palette();
+    p.setColor(QPalette::Window, Qt::white);
+    Pic1->setPalette(p);
+  }
+  PlaceTwips(Pic1, 8400, 360, 3495, 9375);
+  BuildPanel();
+
+  ScrlAll = new QScrollBar(Qt::Vertical, Client);
+  ScrlAll->setRange(-500, 500);
+  ScrlAll->setSingleStep(10);
+  ScrlAll->setPageStep(1);
+  ScrlAll->setValue(0);
+  PlaceTwips(ScrlAll, 11880, 360, 255, 9375);
+
+  SBar = new QStatusBar(Client);
+  SBar->setSizeGripEnabled(false);
+  const int panelTwips[3] = {3000, 1440, 1440};
+  for (int i = 0; i < 3; ++i) {
+    SBarPanels[i] = new QLabel(SBar);
+    SBarPanels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    SBarPanels[i]->setFixedWidth(TwipsToPixels(panelTwips[i]));
+    SBar->addWidget(SBarPanels[i]);
+  }
+  SBarPanels[0]->setText(QStringLiteral("Вид: Перспектива"));
+  PlaceTwips(SBar, 0, 9000, 12000, 300);
+
+  Client->installEventFilter(this);
+}
+
+void frmMain::BuildPanel() {
+  // Highlights first, so the frames lie above them.
+  QWidget** shapes[7] = {&Shape1, &Shape2, &Shape3, &Shape4, &Shape5, &Shape6, &Shape7};
+  const int shapeRects[7][4] = {{90, 90, 3320, 2250},   {90, 2370, 1755, 2730},
+                                {1890, 2370, 1535, 2735}, {90, 5130, 3330, 690},
+                                {90, 5850, 3330, 1410},  {90, 7275, 3330, 1200},
+                                {90, 8475, 3330, 780}};
+  const QColor caption = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+  for (int i = 0; i < 7; ++i) {
+    auto* s = new QWidget(Pic1);
+    s->setAutoFillBackground(true);
+    QPalette p = s->palette();
+    p.setColor(QPalette::Window, caption);
+    s->setPalette(p);
+    PlaceTwips(s, shapeRects[i][0], shapeRects[i][1], shapeRects[i][2], shapeRects[i][3]);
+    s->hide();
+    *shapes[i] = s;
+  }
+
+  const char* captions[7] = {"Размеры", "Координаты", "Поворот", "Текст",
+                             "Камера", "Выбор обьектов", "Ребра"};
+  const int frameRects[7][4] = {{120, 120, 3255, 2175}, {120, 2400, 1695, 2655},
+                                {1920, 2400, 1455, 2655}, {120, 5160, 3255, 615},
+                                {120, 5880, 3255, 1335}, {120, 7320, 3255, 1095},
+                                {120, 8520, 3255, 675}};
+  for (int i = 0; i < 7; ++i) {
+    auto* f = new QGroupBox(QString::fromUtf8(captions[i]), Pic1);
+    f->setAutoFillBackground(true);
+    PlaceTwips(f, frameRects[i][0], frameRects[i][1], frameRects[i][2], frameRects[i][3]);
+    Frames[i] = f;
+  }
+
+  auto place = [this](QWidget* w, double l, double t, double wd, double h) {
+    PlaceTwips(w, l, t, wd, h);
+  };
+  auto caption_at = [](QWidget* parent, const char* text, double l, double t) {
+    QLabel* c = MakeLabel(parent, QString::fromUtf8(text));
+    c->move(TwipsToPixels(l), TwipsToPixels(t));
+    return c;
+  };
+
+  // "Размеры": seven rows, caption left, bar, read-out right.
+  {
+    QGroupBox* f = Frames[0];
+    struct Row {
+      QScrollBar** bar;
+      QLabel** label;
+      const char* caption;
+      int max, value;
+      const char* readout;
+    } rows[7] = {{&HScrollR, &Label7, "R", 1200, 100, "1"},  {&HScroll1, &Label8, "r", 1200, 100, "1"},
+                 {&HScroll2, &Label9, "H", 1200, 600, "1"},  {&HScroll9, &Label22, "RI", 100, 4, "4"},
+                 {&HScroll3, &Label15, "X", 1200, 100, "1"}, {&HScroll4, &Label16, "Y", 1200, 100, "1"},
+                 {&HScroll5, &Label17, "Z", 1200, 100, "1"}};
+    for (int i = 0; i < 7; ++i) {
+      const double top = 270 + i * 270;
+      caption_at(f, rows[i].caption, 120, top + 15);
+      *rows[i].bar = MakeBar(f, Qt::Horizontal, 0, rows[i].max, rows[i].value);
+      place(*rows[i].bar, 480, top, 2100, 240);
+      *rows[i].label = MakeLabel(f, QString::fromUtf8(rows[i].readout));
+      (*rows[i].label)->move(TwipsToPixels(2640), TwipsToPixels(top + 15));
+    }
+  }
+
+  // "Координаты": three vertical bars with captions above and read-outs below.
+  {
+    QGroupBox* f = Frames[1];
+    QScrollBar** bars[3] = {&VScroll1, &VScroll2, &VScroll3};
+    QLabel** labels[3] = {&Label3, &Label4, &Label5};
+    const char* names[3] = {"X", "Y", "Z"};
+    for (int i = 0; i < 3; ++i) {
+      const double left = 240 + i * 480;
+      caption_at(f, names[i], left + 60, 270);
+      *bars[i] = MakeBar(f, Qt::Vertical, 0, 300, 150);
+      place(*bars[i], left, 510, 255, 1800);
+      *labels[i] = MakeLabel(f, QStringLiteral("150"));
+      (*labels[i])->move(TwipsToPixels(left), TwipsToPixels(2370));
+    }
+  }
+
+  // "Поворот": three vertical axis bars, read-outs below, then the angle.
+  {
+    QGroupBox* f = Frames[2];
+    QScrollBar** bars[3] = {&VScroll4, &VScroll5, &VScroll6};
+    QLabel** labels[3] = {&Label12, &Label13, &Label14};
+    const char* names[3] = {"X", "Y", "Z"};
+    for (int i = 0; i < 3; ++i) {
+      const double left = 150 + i * 420;
+      caption_at(f, names[i], left + 60, 270);
+      *bars[i] = MakeBar(f, Qt::Vertical, 0, 3000, 0);
+      place(*bars[i], left, 510, 255, 1380);
+      *labels[i] = MakeLabel(f, QStringLiteral("0"));
+      (*labels[i])->move(TwipsToPixels(left), TwipsToPixels(1950));
+    }
+    caption_at(f, "Угол", 120, 2310);
+    txtAngel = new QLineEdit(QStringLiteral("0"), f);
+    place(txtAngel, 600, 2250, 735, 300);
+  }
+
+  // "Текст".
+  txt3dtext = new QLineEdit(QStringLiteral("Text"), Frames[3]);
+  place(txt3dtext, 120, 240, 3015, 300);
+  txt3dtext->setEnabled(false);
+
+  // "Камера": column caption at the left, three bars with read-outs at their right.
+  {
+    QGroupBox* f = Frames[4];
+    QLabel* column = new QLabel(QStringLiteral("  X          Y          Z"), f);
+    column->setWordWrap(true);
+    column->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    place(column, 60, 255, 360, 1035);
+    struct Row {
+      QScrollBar** bar;
+      QLabel** label;
+      int value;
+      const char* readout;
+    } rows[3] = {{&HScroll6, &Label18, -10, "-1"}, {&HScroll7, &Label19, 30, "3"},
+                 {&HScroll8, &Label20, 100, "10"}};
+    for (int i = 0; i < 3; ++i) {
+      const double top = 270 + i * 345;
+      *rows[i].bar = MakeBar(f, Qt::Horizontal, -300, 300, rows[i].value);
+      place(*rows[i].bar, 480, top, 2100, 240);
+      *rows[i].label = MakeLabel(f, QString::fromUtf8(rows[i].readout));
+      (*rows[i].label)->move(TwipsToPixels(2640), TwipsToPixels(top + 15));
+    }
+  }
+
+  // "Выбор обьектов": the kind list and the slot list.
+  {
+    QGroupBox* f = Frames[5];
+    ComboTupe = new QComboBox(f);
+    ComboTupe->setEditable(false);
+    for (const char* item : {"Сфера", "Конус", "куб", "цилиндр", "многогранник", "тетрохорд",
+                             "Текст", "Кольцо"})
+      ComboTupe->addItem(QString::fromUtf8(item));
+    ComboTupe->setCurrentIndex(-1);
+    place(ComboTupe, 120, 360, 1815, 315);
+    ComboNumber = new QComboBox(f);
+    ComboNumber->setEditable(false);
+    place(ComboNumber, 2055, 360, 1080, 315);
+  }
+
+  // "Ребра": two counts with their spinners.
+  {
+    QGroupBox* f = Frames[6];
+    Text1 = new QLineEdit(QStringLiteral("16"), f);
+    place(Text1, 120, 270, 615, 285);
+    VScroll7 = MakeBar(f, Qt::Vertical, 0, 100, 84);
+    place(VScroll7, 735, 270, 255, 255);
+    Text2 = new QLineEdit(QStringLiteral("16"), f);
+    place(Text2, 1200, 270, 615, 285);
+    VScroll8 = MakeBar(f, Qt::Vertical, 0, 100, 84);
+    place(VScroll8, 1815, 270, 255, 255);
+  }
+}
+
+void frmMain::BuildMenus() {
+  QMenuBar* bar = menuBar();
+  auto item = [](QMenu* menu, const char* text, QKeySequence key = {}) {
+    QAction* a = menu->addAction(QString::fromUtf8(text));
+    if (!key.isEmpty()) a->setShortcut(key);
+    return a;
+  };
+  auto checked = [](QAction* a) {
+    a->setCheckable(true);
+    a->setChecked(true);
+  };
+
+  mnuFile = bar->addMenu(QStringLiteral("Файл"));
+  mnuFileNew = item(mnuFile, "Новый");
+  mnuFileOpen = item(mnuFile, "Открыть");
+  mnuLoadModel = item(mnuFile, "Загрузить модель");
+  mnufileSave = item(mnuFile, "Сохранить");
+  mnuFSaveBMP = item(mnuFile, "Сохранить как BMP");
+  mnusep5 = mnuFile->addSeparator();
+  mnusep5->setVisible(false);
+  mnuScreenSave = item(mnuFile, "Создать заставку");
+  mnuScreenSave->setVisible(false);
+  mnufileSep1 = mnuFile->addSeparator();
+  mnuFileExit = item(mnuFile, "Выход");
+
+  mnuEdit = bar->addMenu(QStringLiteral("Правка"));
+  mnuESolid = item(mnuEdit, "Каркас", QKeySequence(Qt::Key_F3));
+  checked(mnuESolid);
+  mnusep4 = mnuEdit->addSeparator();
+  mnuEMove = item(mnuEdit, "Удалить", QKeySequence(Qt::Key_Delete));
+
+  mnuView = bar->addMenu(QStringLiteral("Просмотр"));
+  mnuVИнструменты = item(mnuView, "Инструменты", QKeySequence(Qt::Key_F2));
+  checked(mnuVИнструменты);
+  mnusep3 = mnuView->addSeparator();
+  mnuWindowView = mnuView->addMenu(QStringLiteral("Вид"));
+  mnuVTop = item(mnuWindowView, "С верху", QKeySequence(Qt::Key_F5));
+  mnuVRight = item(mnuWindowView, "С права", QKeySequence(Qt::Key_F6));
+  mnuVFront = item(mnuWindowView, "С переди", QKeySequence(Qt::Key_F7));
+  mnuVLeft = item(mnuWindowView, "С лева", QKeySequence(Qt::Key_F8));
+  mnuVBack = item(mnuWindowView, "С зади", QKeySequence(Qt::Key_F9));
+  mnuVBottom = item(mnuWindowView, "С низу", QKeySequence(Qt::Key_F11));
+  mnuVPerpsective = item(mnuWindowView, "Перспектива", QKeySequence(Qt::Key_F12));
+  mnuVSep2 = mnuView->addSeparator();
+  mnuVGrids = item(mnuView, "Сетка");
+  checked(mnuVGrids);
+  mnuEBackColor = item(mnuView, "Задний цвет");
+
+  mnuHelp = bar->addMenu(QStringLiteral("Помощ"));
+  mnuHAbout = item(mnuHelp, "Об авторе");
+}
+
+bool frmMain::CheckedBeforeClick(QAction* item) {
+  if (!item->isCheckable()) return item->isChecked();
+  const bool before = !item->isChecked();
+  item->setChecked(before);
+  return before;
+}
+
+int16_t frmMain::Value(PanelBar bar) const { return static_cast<int16_t>(Bar(bar)->value()); }
+
+QScrollBar* frmMain::Bar(PanelBar bar) const {
+  switch (bar) {
+    case PanelBar::VScroll1: return VScroll1;
+    case PanelBar::VScroll2: return VScroll2;
+    case PanelBar::VScroll3: return VScroll3;
+    case PanelBar::HScrollR: return HScrollR;
+    case PanelBar::HScroll1: return HScroll1;
+    case PanelBar::HScroll2: return HScroll2;
+    case PanelBar::HScroll9: return HScroll9;
+    case PanelBar::HScroll3: return HScroll3;
+    case PanelBar::HScroll4: return HScroll4;
+    case PanelBar::HScroll5: return HScroll5;
+    case PanelBar::VScroll4: return VScroll4;
+    case PanelBar::VScroll5: return VScroll5;
+    case PanelBar::VScroll6: return VScroll6;
+    case PanelBar::HScroll6: return HScroll6;
+    case PanelBar::HScroll7: return HScroll7;
+    case PanelBar::HScroll8: return HScroll8;
+  }
+  return VScroll1;
+}
+
+char frmMain::DecimalSeparator() const {
+  const QString point = QLocale().decimalPoint();
+  if (point.size() == 1 && point[0].unicode() < 0x80) return static_cast<char>(point[0].unicode());
+  return '.';
+}
+
+bool frmMain::SolidChecked() const { return mnuESolid->isChecked(); }
+void frmMain::SetSolidChecked(bool on) { mnuESolid->setChecked(on); }
+
+void frmMain::SetFpsCaption(const std::string& text) {
+  Label1->setText(QString::fromStdString(text));
+  Label1->repaint();
+}
+
+void frmMain::SetStatusText(const std::string& text) {
+  SBarPanels[0]->setText(QString::fromStdString(text));
+}
+
+QString frmMain::StatusPanelText(int panel) const {
+  if (panel < 1 || panel > 3) return {};
+  return SBarPanels[panel - 1]->text();
+}
+
+ColorChoice frmMain::ShowColorDialog() {
+  return ShowColorDialogHook ? ShowColorDialogHook() : ColorChoice{};
+}
+
+void frmMain::UnloadMain() { close(); }
+
+void frmMain::mnuFileExit_Click() { UnloadMain(); }
+
+void frmMain::closeEvent(QCloseEvent* event) {
+  event->accept();
+  if (ending_) return;
+  ending_ = true;
+  if (EndProgram) EndProgram();
+}
+
+}  // namespace orvel

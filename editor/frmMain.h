@@ -1,0 +1,289 @@
+// The editor's main window: toolbar, 3D view, tool panel with the property and list
+// controls, panel scroll bar, status bar and menus; it forwards the view's events to the
+// renderer and is the panel the renderer reads.
+#pragma once
+
+#include <QMainWindow>
+#include <QRect>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "editor/CommonDialog.h"
+#include "render/Lumen.h"
+#include "render/MainPanel.h"
+#include "scene/SceneFile.h"
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QScrollBar;
+class QStatusBar;
+class QToolBar;
+
+namespace orvel {
+
+class CXXX;
+
+class frmMain : public QMainWindow, public LumenEvents {
+  Q_OBJECT
+
+ public:
+  // The view control placed in the window: the widget and the Lumen it implements.
+  struct ViewControl {
+    QWidget* widget = nullptr;
+    Lumen* lumen = nullptr;
+  };
+  // Makes the view control as a child of `parent`. The program's default is the GL view
+  // widget; tests hand in a recording fake.
+  using ViewFactory = std::function<ViewControl(QWidget* parent)>;
+  static ViewFactory DefaultViewFactory();
+
+  explicit frmMain(ViewFactory makeView = {});
+  ~frmMain() override;
+
+  // --- Controls, by their designer names --------------------------------------------
+  QWidget* Client = nullptr;  // the client area every control below sits in
+
+  QToolBar* Toolbar1 = nullptr;  // top, 330 twips high; its buttons are added by the commands
+
+  Lumen* Lumen1 = nullptr;          // the 3D view
+  QWidget* Lumen1Widget = nullptr;  // the same view as a widget of the window
+
+  QWidget* Picture2 = nullptr;  // frame-rate box
+  QLabel* Label1 = nullptr;     // frame-rate read-out inside Picture2
+  QWidget* Picture1 = nullptr;  // decorative only
+
+  QWidget* Pic1 = nullptr;  // the white tool panel
+  // Frames of Pic1: "Размеры", "Координаты", "Поворот", "Текст", "Камера",
+  // "Выбор обьектов", "Ребра".
+  std::array<QGroupBox*, 7> Frames{};
+  // Focus highlights behind the frames, hidden at start.
+  QWidget* Shape1 = nullptr;
+  QWidget* Shape2 = nullptr;
+  QWidget* Shape3 = nullptr;
+  QWidget* Shape4 = nullptr;
+  QWidget* Shape5 = nullptr;
+  QWidget* Shape6 = nullptr;
+  QWidget* Shape7 = nullptr;
+
+  // "Координаты": position bars and their read-outs.
+  QScrollBar* VScroll1 = nullptr;
+  QScrollBar* VScroll2 = nullptr;
+  QScrollBar* VScroll3 = nullptr;
+  QLabel* Label3 = nullptr;
+  QLabel* Label4 = nullptr;
+  QLabel* Label5 = nullptr;
+
+  // "Размеры": size, count and scale bars and their read-outs.
+  QScrollBar* HScrollR = nullptr;
+  QScrollBar* HScroll1 = nullptr;
+  QScrollBar* HScroll2 = nullptr;
+  QScrollBar* HScroll9 = nullptr;
+  QScrollBar* HScroll3 = nullptr;
+  QScrollBar* HScroll4 = nullptr;
+  QScrollBar* HScroll5 = nullptr;
+  QLabel* Label7 = nullptr;
+  QLabel* Label8 = nullptr;
+  QLabel* Label9 = nullptr;
+  QLabel* Label22 = nullptr;
+  QLabel* Label15 = nullptr;
+  QLabel* Label16 = nullptr;
+  QLabel* Label17 = nullptr;
+
+  // "Поворот": rotation axis bars, their read-outs and the angle text.
+  QScrollBar* VScroll4 = nullptr;
+  QScrollBar* VScroll5 = nullptr;
+  QScrollBar* VScroll6 = nullptr;
+  QLabel* Label12 = nullptr;
+  QLabel* Label13 = nullptr;
+  QLabel* Label14 = nullptr;
+  QLineEdit* txtAngel = nullptr;  // "Угол"
+
+  // "Текст".
+  QLineEdit* txt3dtext = nullptr;  // disabled at start
+
+  // "Камера": eye bars and their read-outs.
+  QScrollBar* HScroll6 = nullptr;
+  QScrollBar* HScroll7 = nullptr;
+  QScrollBar* HScroll8 = nullptr;
+  QLabel* Label18 = nullptr;
+  QLabel* Label19 = nullptr;
+  QLabel* Label20 = nullptr;
+
+  // "Выбор обьектов".
+  QComboBox* ComboTupe = nullptr;
+  QComboBox* ComboNumber = nullptr;
+
+  // "Ребра".
+  QLineEdit* Text1 = nullptr;
+  QScrollBar* VScroll7 = nullptr;
+  QLineEdit* Text2 = nullptr;
+  QScrollBar* VScroll8 = nullptr;
+
+  QScrollBar* ScrlAll = nullptr;  // scrolls the tool panel
+  QStatusBar* SBar = nullptr;     // bottom, three panels
+  std::array<QLabel*, 3> SBarPanels{};  // panels 1, 2, 3
+
+  CommonDialog CommonDialog1;
+
+  // --- Menus ---------------------------------------------------------------------------
+  QMenu* mnuFile = nullptr;  // "Файл"
+  QAction* mnuFileNew = nullptr;
+  QAction* mnuFileOpen = nullptr;
+  QAction* mnuLoadModel = nullptr;
+  QAction* mnufileSave = nullptr;
+  QAction* mnuFSaveBMP = nullptr;
+  QAction* mnusep5 = nullptr;        // hidden
+  QAction* mnuScreenSave = nullptr;  // hidden
+  QAction* mnufileSep1 = nullptr;
+  QAction* mnuFileExit = nullptr;
+
+  QMenu* mnuEdit = nullptr;  // "Правка"
+  QAction* mnuESolid = nullptr;  // F3, checked
+  QAction* mnusep4 = nullptr;
+  QAction* mnuEMove = nullptr;  // Del
+
+  QMenu* mnuView = nullptr;  // "Просмотр"
+  QAction* mnuVИнструменты = nullptr;  // F2, checked
+  QAction* mnusep3 = nullptr;
+  QMenu* mnuWindowView = nullptr;  // "Вид"
+  QAction* mnuVTop = nullptr;          // F5
+  QAction* mnuVRight = nullptr;        // F6
+  QAction* mnuVFront = nullptr;        // F7
+  QAction* mnuVLeft = nullptr;         // F8
+  QAction* mnuVBack = nullptr;         // F9
+  QAction* mnuVBottom = nullptr;       // F11
+  QAction* mnuVPerpsective = nullptr;  // F12
+  QAction* mnuVSep2 = nullptr;
+  QAction* mnuVGrids = nullptr;  // checked
+  QAction* mnuEBackColor = nullptr;
+
+  QMenu* mnuHelp = nullptr;  // "Помощ"
+  QAction* mnuHAbout = nullptr;
+
+  // --- Form state ----------------------------------------------------------------------
+  int32_t PanelTop = 0;  // the tool panel's base top in twips
+  float PrevCamX = 0;
+  float PrevCamY = 0;
+
+  // The one Open/Save session of the run (the command-line open and the file commands).
+  SceneFileSession SceneFiles;
+
+  // The renderer receiving the view's events; set once it exists.
+  CXXX* Renderer = nullptr;
+
+  // The colour dialog behind ShowColorDialog; the commands put frmColor here.
+  std::function<ColorChoice()> ShowColorDialogHook;
+  // Ends the program; the default closes every window and leaves the event loop.
+  std::function<void()> EndProgram;
+  // Called after every frame the renderer draws (start-up timing uses it).
+  std::function<void()> FrameDrawn;
+
+  // A checkable action has its mark flipped by Qt before `triggered`; the handlers work
+  // on the mark as it stood before the click. This puts it back and returns it.
+  static bool CheckedBeforeClick(QAction* item);
+
+  // --- Handlers --------------------------------------------------------------------------
+  void Form_Resize();
+  void mnuFileExit_Click();
+  void mnuVИнструменты_Click();
+  void ScrlAll_Change();
+
+  // "Вид" items: the preset views zero the camera pan bars first.
+  void mnuVTop_Click();
+  void mnuVRight_Click();
+  void mnuVFront_Click();
+  void mnuVLeft_Click();
+  void mnuVBack_Click();
+  void mnuVBottom_Click();
+  void mnuVPerpsective_Click();
+
+  void ComboTupe_GotFocus();
+  void ComboTupe_LostFocus();
+  void ComboNumber_Click();
+  void ComboNumber_LostFocus();
+  void txtAngel_Change();
+  void VScroll7_Change();
+  void VScroll8_Change();
+  void HScroll6_Change();
+  void HScroll7_Change();
+  void HScroll8_Change();
+
+  // Copies the selected object into the panel controls.
+  void ShowObjectInPanel();
+  // Shows Shape<n> (1..7) and hides the others, in order Shape1..Shape7.
+  void ShowHighlight(int n);
+  // Both object lists without a selected item (ComboTupe first).
+  void ClearLists();
+  // Ends the store hold-back of a kind change; the create commands call it before an add.
+  void EndStoreHoldBack() { storeHeldBack_ = false; }
+
+  // Opens a scene file as the Open command does; silent on failure. True when loaded.
+  bool OpenSceneFile(const QString& path);
+
+  // The geometry last given to a control in twips (left, top, width, height).
+  QRect TwipGeometry(const QWidget* control) const;
+  // Text of status bar panel 1..3.
+  QString StatusPanelText(int panel) const;
+  // The form's outer width and inner height in twips, as the layout uses them.
+  int OuterWidthTwips() const;
+  int ClientWidthTwips() const;
+  int ClientHeightTwips() const;
+
+  // --- What the renderer reads and writes (MainPanel) ----------------------------------
+  // The panel interface handed to the renderer; it reads and writes this form's controls.
+  MainPanel& Panel();
+  int16_t Value(PanelBar bar) const;
+  char DecimalSeparator() const;  // the user's regional decimal separator
+  bool SolidChecked() const;
+  void SetSolidChecked(bool on);
+  void SetFpsCaption(const std::string& text);  // Label1, repainted at once
+  void SetStatusText(const std::string& text);  // SBar panel 1
+  void UnloadMain();                            // closes the window, ending the program
+  ColorChoice ShowColorDialog();                // ShowColorDialogHook, else zero colour
+  bool StoreHeldBack() const { return storeHeldBack_; }
+
+  // --- LumenEvents -----------------------------------------------------------------------
+  void Init() override;
+  void InitGL() override;
+  void Draw() override;
+  void KeyDown(int16_t& KeyCode, int16_t Shift) override;
+  void MouseMove(int16_t Button, int16_t Shift, float X, float Y) override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildControls(const ViewFactory& makeView);
+  void BuildPanel();
+  void BuildMenus();
+  void ConnectHandlers();
+  void InstallFocusHandlers();
+  QScrollBar* Bar(PanelBar bar) const;
+
+  // Places a control by twips and remembers the twips.
+  void PlaceTwips(QWidget* control, double left, double top, double width, double height);
+  void PresetView(int32_t view);
+  void CameraBarChange(QScrollBar* bar, float& prev, QLabel* label);
+  void ReadOut(QLabel* label, double value);
+
+  class PanelSide;
+  std::unique_ptr<PanelSide> panel_;
+  std::map<const QWidget*, QRect> twips_;
+  std::map<const QObject*, std::function<void()>> focusIn_;
+  std::map<const QObject*, std::function<void()>> focusOut_;
+  bool storeHeldBack_ = false;
+  bool ending_ = false;
+};
+
+}  // namespace orvel

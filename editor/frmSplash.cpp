@@ -1,0 +1,114 @@
+// The start-up splash at its design size and colours, and its one-shot stage timer.
+#include "editor/frmSplash.h"
+
+#include <QCloseEvent>
+#include <QFont>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+
+#include "editor/Twips.h"
+#include "editor/mConstants.h"
+
+namespace orvel {
+
+namespace {
+
+// A Windows colour value &H00BBGGRR& as a colour.
+QColor FromBgr(unsigned bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+
+QLabel* StageLabel(QWidget* parent, const QString& text, double points, unsigned bgr) {
+  auto* label = new QLabel(text, parent);
+  QFont font(QStringLiteral("Times New Roman"));
+  font.setPointSizeF(points);
+  label->setFont(font);
+  QPalette p = label->palette();
+  p.setColor(QPalette::WindowText, FromBgr(bgr));
+  label->setPalette(p);
+  return label;
+}
+
+// The 104 x 48 logo: a shaded bar with the initials.
+QPixmap Logo() {
+  QPixmap pm(104, 48);
+  pm.fill(Qt::white);
+  QPainter painter(&pm);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient g(0, 0, 104, 48);
+  g.setColorAt(0, FromBgr(0x00E37575));
+  g.setColorAt(1, FromBgr(0x00D5612F));
+  painter.setBrush(g);
+  painter.setPen(Qt::NoPen);
+  painter.drawRoundedRect(QRectF(4, 6, 96, 36), 8, 8);
+  QFont font(QStringLiteral("Times New Roman"));
+  font.setPixelSize(24);
+  font.setBold(true);
+  painter.setFont(font);
+  painter.setPen(Qt::white);
+  painter.drawText(QRectF(4, 6, 96, 36), Qt::AlignCenter, QStringLiteral("3D"));
+  return pm;
+}
+
+}  // namespace
+
+frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint) {
+  setAutoFillBackground(true);
+  QPalette p = palette();
+  p.setColor(QPalette::Window, Qt::white);
+  setPalette(p);
+  resize(TwipsToPixels(5670), TwipsToPixels(4440));
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect r = rect();
+    r.moveCenter(screen->geometry().center());
+    move(r.topLeft());
+  }
+
+  picIcon = new QLabel(this);
+  picIcon->setPixmap(Logo());
+  picIcon->setGeometry(0, 0, 104, 48);
+
+  Label1 = StageLabel(this, QStringLiteral("3D Orvel"), 48, 0x00E37575);
+  Label1->setGeometry(TwipRect(720, 960, 4215, 1095));
+  Label2 = StageLabel(this, QStringLiteral("Загрузка..."), 27.75, 0x00D5612F);
+  Label2->setGeometry(TwipRect(240, 2280, 2655, 735));
+  lblLoad = StageLabel(this, QString(), 18, 0x00D5612F);
+  lblLoad->setGeometry(TwipRect(2760, 2520, 2535, 1215));
+  lblLoad->setWordWrap(true);
+  lblLoad->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+  Timer1 = new QTimer(this);
+  Timer1->setInterval(1);
+  Timer1->setSingleShot(true);
+  connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+}
+
+void frmSplash::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!unloaded_ && !Timer1->isActive()) Timer1->start();
+}
+
+void frmSplash::Timer1_Timer() {
+  if (unloaded_) return;
+  // The stages run without returning to the event loop, so the form and the stage text
+  // are repainted here, synchronously.
+  repaint();
+  repaint();
+  lblLoad->repaint();
+  mConstants::RunStartStages();
+  close();
+}
+
+void frmSplash::closeEvent(QCloseEvent* event) {
+  event->accept();
+  if (unloaded_) return;
+  unloaded_ = true;
+  Timer1->stop();
+  Form_Unload();
+}
+
+void frmSplash::Form_Unload() { mConstants::ShowMain(); }
+
+}  // namespace orvel

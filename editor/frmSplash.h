@@ -1,0 +1,37 @@
+// The start-up splash: logo, product name and the current start-up stage; its timer runs
+// the stages once and then unloads it, which shows the main window.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+class QLabel;
+
+namespace orvel {
+
+class frmSplash : public QWidget {
+  Q_OBJECT
+
+ public:
+  frmSplash();
+
+  QLabel* picIcon = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* lblLoad = nullptr;
+  QTimer* Timer1 = nullptr;
+
+  // Runs the start-up stages in one go, repainting explicitly, then unloads the form.
+  void Timer1_Timer();
+  // The unload event: shows the main window.
+  void Form_Unload();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  bool unloaded_ = false;
+};
+
+}  // namespace orvel

@@ -1,0 +1,80 @@
+// The editor's start-up: the splash and its five stages, showing the main window, and
+// the program-wide references.
+#include "editor/mConstants.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <cstdio>
+#include <cstdlib>
+
+#include "editor/frmSplash.h"
+#include "render/CXXX.h"
+#include "scene/SharedState.h"
+
+#ifdef ORVEL_HAVE_COMMANDS
+#include "editor/Commands.h"
+#endif
+
+namespace orvel::mConstants {
+
+void Main(const QStringList& args) {
+  CommandLineFile = args.isEmpty() ? QString() : args.first();
+  Splash = std::make_unique<frmSplash>();
+  Splash->show();
+}
+
+void SetLoadText(const QString& text) {
+  if (LoadTextSpy) LoadTextSpy(text);
+  if (!Splash) return;
+  Splash->lblLoad->setText(text);
+  Splash->lblLoad->repaint();
+}
+
+void RunStartStages() {
+  SetLoadText(QStringLiteral("Загрузка текста"));
+  Scene.Signature = {'Z', 'V', 'N'};
+
+  SetLoadText(QStringLiteral("Создание графического окна"));
+  MainForm = std::make_unique<frmMain>(MakeView);
+  View = MainForm->Lumen1;
+  if (!View) {
+    // Without a view control the editor cannot run.
+    std::fprintf(stderr, "orvel: the 3D view could not be created\n");
+    std::exit(1);
+  }
+
+  SetLoadText(QStringLiteral("Установка внутренних параметров"));
+  Renderer = std::make_unique<CXXX>(*View, MainForm->Panel());
+  MainForm->Renderer = Renderer.get();
+#ifdef ORVEL_HAVE_COMMANDS
+  InstallCommands(*MainForm, *Renderer);
+#endif
+
+  SetLoadText(QStringLiteral("Инициализация графики"));
+  View->InitGraphics();
+
+  SetLoadText(QStringLiteral("Инициализация анимации"));
+  View->SetAnimate(true);
+}
+
+void ShowMain() {
+  if (!MainForm) return;
+  // Without a window manager a maximise request changes nothing; the screen's
+  // available area is the maximised size either way.
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    MainForm->setGeometry(screen->availableGeometry());
+  MainForm->showMaximized();
+  MainForm->Lumen1Widget->setFocus();
+  if (!CommandLineFile.isEmpty()) MainForm->OpenSceneFile(CommandLineFile);
+}
+
+void Shutdown() {
+  if (MainForm) MainForm->Renderer = nullptr;
+  Renderer.reset();
+  MainForm.reset();
+  Splash.reset();
+  View = nullptr;
+}
+
+}  // namespace orvel::mConstants

@@ -1,0 +1,51 @@
+// The editor's start procedure and the program-wide references: the view control and
+// the one renderer.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "editor/frmMain.h"
+#include "editor/frmSplash.h"
+#include "render/CXXX.h"
+
+namespace orvel {
+
+class Lumen;
+
+namespace mConstants {
+
+// The view control reference (the main window's Lumen1) and the one renderer.
+inline Lumen* View = nullptr;
+inline std::unique_ptr<CXXX> Renderer;
+inline std::unique_ptr<frmMain> MainForm;
+inline std::unique_ptr<frmSplash> Splash;
+
+// How the main window makes its view control; empty means the GL view widget.
+inline frmMain::ViewFactory MakeView;
+// Sees every text that SetLoadText shows (tests record the start-up stages with it).
+inline std::function<void(const QString&)> LoadTextSpy;
+// Scene file named on the command line, opened once the main window shows.
+inline QString CommandLineFile;
+
+// The entry point: shows the splash modeless and returns. `args` is the command line
+// after the program name; a first argument names a scene file to open.
+void Main(const QStringList& args = {});
+
+// Sets the splash's stage text.
+void SetLoadText(const QString& text);
+
+// The five start-up stages, run by the splash timer.
+void RunStartStages();
+
+// Called when the splash unloads: shows the main window maximised and opens the scene
+// file of the command line, if any.
+void ShowMain();
+
+// Releases the renderer and the forms (after the event loop has ended).
+void Shutdown();
+
+}  // namespace mConstants
+}  // namespace orvel
