@@ -39,6 +39,7 @@ int RunScreenSaver() {
   MainForm->SetRenderer(Renderer.get());
   view.InitGraphics();
   MainForm->show();
+  MainForm->activateWindow();
   view.SetAnimate(true);
   const int rc = QApplication::exec();
   MainForm.reset();

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
+#include <QApplication>
 
 #include "SettingsSandbox.h"
 #include "saver/Twips.h"
@@ -157,4 +159,29 @@ TEST(frmOptions, EscapeDoesNotCloseTheDialog) {
   QTest::keyClick(&f, Qt::Key_Escape);
   EXPECT_TRUE(f.isVisible());
   EXPECT_FALSE(SettingsSandbox::Has("RotatedX"));
+}
+
+TEST(frmOptions, SettingsModeShowsTheDialogModallyAndReturnsWhenItCloses) {
+  SettingsSandbox box;
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  SettingsSandbox::Put("RotatedX", "1");
+  SettingsSandbox::Put("RotatedY", "0");
+  SettingsSandbox::Put("RotatedZ", "0");
+  SettingsSandbox::Put("Angel", "1.5");
+  bool sawLoadedDialog = false;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* d = qobject_cast<frmOptions*>(QApplication::activeModalWidget());
+    if (!d) return;
+    poll.stop();
+    sawLoadedDialog = d->ChkX->isChecked() && d->VScroll1->value() == 15;
+    d->VScroll1->setValue(7);
+    d->Command1->click();
+  });
+  poll.start();
+  EXPECT_EQ(mc::Main("/c:123"), 0);
+  EXPECT_TRUE(sawLoadedDialog);
+  EXPECT_EQ(SettingsSandbox::Value("RotatedX"), "1");
+  EXPECT_EQ(SettingsSandbox::Value("Angel"), "0.7");
 }
