@@ -1,7 +1,6 @@
 // The screensaver export: folder handling, the two files, links and failures.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <filesystem>
 #include <fstream>
@@ -222,18 +221,25 @@ TEST_F(ScreenSaveCommand, FailureShowsTheFixedBox) {
 
 TEST_F(ScreenSaveCommand, TheEditorFolderIsTheProgramsFolder) {
   const fs::path appDir(QCoreApplication::applicationDirPath().toStdString());
-  if (fs::exists(appDir / "ScreenSave") || fs::exists(appDir / "Nimbrel.dll"))
+  if (fs::exists(appDir / "ScreenSave"))
     GTEST_SKIP() << "the test program's folder already holds an export";
+  const bool shipped = fs::exists(appDir / "Nimbrel.dll");
   RunScreenSaveExport(nullptr);
-  EXPECT_EQ(calls.size(), 1u);  // no "Nimbrel.dll" beside the test program
   EXPECT_TRUE(fs::is_directory(appDir / "ScreenSave"));
+  if (shipped) {
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(Names(appDir / "ScreenSave"),
+              (std::set<std::string>{"ScreenSave.scr", "basa.dll"}));
+  } else {
+    EXPECT_EQ(calls.size(), 1u);
+  }
   fs::remove_all(appDir / "ScreenSave");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  QCoreApplication app(argc, argv);  // the failure box is replaced in every test
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
