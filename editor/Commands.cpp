@@ -1,0 +1,321 @@
+// The editor's commands behind the toolbar and the menus: create, colour, wireframe,
+// grid, background, About, the scene file commands, the model load and the BMP snapshot.
+#include "editor/Commands.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QOpenGLWidget>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QToolBar>
+#include <filesystem>
+#include <type_traits>
+
+#include "editor/ScreenSaveCommand.h"
+#include "editor/Toolbar.h"
+#include "editor/frmColor.h"
+#include "editor/frmMain.h"
+#include "export/SaveViewBMP.h"
+#include "render/CXXX.h"
+#include "render/LumenWidget.h"
+#include "render/ModelFile.h"
+#include "scene/SceneOps.h"
+#include "scene/SharedState.h"
+
+namespace orvel {
+namespace {
+
+const QString kSceneFilter = QStringLiteral("3D file(*.3dx)|*.3dx");
+const QString kFileDialogTitle = QString::fromUtf8("Выбор файла");
+
+// A name from a file dialog as a path, used exactly as typed.
+std::filesystem::path PathOf(const QString& name) {
+  return std::filesystem::path(QFile::encodeName(name).toStdString());
+}
+
+}  // namespace
+
+Commands::Commands(frmMain& form, CXXX& renderer, Lumen& view)
+    : QObject(&form), form_(form), renderer_(renderer), view_(view) {
+  MsgBox = [this](const QString& prompt, const QString& title) {
+    QMessageBox box(QMessageBox::NoIcon, title, prompt, QMessageBox::Ok, &form_);
+    box.exec();
+  };
+  ShowSaveError = [this](const QString& text) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("3D ORVEL"), text, QMessageBox::Ok,
+                    &form_);
+    box.exec();
+  };
+  ScreenSaveExport = [this] { RunScreenSaveExport(&form_); };
+  MakeAboutView = [](QWidget* parent) -> std::pair<QWidget*, Lumen*> {
+    auto* w = new LumenWidget(parent);
+    return {w, w};
+  };
+}
+
+frmColor& Commands::ColorForm() {
+  if (!color_) color_ = new frmColor(&form_);
+  return *color_;
+}
+
+frmAbout& Commands::AboutForm() {
+  if (!about_) about_ = new frmAbout(view_, &form_, MakeAboutView);
+  return *about_;
+}
+
+// --- Scene file commands -------------------------------------------------------------
+
+void Commands::mnuFileNew_Click() { ops::NewScene(Scene, SceneFileOpen, CurrentKind); }
+
+void Commands::mnuFileOpen_Click() {
+  auto& dlg = form_.CommonDialog1;
+  if (!dlg.ShowOpen()) return;
+  // Open stays silent: a file that does not load leaves everything as it was.
+  (void)form_.SceneFiles.Open(PathOf(dlg.FileName), Scene, SceneFileOpen, CurrentKind);
+}
+
+void Commands::mnufileSave_Click() {
+  Status st;
+  if (!SceneFileSession::SaveNeedsName(SceneFileOpen)) {
+    st = form_.SceneFiles.SaveToOpened(Scene);
+  } else {
+    auto& dlg = form_.CommonDialog1;
+      if (!dlg.ShowSave()) return;
+    st = form_.SceneFiles.SaveAs(PathOf(dlg.FileName), Scene);
+  }
+  if (!st) ShowSaveError(QString::fromStdString(st.error()));
+}
+
+void Commands::mnuEMove_Click() {
+  ops::DeleteObject(Scene, CurrentKind, CurrentSlot);
+  form_.ClearLists();
+}
+
+// --- Model and snapshot --------------------------------------------------------------
+
+void Commands::mnuLoadModel_Click() {
+  auto& dlg = form_.CommonDialog1;
+  dlg.Filter = QStringLiteral("*.*|*.*");
+  if (!dlg.ShowOpen()) return;  // a cancelled dialog leaves the model as it was
+  if (LoadModelFile(PathOf(dlg.FileName))) {
+    ModelLoaded = kTrue;
+    MsgBox(QString::fromUtf8("Загрузка модели завершена"), QString::fromUtf8("Поздравляем"));
+  } else {
+    ModelLoaded = kFalse;
+    MsgBox(QString::fromUtf8("Загрузка модели завершена некорректно"),
+           QString::fromUtf8("Извинити"));
+  }
+}
+
+void Commands::mnuFSaveBMP_Click() {
+  renderer_.m_Grids = false;
+  auto& dlg = form_.CommonDialog1;
+  dlg.Filter = QStringLiteral("Windows BMP|*.bmp");
+  if (dlg.ShowSave()) {
+    view_.Redraw();
+    // The pixels are read from the view's own context and framebuffer.
+    if (auto* gl = dynamic_cast<QOpenGLWidget*>(&view_)) gl->makeCurrent();
+    mSaveBMP::SaveViewBMP(QFile::encodeName(dlg.FileName).toStdString(), 0, 0,
+                          view_.ViewWidth(), view_.ViewHeight());
+  }
+  dlg.Filter = kSceneFilter;
+  renderer_.m_Grids = true;
+}
+
+void Commands::mnuScreenSave_Click() { ScreenSaveExport(); }
+
+// --- Edit and view menu --------------------------------------------------------------
+
+void Commands::mnuESolid_Click() {
+  QAction* item = form_.mnuESolid;
+  const bool known = CurrentKind >= 1 && CurrentKind <= 9;
+  if (item->isChecked()) {
+    item->setChecked(false);
+    if (known) WithTable(Scene, CurrentKind, [](auto& t) { t.Wire[CurrentSlot] = 0; });
+  } else {
+    if (!known) return;
+    WithTable(Scene, CurrentKind, [](auto& t) { t.Wire[CurrentSlot] = 1; });
+    item->setChecked(true);
+  }
+}
+
+void Commands::mnuVGrids_Click() {
+  QAction* item = form_.mnuVGrids;
+  if (item->isChecked()) {
+    renderer_.m_Grids = false;
+    item->setChecked(false);
+  } else {
+    item->setChecked(true);
+    renderer_.m_Grids = true;
+  }
+}
+
+void Commands::mnuEBackColor_Click() {
+  auto& dlg = form_.CommonDialog1;
+  if (!dlg.ShowColor()) return;  // cancelled: the background stays
+  view_.SetBackColor(dlg.Color);
+}
+
+void Commands::mnuHAbout_Click() { AboutForm().ShowModal(); }
+
+// --- Toolbar -------------------------------------------------------------------------
+
+void Commands::ResetPanel() {
+  frmMain& f = form_;
+  f.VScroll1->setValue(150);
+  f.txt3dtext->setEnabled(false);
+  f.VScroll2->setValue(150);
+  f.VScroll3->setValue(150);
+  f.VScroll4->setValue(1);
+  f.VScroll5->setValue(1);
+  f.VScroll6->setValue(1);
+  for (QScrollBar* b : {f.HScroll1, f.HScroll2, f.HScroll3, f.HScroll4, f.HScroll5, f.HScrollR})
+    b->setValue(100);
+  for (QScrollBar* b :
+       {f.HScroll1, f.HScroll2, f.HScroll3, f.HScroll4, f.HScroll5, f.HScroll9, f.HScrollR})
+    b->setEnabled(true);
+  f.txtAngel->setText(QStringLiteral("0"));
+}
+
+bool Commands::RunCreate(const QString& key) {
+  frmMain& f = form_;
+  auto disable = [](std::initializer_list<QScrollBar*> bars) {
+    for (QScrollBar* b : bars) b->setEnabled(false);
+  };
+  if (key == "box" || key == QString::fromUtf8("куб")) {
+    ResetPanel();
+    if (key == "box") disable({f.HScroll1, f.HScroll2, f.HScroll9});
+    CurrentKind = kCube;
+    f.EndStoreHoldBack();
+    renderer_.DrawКубы(0, 0, 0, 1.0f);
+  } else if (key == "sphere") {
+    ResetPanel();
+    disable({f.HScroll1, f.HScroll2, f.HScroll9});
+    CurrentKind = kSphere;
+    f.EndStoreHoldBack();
+    renderer_.DrawСферы(0, 0, 0, 1);
+  } else if (key == "cone") {
+    ResetPanel();
+    disable({f.HScroll3, f.HScroll4, f.HScroll5, f.HScroll2, f.HScroll9});
+    CurrentKind = kCone;
+    f.EndStoreHoldBack();
+    renderer_.DrawКонусы(0, 0, 0, 1.0f, 0.1f);
+  } else if (key == "cylinder") {
+    ResetPanel();
+    disable({f.HScroll9});
+    CurrentKind = kCylinder;
+    f.EndStoreHoldBack();
+    renderer_.DrawЦилиндры(0, 0, 0, 1.0f, 1.0f, 1.0f);
+  } else if (key == "Icosahedron") {
+    ResetPanel();
+    disable({f.HScrollR, f.HScroll1, f.HScroll2, f.HScroll9});
+    CurrentKind = kIcosahedron;
+    f.EndStoreHoldBack();
+    renderer_.DrawIcosahedrons(0, 0, 0, 1.0f);
+  } else if (key == "Tetrahedron") {
+    ResetPanel();
+    disable({f.HScrollR, f.HScroll1, f.HScroll2, f.HScroll9});
+    CurrentKind = kTetrahedron;
+    f.EndStoreHoldBack();
+    renderer_.DrawTetrahedrons(0, 0, 0, 1.0f);
+  } else if (key == "Torys") {
+    ResetPanel();
+    CurrentKind = kTorus;
+    f.HScroll2->setValue(300);
+    f.EndStoreHoldBack();
+    renderer_.DrawTorus();
+  } else if (key == "text") {
+    ResetPanel();
+    f.txt3dtext->setEnabled(true);
+    disable({f.HScrollR, f.HScroll1, f.HScroll9});
+    f.EndStoreHoldBack();
+    renderer_.DrawТекст();
+    CurrentKind = kText;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void Commands::Toolbar1_ButtonClick(QAction* Button) {
+  form_.ClearLists();
+  const QString key = ButtonKey(Button);
+  if (key == "new") {
+    mnuFileNew_Click();
+  } else if (key == "Open") {
+    mnuFileOpen_Click();
+  } else if (key == "save") {
+    mnufileSave_Click();
+  } else if (key == "zoomin") {
+    renderer_.ZoomIn();
+  } else if (key == "zoomout") {
+    renderer_.ZoomOut();
+  } else if (key == "color") {
+    renderer_.SetColor();
+  } else if (key == "camer") {
+    const bool pressed = Button->isChecked();
+    int32_t on = -1;
+    if (pressed) view_.CameraTool().Active(on);
+    on = 0;
+    if (!pressed) view_.CameraTool().Active(on);
+  } else {
+    RunCreate(key);  // the keyless entry matches nothing
+  }
+}
+
+// --- Wiring --------------------------------------------------------------------------
+
+Commands& InstallCommands(frmMain& form, CXXX& renderer) {
+  auto* c = new Commands(form, renderer, *form.Lumen1);
+  FillToolbar(*form.Toolbar1);
+  QObject::connect(form.Toolbar1, &QToolBar::actionTriggered, c,
+                   [c](QAction* a) { c->Toolbar1_ButtonClick(a); });
+  const std::pair<QAction*, void (Commands::*)()> items[] = {
+      {form.mnuFileNew, &Commands::mnuFileNew_Click},
+      {form.mnuFileOpen, &Commands::mnuFileOpen_Click},
+      {form.mnuLoadModel, &Commands::mnuLoadModel_Click},
+      {form.mnufileSave, &Commands::mnufileSave_Click},
+      {form.mnuFSaveBMP, &Commands::mnuFSaveBMP_Click},
+      {form.mnuScreenSave, &Commands::mnuScreenSave_Click},
+      {form.mnuESolid, &Commands::mnuESolid_Click},
+      {form.mnuEMove, &Commands::mnuEMove_Click},
+      {form.mnuVGrids, &Commands::mnuVGrids_Click},
+      {form.mnuEBackColor, &Commands::mnuEBackColor_Click},
+      {form.mnuHAbout, &Commands::mnuHAbout_Click},
+  };
+  for (const auto& [action, handler] : items) {
+    QObject::connect(action, &QAction::triggered, c, [c, action = action, handler = handler] {
+      // The handlers set the check marks themselves: undo the toggle a checkable item
+      // makes on its own before they run.
+      if (action->isCheckable()) {
+        const QSignalBlocker quiet(action);
+        action->setChecked(!action->isChecked());
+      }
+      (c->*handler)();
+    });
+  }
+  form.ShowColorDialogHook = [c] { return c->ColorForm().ShowModal(); };
+  // The file dialogs of the commands carry the title "Выбор файла"; the name is taken as
+  // typed, with no extension added.
+  QWidget* owner = &form;
+  form.CommonDialog1.showOpen = [owner](CommonDialog& d) {
+    const QString name = QFileDialog::getOpenFileName(owner, kFileDialogTitle, d.FileName,
+                                                      CommonDialog::QtNameFilter(d.Filter));
+    if (name.isEmpty()) return false;
+    d.FileName = name;
+    return true;
+  };
+  form.CommonDialog1.showSave = [owner](CommonDialog& d) {
+    const QString name = QFileDialog::getSaveFileName(owner, kFileDialogTitle, d.FileName,
+                                                      CommonDialog::QtNameFilter(d.Filter));
+    if (name.isEmpty()) return false;
+    d.FileName = name;
+    return true;
+  };
+  return *c;
+}
+
+}  // namespace orvel

@@ -1,0 +1,631 @@
+// The toolbar and menu commands against the real main window with a recording view: the
+// create commands, colour, wireframe, grid, background, About, the file commands, the
+// model load and the BMP snapshot.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSlider>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "editor/Commands.h"
+#include "editor/Toolbar.h"
+#include "editor/frmColor.h"
+#include "editor/frmMain.h"
+#include "render/CXXX.h"
+#include "render/Model.h"
+#include "scene/SceneFile.h"
+#include "scene/SceneOps.h"
+#include "scene/SharedState.h"
+#include "tests/fakes/Recording.h"
+
+namespace fs = std::filesystem;
+using namespace orvel;
+using fakes::CallLog;
+using fakes::RecordingGL;
+using fakes::RecordingLumen;
+
+namespace {
+
+struct Commands_ : ::testing::Test {
+  CallLog log, aboutLog;
+  RecordingLumen view{log};
+  RecordingLumen aboutView{aboutLog};  // the About box's own view, when a test asks
+  RecordingGL gl{log};
+  std::unique_ptr<frmMain> form;
+  std::unique_ptr<CXXX> renderer;
+  Commands* cmd = nullptr;
+
+  std::vector<std::pair<QString, QString>> boxes;  // prompt, title
+  std::vector<QString> saveErrors;
+  int opens = 0, saves = 0;
+  QString openAnswer, saveAnswer;  // empty: the user cancels
+  fs::path dir;
+
+  void SetUp() override {
+    ResetSharedState();
+    ModelRows.clear();
+    ModelCount = 0;
+    form = std::make_unique<frmMain>(
+        [this](QWidget* p) { return frmMain::ViewControl{new QWidget(p), &view}; });
+    renderer = std::make_unique<CXXX>(view, form->Panel(), gl);
+    renderer->timeGetTime = [] { return 0u; };
+    form->Renderer = renderer.get();
+    cmd = &InstallCommands(*form, *renderer);
+    cmd->MsgBox = [this](const QString& p, const QString& t) { boxes.emplace_back(p, t); };
+    cmd->ShowSaveError = [this](const QString& text) { saveErrors.push_back(text); };
+    form->CommonDialog1.showOpen = [this](CommonDialog& d) {
+      ++opens;
+      if (openAnswer.isEmpty()) return false;
+      d.FileName = openAnswer;
+      return true;
+    };
+    form->CommonDialog1.showSave = [this](CommonDialog& d) {
+      ++saves;
+      if (saveAnswer.isEmpty()) return false;
+      d.FileName = saveAnswer;
+      return true;
+    };
+    renderer->InitGL();
+    dir = fs::temp_directory_path() /
+          ("orvel_commands_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    renderer.reset();
+    form.reset();
+    fs::remove_all(dir);
+    ResetSharedState();
+  }
+
+  QString Path(const char* name) const { return QString::fromStdString((dir / name).string()); }
+  void Click(const char* key) {
+    QAction* b = FindButton(*form->Toolbar1, QString::fromUtf8(key));
+    ASSERT_NE(b, nullptr) << key;
+    b->trigger();
+  }
+  void Frame() { renderer->Draw(); }
+  // Answers the colour dialog with the given sliders once it shows.
+  void AnswerColour(int r, int g, int b) {
+    frmColor& d = cmd->ColorForm();
+    QTimer::singleShot(0, &d, [&d, r, g, b] {
+      d.SliderR->setValue(r);
+      d.SliderG->setValue(g);
+      d.SliderB->setValue(b);
+      d.Command1->click();
+    });
+  }
+};
+
+// --- Create commands -----------------------------------------------------------------
+
+struct CreateCase {
+  const char* key;
+  int32_t kind;
+  std::set<std::string> disabled;
+};
+
+const CreateCase kCreates[] = {
+    {"box", kCube, {"HScroll1", "HScroll2", "HScroll9"}},
+    {"sphere", kSphere, {"HScroll1", "HScroll2", "HScroll9"}},
+    {"cone", kCone, {"HScroll3", "HScroll4", "HScroll5", "HScroll2", "HScroll9"}},
+    {"cylinder", kCylinder, {"HScroll9"}},
+    {"куб", kCube, {}},
+    {"Icosahedron", kIcosahedron, {"HScrollR", "HScroll1", "HScroll2", "HScroll9"}},
+    {"Tetrahedron", kTetrahedron, {"HScrollR", "HScroll1", "HScroll2", "HScroll9"}},
+    {"Torys", kTorus, {}},
+    {"text", kText, {"HScrollR", "HScroll1", "HScroll9"}},
+};
+
+TEST_F(Commands_, EachCreateResetsThePanelAndDisablesItsBars) {
+  for (const CreateCase& c : kCreates) {
+    SCOPED_TRACE(c.key);
+    // Leave the panel in some other state first.
+    const std::map<std::string, QScrollBar*> bars = {
+        {"HScrollR", form->HScrollR}, {"HScroll1", form->HScroll1}, {"HScroll2", form->HScroll2},
+        {"HScroll9", form->HScroll9}, {"HScroll3", form->HScroll3}, {"HScroll4", form->HScroll4},
+        {"HScroll5", form->HScroll5}};
+    for (auto& [name, bar] : bars) {
+      bar->setEnabled(false);
+      bar->setValue(7);
+    }
+    for (QScrollBar* b : {form->VScroll1, form->VScroll2, form->VScroll3, form->VScroll4,
+                          form->VScroll5, form->VScroll6})
+      b->setValue(20);
+    form->txtAngel->setText("12");
+    form->txt3dtext->setEnabled(c.kind != kText);
+
+    Click(c.key);
+
+    EXPECT_EQ(CurrentKind, c.kind);
+    for (auto& [name, bar] : bars) EXPECT_EQ(bar->isEnabled(), !c.disabled.count(name)) << name;
+    EXPECT_EQ(form->HScroll9->value(), 7);  // the reset leaves the rings bar's value
+    EXPECT_EQ(form->HScroll2->value(), c.kind == kTorus ? 300 : 100);
+    for (QScrollBar* b : {form->HScrollR, form->HScroll1, form->HScroll3, form->HScroll4,
+                          form->HScroll5})
+      EXPECT_EQ(b->value(), 100);
+    for (QScrollBar* b : {form->VScroll1, form->VScroll2, form->VScroll3}) EXPECT_EQ(b->value(), 150);
+    for (QScrollBar* b : {form->VScroll4, form->VScroll5, form->VScroll6}) EXPECT_EQ(b->value(), 1);
+    EXPECT_EQ(form->txtAngel->text(), "0");
+    EXPECT_EQ(form->txt3dtext->isEnabled(), c.kind == kText);
+  }
+}
+
+TEST_F(Commands_, NewConeTakesThePanelOnTheNextFrame) {
+  Click("cone");
+  EXPECT_EQ(Scene.ConeTable.Height[0], 0.1f);  // the add operation's value until the frame
+  Frame();
+  const auto& t = Scene.ConeTable;
+  EXPECT_EQ(CurrentSlot, 0);
+  EXPECT_FLOAT_EQ(t.BaseRadius[0], 1.0f);
+  EXPECT_FLOAT_EQ(t.Height[0], 1.0f);
+  EXPECT_FLOAT_EQ(t.ScaleX[0], 1.0f);
+  EXPECT_FLOAT_EQ(t.ScaleY[0], 1.0f);
+  EXPECT_FLOAT_EQ(t.ScaleZ[0], 1.0f);
+  EXPECT_FLOAT_EQ(t.X[0], 0.0f);
+  EXPECT_FLOAT_EQ(t.AxisX[0], 0.01f);
+  EXPECT_EQ(t.Angle[0], 0.0f);
+  EXPECT_EQ(t.Red[0], 1.0f);
+  EXPECT_EQ(t.Green[0], 0.3f);
+  EXPECT_EQ(t.Wire[0], 0);
+}
+
+TEST_F(Commands_, NewTorusGetsThreeSidesAndTheRingsBar) {
+  form->HScroll9->setValue(12);
+  Click("Torys");
+  Frame();
+  const auto& t = Scene.TorusTable;
+  EXPECT_FLOAT_EQ(t.Sides[0], 3.0f);
+  EXPECT_FLOAT_EQ(t.InnerRadius[0], 1.0f);
+  EXPECT_FLOAT_EQ(t.OuterRadius[0], 1.0f);
+  EXPECT_EQ(t.Rings[0], 12);
+}
+
+TEST_F(Commands_, NewTextIsSelectedAfterItsAddAndTakesThePanel) {
+  form->txt3dtext->setText(QString::fromUtf8("Мир 3D"));
+  Click("text");
+  EXPECT_EQ(CurrentKind, kText);
+  EXPECT_EQ(CurrentSlot, 0);
+  EXPECT_EQ(Scene.TextTable.TextColor[0], 3);
+  EXPECT_EQ(Scene.TextTable.Height[0], 0.0f);  // not in use until the frame
+  Frame();
+  EXPECT_FLOAT_EQ(Scene.TextTable.Height[0], 1.0f);
+  EXPECT_EQ(Scene.TextTable.Text[0], "Мир 3D");
+}
+
+TEST_F(Commands_, CubButtonMakesTheSameCubeAsBox) {
+  Click("box");
+  Frame();
+  Click("куб");
+  Frame();
+  const auto& t = Scene.CubeTable;
+  EXPECT_EQ(CurrentKind, kCube);
+  EXPECT_EQ(CurrentSlot, 1);
+  EXPECT_EQ(t.Size[0], t.Size[1]);
+  EXPECT_EQ(t.ScaleX[0], t.ScaleX[1]);
+  EXPECT_EQ(t.Red[0], t.Red[1]);
+  EXPECT_FLOAT_EQ(t.Size[1], 1.0f);
+  EXPECT_TRUE(form->HScroll1->isEnabled());
+  EXPECT_TRUE(form->HScroll2->isEnabled());
+  EXPECT_TRUE(form->HScroll9->isEnabled());
+}
+
+TEST_F(Commands_, CreateEndsTheStoreHoldBack) {
+  Click("sphere");
+  Frame();
+  form->ComboTupe->setCurrentIndex(0);  // spheres
+  form->ComboTupe_LostFocus();
+  ASSERT_TRUE(form->StoreHeldBack());
+  Click("cone");
+  EXPECT_FALSE(form->StoreHeldBack());
+  Frame();
+  EXPECT_FLOAT_EQ(Scene.ConeTable.Height[0], 1.0f);
+}
+
+TEST_F(Commands_, TwelfthSphereGoesToTheHiddenSlot) {
+  for (int i = 0; i < 12; ++i) {
+    Click("sphere");
+    Frame();
+  }
+  EXPECT_EQ(CurrentSlot, 11);
+  EXPECT_FLOAT_EQ(Scene.SphereTable.Radius[11], 1.0f);
+}
+
+// --- Colour ----------------------------------------------------------------------------
+
+TEST_F(Commands_, ColourOfASphereIsTheSlidersOverOneHundred) {
+  Click("sphere");
+  Frame();
+  AnswerColour(255, 128, 0);
+  Click("color");
+  EXPECT_FALSE(cmd->ColorForm().isVisible());
+  EXPECT_EQ(Scene.SphereTable.Red[0], 2.55f);
+  EXPECT_EQ(Scene.SphereTable.Green[0], 1.28f);
+  EXPECT_EQ(Scene.SphereTable.Blue[0], 0.0f);
+}
+
+TEST_F(Commands_, ColourOfATextIsThePreview) {
+  Click("text");
+  Frame();
+  AnswerColour(255, 128, 0);
+  Click("color");
+  EXPECT_EQ(Scene.TextTable.TextColor[0], 33023);
+}
+
+TEST_F(Commands_, ColourWithoutSelectionOpensTheDialogAndChangesNothing) {
+  Click("sphere");
+  Frame();
+  ops::NewScene(Scene, SceneFileOpen, CurrentKind);
+  const SceneRecord before = Scene;
+  EXPECT_FALSE(cmd->ColorFormCreated());
+  bool shown = false;
+  frmColor& d = cmd->ColorForm();
+  QTimer::singleShot(0, &d, [&] {
+    shown = d.isVisible();
+    d.close();
+  });
+  Click("color");
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(Scene == before);
+}
+
+TEST_F(Commands_, ColourDialogKeepsItsSlidersBetweenOpenings) {
+  Click("sphere");
+  Frame();
+  AnswerColour(10, 20, 30);
+  Click("color");
+  frmColor& d = cmd->ColorForm();
+  QTimer::singleShot(0, &d, [&d] { d.Command1->click(); });
+  Click("color");
+  EXPECT_EQ(&d, &cmd->ColorForm());
+  EXPECT_EQ(Scene.SphereTable.Red[0], 0.1f);
+  EXPECT_EQ(Scene.SphereTable.Blue[0], 0.3f);
+}
+
+// --- "Каркас" and "Сетка" --------------------------------------------------------------
+
+TEST_F(Commands_, WireframeToggleWithASelection) {
+  Click("box");
+  Frame();
+  ASSERT_FALSE(form->mnuESolid->isChecked());  // the frame set the mark from Wire 0
+  form->mnuESolid->trigger();                  // unchecked: wireframe and check
+  EXPECT_TRUE(form->mnuESolid->isChecked());
+  EXPECT_EQ(Scene.CubeTable.Wire[0], 1);
+  Frame();  // the mark follows the object
+  EXPECT_TRUE(form->mnuESolid->isChecked());
+  form->mnuESolid->trigger();  // checked: uncheck, solid
+  EXPECT_FALSE(form->mnuESolid->isChecked());
+  EXPECT_EQ(Scene.CubeTable.Wire[0], 0);
+  Frame();
+  EXPECT_FALSE(form->mnuESolid->isChecked());
+}
+
+TEST_F(Commands_, WireframeToggleWithoutSelection) {
+  ASSERT_EQ(CurrentKind, 0);
+  ASSERT_TRUE(form->mnuESolid->isChecked());
+  form->mnuESolid->trigger();
+  EXPECT_FALSE(form->mnuESolid->isChecked());
+  form->mnuESolid->trigger();
+  EXPECT_FALSE(form->mnuESolid->isChecked());
+  for (int i = 0; i < kSlots; ++i) EXPECT_EQ(Scene.SphereTable.Wire[i], 0);
+}
+
+TEST_F(Commands_, WireframeOnAText) {
+  Click("text");
+  Frame();
+  form->mnuESolid->trigger();  // checked at start: only unchecks, Wire 0
+  form->mnuESolid->trigger();
+  EXPECT_EQ(Scene.TextTable.Wire[0], 1);
+  form->SetSolidChecked(false);
+  Frame();  // a text does not refresh the mark
+  EXPECT_FALSE(form->mnuESolid->isChecked());
+}
+
+TEST_F(Commands_, GridToggle) {
+  ASSERT_TRUE(renderer->m_Grids);
+  ASSERT_TRUE(form->mnuVGrids->isChecked());
+  form->mnuVGrids->trigger();
+  EXPECT_FALSE(renderer->m_Grids);
+  EXPECT_FALSE(form->mnuVGrids->isChecked());
+  log.Clear();
+  Frame();
+  EXPECT_FALSE(log.Contains("DrawGrid()"));
+  form->mnuVGrids->trigger();
+  EXPECT_TRUE(renderer->m_Grids);
+  EXPECT_TRUE(form->mnuVGrids->isChecked());
+  log.Clear();
+  Frame();
+  EXPECT_TRUE(log.Contains("DrawGrid()"));
+}
+
+// --- Background, About, camera tool, export --------------------------------------------
+
+TEST_F(Commands_, BackgroundColourFromTheDialogAndCancelLeavesIt) {
+  view.backColor = 5;
+  form->CommonDialog1.showColor = [](CommonDialog& d) {
+    d.Color = 0x123456;
+    return true;
+  };
+  form->mnuEBackColor->trigger();
+  EXPECT_EQ(view.backColor, 0x123456);
+  form->CommonDialog1.showColor = [](CommonDialog& d) {
+    d.Color = 99;
+    return false;
+  };
+  form->mnuEBackColor->trigger();
+  EXPECT_EQ(view.backColor, 0x123456);
+}
+
+TEST_F(Commands_, AboutBoxLoadsOnce) {
+  cmd->MakeAboutView = [this](QWidget* p) -> std::pair<QWidget*, Lumen*> {
+    return {new QWidget(p), &aboutView};
+  };
+  for (int i = 0; i < 2; ++i) {
+    QTimer::singleShot(0, form.get(), [this] {
+      ASSERT_TRUE(cmd->AboutForm().isVisible());
+      cmd->AboutForm().cmdOK->click();
+    });
+    form->mnuHAbout->trigger();
+    EXPECT_FALSE(cmd->AboutForm().isVisible());
+  }
+  EXPECT_EQ(aboutLog.Only("InitGraphics").size(), 1u);
+  EXPECT_TRUE(aboutView.animate);
+}
+
+TEST_F(Commands_, CamerTwiceSwitchesTheCameraToolOnAndOff) {
+  QAction* camer = FindButton(*form->Toolbar1, "camer");
+  camer->trigger();
+  EXPECT_TRUE(camer->isChecked());
+  EXPECT_EQ(view.tool().active, -1);
+  camer->trigger();
+  EXPECT_FALSE(camer->isChecked());
+  EXPECT_EQ(view.tool().active, 0);
+  EXPECT_EQ(log.Only("CameraTool.Active").back(), "CameraTool.Active(0)");
+}
+
+TEST_F(Commands_, ToolbarClickClearsTheListsButKeepsTheSelection) {
+  Click("sphere");
+  Frame();
+  Click("sphere");
+  Frame();
+  form->ComboTupe->setCurrentIndex(0);
+  form->ComboNumber->setCurrentIndex(form->ComboNumber->count() - 1);
+  const int32_t kind = CurrentKind, slot = CurrentSlot;
+  log.Clear();
+  Click("zoomin");
+  EXPECT_EQ(form->ComboTupe->currentIndex(), -1);
+  EXPECT_EQ(form->ComboNumber->currentIndex(), -1);
+  EXPECT_EQ(CurrentKind, kind);
+  EXPECT_EQ(CurrentSlot, slot);
+  EXPECT_TRUE(log.Contains("Camera.SetOrtho(-4.5,4.5,-4.5,4.5)"));
+}
+
+TEST_F(Commands_, KeylessEntryRunsNoCommand) {
+  Click("sphere");
+  Frame();
+  const SceneRecord before = Scene;
+  log.Clear();
+  Click("");
+  EXPECT_TRUE(Scene == before);
+  EXPECT_EQ(CurrentKind, kSphere);
+  EXPECT_TRUE(log.Without({"Perspective", "Animate"}).empty());
+}
+
+TEST_F(Commands_, ScreenSaveItemRunsTheExport) {
+  int runs = 0;
+  cmd->ScreenSaveExport = [&runs] { ++runs; };
+  form->mnuScreenSave->trigger();
+  EXPECT_EQ(runs, 1);
+}
+
+// --- Delete and New --------------------------------------------------------------------
+
+TEST_F(Commands_, DeleteFreesTheObjectAndClearsSelectionAndLists) {
+  Click("sphere");
+  Frame();
+  form->ComboTupe->setCurrentIndex(0);
+  form->mnuEMove->trigger();
+  EXPECT_EQ(CurrentKind, 0);
+  EXPECT_EQ(Scene.SphereTable.Radius[0], 0.0f);
+  EXPECT_EQ(form->ComboTupe->currentIndex(), -1);
+  EXPECT_EQ(form->ComboNumber->currentIndex(), -1);
+  // Nothing selected: only the lists are cleared.
+  form->ComboTupe->setCurrentIndex(0);
+  form->mnuEMove->trigger();
+  EXPECT_EQ(form->ComboTupe->currentIndex(), -1);
+}
+
+TEST_F(Commands_, NewEmptiesTheTablesAndForgetsTheFile) {
+  Click("Torys");
+  Frame();
+  SceneFileOpen = kTrue;
+  Click("new");
+  EXPECT_EQ(SceneFileOpen, kFalse);
+  EXPECT_EQ(CurrentKind, 0);
+  EXPECT_EQ(Scene.TorusTable.Rings[0], 0);
+  EXPECT_EQ(Scene.TorusTable.Red[0], 1.0f);  // colours stay
+}
+
+// --- Open and Save ---------------------------------------------------------------------
+
+TEST_F(Commands_, SaveAfterOpenWritesIntoTheOpenedFileWithoutADialog) {
+  SceneRecord stored;
+  stored.SphereTable.Radius[0] = 2;
+  ASSERT_TRUE(WriteSceneFile(dir / "a.3dx", stored));
+  openAnswer = Path("a.3dx");
+  Click("Open");
+  EXPECT_EQ(opens, 1);
+  EXPECT_EQ(SceneFileOpen, kTrue);
+  EXPECT_EQ(Scene.SphereTable.Radius[0], 2.0f);
+  Scene.SphereTable.Radius[0] = 5;
+  Click("save");
+  EXPECT_EQ(saves, 0);
+  EXPECT_TRUE(saveErrors.empty());
+  auto back = ReadSceneFile(dir / "a.3dx");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back.value().SphereTable.Radius[0], 5.0f);
+}
+
+TEST_F(Commands_, SaveAfterNewAsksAgain) {
+  ASSERT_TRUE(WriteSceneFile(dir / "a.3dx", SceneRecord{}));
+  openAnswer = Path("a.3dx");
+  form->mnuFileOpen->trigger();
+  form->mnuFileNew->trigger();
+  saveAnswer = Path("b.3dx");
+  form->mnufileSave->trigger();
+  EXPECT_EQ(saves, 1);
+  EXPECT_TRUE(fs::exists(dir / "b.3dx"));
+}
+
+TEST_F(Commands_, TwoSavesWithoutOpenBothAsk) {
+  Click("sphere");
+  Frame();
+  saveAnswer = Path("b");  // used as typed: no extension is added
+  Click("save");
+  Click("save");
+  EXPECT_EQ(saves, 2);
+  EXPECT_EQ(SceneFileOpen, kFalse);
+  EXPECT_TRUE(fs::exists(dir / "b"));
+  EXPECT_FALSE(fs::exists(dir / "b.3dx"));
+  auto back = ReadSceneFile(dir / "b");
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(back.value() == Scene);
+}
+
+TEST_F(Commands_, CancelledSaveWritesNothing) {
+  Click("save");
+  EXPECT_EQ(saves, 1);
+  EXPECT_TRUE(fs::is_empty(dir));
+  EXPECT_TRUE(saveErrors.empty());
+}
+
+TEST_F(Commands_, FailedSaveReportsAndLeavesTheScene) {
+  Click("sphere");
+  Frame();
+  const SceneRecord before = Scene;
+  saveAnswer = Path("missing/folder/x.3dx");
+  Click("save");
+  ASSERT_EQ(saveErrors.size(), 1u);
+  EXPECT_FALSE(saveErrors[0].isEmpty());
+  EXPECT_TRUE(Scene == before);
+  // Texts beyond the record's 102 bytes fail the same way, and nothing is written.
+  Scene.TextTable.Text[0] = std::string(103, 'a');
+  saveAnswer = Path("long.3dx");
+  Click("save");
+  EXPECT_EQ(saveErrors.size(), 2u);
+  EXPECT_FALSE(fs::exists(dir / "long.3dx"));
+}
+
+TEST_F(Commands_, OpenFailsSilently) {
+  Click("sphere");
+  Frame();
+  const SceneRecord before = Scene;
+  openAnswer = Path("nothing.3dx");
+  Click("Open");
+  EXPECT_TRUE(Scene == before);
+  EXPECT_EQ(SceneFileOpen, kFalse);
+  EXPECT_EQ(CurrentKind, kSphere);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(saveErrors.empty());
+  openAnswer.clear();  // cancelled
+  Click("Open");
+  EXPECT_TRUE(Scene == before);
+}
+
+// --- Model -----------------------------------------------------------------------------
+
+TEST_F(Commands_, ModelLoadReportsSuccessAndLeavesItsFilter) {
+  {
+    std::ofstream f(dir / "m.txt", std::ios::binary);
+    f << "0 1 2 3 \n0 4 5 6 \n";
+  }
+  std::vector<QString> filters;
+  form->CommonDialog1.showOpen = [&](CommonDialog& d) {
+    filters.push_back(d.Filter);
+    d.FileName = Path("m.txt");
+    return true;
+  };
+  form->mnuLoadModel->trigger();
+  EXPECT_EQ(filters, std::vector<QString>{"*.*|*.*"});
+  EXPECT_EQ(ModelLoaded, kTrue);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].first, QString::fromUtf8("Загрузка модели завершена"));
+  EXPECT_EQ(boxes[0].second, QString::fromUtf8("Поздравляем"));
+  EXPECT_EQ(ModelRows[1].Values[3], 6.0);
+  // The scene Open now offers the model's filter.
+  form->mnuFileOpen->trigger();
+  EXPECT_EQ(filters.back(), "*.*|*.*");
+}
+
+TEST_F(Commands_, ModelLoadFailureReportsAndHidesTheModel) {
+  ModelLoaded = kTrue;
+  openAnswer = Path("absent.txt");
+  form->mnuLoadModel->trigger();
+  EXPECT_EQ(ModelLoaded, kFalse);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].first, QString::fromUtf8("Загрузка модели завершена некорректно"));
+  EXPECT_EQ(boxes[0].second, QString::fromUtf8("Извинити"));
+  EXPECT_EQ(form->CommonDialog1.Filter, "*.*|*.*");
+}
+
+TEST_F(Commands_, CancelledModelLoadChangesNothing) {
+  ModelLoaded = kTrue;
+  form->mnuLoadModel->trigger();
+  EXPECT_EQ(opens, 1);
+  EXPECT_EQ(ModelLoaded, kTrue);
+  EXPECT_TRUE(boxes.empty());
+}
+
+// --- BMP snapshot ----------------------------------------------------------------------
+
+TEST_F(Commands_, SnapshotHidesTheGridForTheDialogAndResetsFilterAndGrid) {
+  form->mnuVGrids->trigger();  // grid off, unchecked
+  QString filterInDialog;
+  bool gridInDialog = true;
+  form->CommonDialog1.showSave = [&](CommonDialog& d) {
+    filterInDialog = d.Filter;
+    gridInDialog = renderer->m_Grids;
+    d.FileName = Path("shot.bmp");
+    return true;
+  };
+  log.Clear();
+  form->mnuFSaveBMP->trigger();
+  EXPECT_EQ(filterInDialog, "Windows BMP|*.bmp");
+  EXPECT_FALSE(gridInDialog);
+  EXPECT_TRUE(log.Contains("Redraw()"));
+  EXPECT_TRUE(log.Contains("ViewWidth()"));
+  EXPECT_EQ(form->CommonDialog1.Filter, "3D file(*.3dx)|*.3dx");
+  EXPECT_TRUE(renderer->m_Grids);
+  EXPECT_FALSE(form->mnuVGrids->isChecked());  // the menu mark is not touched
+}
+
+TEST_F(Commands_, CancelledSnapshotWritesNothingButResetsFilterAndGrid) {
+  form->CommonDialog1.Filter = "*.*|*.*";
+  log.Clear();
+  form->mnuFSaveBMP->trigger();
+  EXPECT_EQ(saves, 1);
+  EXPECT_FALSE(log.Contains("Redraw()"));
+  EXPECT_TRUE(fs::is_empty(dir));
+  EXPECT_EQ(form->CommonDialog1.Filter, "3D file(*.3dx)|*.3dx");
+  EXPECT_TRUE(renderer->m_Grids);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
