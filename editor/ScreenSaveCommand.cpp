@@ -16,9 +16,9 @@ std::function<void(QWidget*, const QString&, const QString&)> ScreenSaveFailureB
     };
 
 void RunScreenSaveExport(QWidget* parent) {
-  RunScreenSaveExport(parent, std::filesystem::path(QFile::encodeName(
-                                  QCoreApplication::applicationDirPath())
-                                  .toStdString()));
+  RunScreenSaveExport(parent,
+                      std::filesystem::path(
+                          QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString()));
 }
 
 void RunScreenSaveExport(QWidget* parent, const std::filesystem::path& editorDir) {

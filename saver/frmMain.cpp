@@ -38,13 +38,13 @@ class frmMain::Events : public LumenEvents {
 
 namespace {
 std::filesystem::path ProgramFolder() {
-  return std::filesystem::path(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+  return std::filesystem::path(
+      QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
 }
 }  // namespace
 
 frmMain::frmMain(std::filesystem::path programDir, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::Tool |
-                          Qt::WindowStaysOnTopHint),
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint),
       programDir_(programDir.empty() ? ProgramFolder() : std::move(programDir)) {
   EndProgram = [] { QCoreApplication::exit(0); };
   setFocusPolicy(Qt::StrongFocus);

@@ -5,11 +5,11 @@
 
 namespace orvel::saver::mConstants {
 
-inline float SpinX = 0;       // spin axis components, 1 or 0
+inline float SpinX = 0;  // spin axis components, 1 or 0
 inline float SpinY = 0;
 inline float SpinZ = 0;
-inline float SpinSpeed = 0;   // degrees added to SpinAngle every frame
-inline float SpinAngle = 0;   // accumulated spin in degrees
+inline float SpinSpeed = 0;  // degrees added to SpinAngle every frame
+inline float SpinAngle = 0;  // accumulated spin in degrees
 
 // Settings store: user scope, organisation and application "ScreenSave", group "Options".
 inline constexpr const char* kSettingsName = "ScreenSave";

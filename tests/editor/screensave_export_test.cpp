@@ -1,5 +1,6 @@
 // The screensaver export: folder handling, the two files, links and failures.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <filesystem>
@@ -8,8 +9,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "editor/ScreenSaveCommand.h"
 #include "editor/ScreenSaveExport.h"
@@ -47,10 +46,9 @@ class ScreenSaveExport : public ::testing::Test {
  protected:
   void SetUp() override {
     root = fs::temp_directory_path() /
-           ("saver_export_" + std::string(::testing::UnitTest::GetInstance()
-                                              ->current_test_info()
-                                              ->name()) +
-            "_" + std::to_string(::getpid()));
+           ("saver_export_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+            std::to_string(::getpid()));
     fs::remove_all(root);
     editor = root / "editor";
     fs::create_directories(editor);
@@ -60,9 +58,9 @@ class ScreenSaveExport : public ::testing::Test {
 
   void ShipSaver(const std::string& content = "#!/bin/sh\necho saver\n") {
     std::ofstream(editor / "Nimbrel.dll", std::ios::binary) << content;
-    fs::permissions(editor / "Nimbrel.dll",
-                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                        fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(editor / "Nimbrel.dll", fs::perms::owner_all | fs::perms::group_read |
+                                                fs::perms::group_exec | fs::perms::others_read |
+                                                fs::perms::others_exec);
   }
   void Put(const fs::path& p, const std::string& text = "x") { std::ofstream(p) << text; }
 
@@ -228,8 +226,7 @@ TEST_F(ScreenSaveCommand, TheEditorFolderIsTheProgramsFolder) {
   EXPECT_TRUE(fs::is_directory(appDir / "ScreenSave"));
   if (shipped) {
     EXPECT_TRUE(calls.empty());
-    EXPECT_EQ(Names(appDir / "ScreenSave"),
-              (std::set<std::string>{"ScreenSave.scr", "basa.dll"}));
+    EXPECT_EQ(Names(appDir / "ScreenSave"), (std::set<std::string>{"ScreenSave.scr", "basa.dll"}));
   } else {
     EXPECT_EQ(calls.size(), 1u);
   }

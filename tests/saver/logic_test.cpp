@@ -16,12 +16,10 @@ TEST(CommandMode, SecondCharacterDecides) {
     const char* line;
     SaverMode mode;
   } cases[] = {
-      {"/c", SaverMode::kSettings}, {"/c:123", SaverMode::kSettings},
-      {"-c", SaverMode::kSettings}, {"/s", SaverMode::kRun},
-      {"-s", SaverMode::kRun},      {"/p 123", SaverMode::kNone},
-      {"/S", SaverMode::kNone},     {"/C", SaverMode::kNone},
-      {"", SaverMode::kNone},       {"x", SaverMode::kNone},
-      {"c", SaverMode::kNone},      {"xs extra", SaverMode::kRun},
+      {"/c", SaverMode::kSettings}, {"/c:123", SaverMode::kSettings}, {"-c", SaverMode::kSettings},
+      {"/s", SaverMode::kRun},      {"-s", SaverMode::kRun},          {"/p 123", SaverMode::kNone},
+      {"/S", SaverMode::kNone},     {"/C", SaverMode::kNone},         {"", SaverMode::kNone},
+      {"x", SaverMode::kNone},      {"c", SaverMode::kNone},          {"xs extra", SaverMode::kRun},
   };
   for (const auto& c : cases) EXPECT_EQ(CommandMode(c.line), c.mode) << '"' << c.line << '"';
 }
@@ -46,8 +44,8 @@ TEST(SpeedText, TenthsWithPointAndLeadingBlank) {
 
 TEST(SpeedBarValue, RoundsHalfToEvenInsideTheBar) {
   EXPECT_EQ(SpeedBarValue(0.0f), 0);
-  EXPECT_EQ(SpeedBarValue(0.25f), 2);   // 2.5 -> 2
-  EXPECT_EQ(SpeedBarValue(0.35f), 4);   // 3.5 (as a Single product) -> 4
+  EXPECT_EQ(SpeedBarValue(0.25f), 2);  // 2.5 -> 2
+  EXPECT_EQ(SpeedBarValue(0.35f), 4);  // 3.5 (as a Single product) -> 4
   EXPECT_EQ(SpeedBarValue(1.5f), 15);
   EXPECT_EQ(SpeedBarValue(3276.7f), 32767);
   EXPECT_EQ(SpeedBarValue(1e9f), 32767);
@@ -104,8 +102,8 @@ class SceneFileSearch : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = fs::temp_directory_path() /
-          ("saver_find_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+          ("saver_find_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
   }

@@ -1,13 +1,13 @@
 // The settings dialog offscreen: load from the globals, the bar and label, OK and close.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
-#include <QApplication>
 
 #include "SettingsSandbox.h"
 #include "saver/Twips.h"
@@ -95,8 +95,11 @@ TEST(frmOptions, BarAndButtonsChangeTheGlobalsAtOnce) {
     int value;
     const char* text;
     float speed;
-  } cases[] = {{5, " .5", 0.5f}, {15, " 1.5", 1.5f}, {20, " 2", 2.0f},
-               {32767, " 3276.7", 3276.7f}, {0, " 0", 0.0f}};
+  } cases[] = {{5, " .5", 0.5f},
+               {15, " 1.5", 1.5f},
+               {20, " 2", 2.0f},
+               {32767, " 3276.7", 3276.7f},
+               {0, " 0", 0.0f}};
   for (const auto& c : cases) {
     f.VScroll1->setValue(c.value);
     EXPECT_EQ(f.Label1->text(), QString::fromLatin1(c.text)) << c.value;

@@ -96,9 +96,9 @@ TEST(ScreensaverProgram, RunsFromAnExportedFolderAndDrawsTheScene) {
 TEST(ScreensaverProgram, ModesWithoutAWindowEndAtOnceWithoutADisplay) {
   QTemporaryDir tmp;
   ASSERT_TRUE(tmp.isValid());
-  for (const QStringList& args : {QStringList{QStringLiteral("/p"), QStringLiteral("123")},
-                                  QStringList{QStringLiteral("/S")}, QStringList{},
-                                  QStringList{QStringLiteral("/C")}, QStringList{QStringLiteral("x")}}) {
+  for (const QStringList& args :
+       {QStringList{QStringLiteral("/p"), QStringLiteral("123")}, QStringList{QStringLiteral("/S")},
+        QStringList{}, QStringList{QStringLiteral("/C")}, QStringList{QStringLiteral("x")}}) {
     QProcess p;
     QProcessEnvironment env = Environment(tmp.filePath(QStringLiteral("config")));
     env.remove(QStringLiteral("DISPLAY"));  // a window would need one

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/fakes/Recording.h"
 #include "saver/CXXX.h"
 #include "saver/mConstants.h"
 #include "scene/SharedState.h"
+#include "tests/fakes/Recording.h"
 
 using namespace orvel;
 using orvel::fakes::CallLog;
@@ -32,9 +32,13 @@ class SaverRenderer : public ::testing::Test {
   // A frame's lines after the credit text and its pop.
   Lines TableLines() {
     Lines all = log.lines;
-    const Lines head = {"CameraTool.Apply()", "Camera.FarPlane(100)", "Camera.NearPlane(0.01)",
-                        "Camera.FieldOfView(45)", "PushMatrix()",
-                        "DrawText3D(7,\"]ZVN[TWiST\",4,-2.5,0,0.2,16777215)", "PopMatrix()"};
+    const Lines head = {"CameraTool.Apply()",
+                        "Camera.FarPlane(100)",
+                        "Camera.NearPlane(0.01)",
+                        "Camera.FieldOfView(45)",
+                        "PushMatrix()",
+                        "DrawText3D(7,\"]ZVN[TWiST\",4,-2.5,0,0.2,16777215)",
+                        "PopMatrix()"};
     EXPECT_GE(all.size(), head.size());
     EXPECT_EQ(Lines(all.begin(), all.begin() + head.size()), head);
     return Lines(all.begin() + head.size(), all.end());
@@ -111,10 +115,11 @@ TEST_F(SaverRenderer, SpinIsTheOutermostTurnOfEveryObject) {
   log.Clear();
   r.Draw();
   const Lines expected = {
-      "PushMatrix()", "Rotatef(2,0,0,1)", "Rotatef(0,0,0,0)", "Scalef(2,2,2)",
-      "Translated(2,9,8)", "DrawText3D(7,\"Привет\",2,2,2,0.5,255)", "PopMatrix()",
-      "PushMatrix()", "Rotatef(2,0,0,1)", "Color3d(1,0.5,0.25)", "Rotatef(30,1,0,0)",
-      "Scalef(1,1,1)", "Translated(1,2,3)", "SolidSphere(1.5,20,20)", "PopMatrix()",
+      "PushMatrix()",        "Rotatef(2,0,0,1)",       "Rotatef(0,0,0,0)",
+      "Scalef(2,2,2)",       "Translated(2,9,8)",      "DrawText3D(7,\"Привет\",2,2,2,0.5,255)",
+      "PopMatrix()",         "PushMatrix()",           "Rotatef(2,0,0,1)",
+      "Color3d(1,0.5,0.25)", "Rotatef(30,1,0,0)",      "Scalef(1,1,1)",
+      "Translated(1,2,3)",   "SolidSphere(1.5,20,20)", "PopMatrix()",
   };
   EXPECT_EQ(TableLines(), expected);
   EXPECT_EQ(mc::SpinAngle, 2.0f);

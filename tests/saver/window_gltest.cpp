@@ -112,7 +112,8 @@ TEST_F(SaverWindow, CoversTheScreenWithASquareViewAndDrawsTheScene) {
 
   const QImage frame = f.Lumen1->grabFramebuffer();
   EXPECT_GT(RedPixels(frame), 100);
-  if (HasFailure()) frame.save(QString::fromStdString((dir.parent_path() / "saver_window_fail.png").string()));
+  if (HasFailure())
+    frame.save(QString::fromStdString((dir.parent_path() / "saver_window_fail.png").string()));
 
   QTest::keyClick(&f, Qt::Key_Escape);
   EXPECT_TRUE(ended);
