@@ -1,4 +1,4 @@
-// Twips to pixels and Windows colour values for the screensaver's forms.
+// Twips to pixels and BGR colour values for the screensaver's forms.
 #include "saver/Twips.h"
 
 #include <QGuiApplication>

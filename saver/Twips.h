@@ -15,7 +15,7 @@ int TwipsToPixels(double twips);
 double PixelsToTwips(int pixels);
 QRect TwipsRect(double left, double top, double width, double height);
 
-// A Windows colour value &H00BBGGRR& as a colour.
+// A colour value 0x00BBGGRR (red in the low byte, blue in the high one) as a colour.
 QColor FromBgr(uint32_t bgr);
 
 }  // namespace orvel::saver

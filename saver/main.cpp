@@ -1,4 +1,4 @@
-// The screensaver program: Windows-style command line, settings dialog or full-screen run.
+// The screensaver program: the command line picks the settings dialog or the full-screen run.
 #include <QApplication>
 
 #include "render/LumenWidget.h"
