@@ -1,0 +1,198 @@
+// A user's session in the real main window with its GL view: one object of every kind
+// from the toolbar, spread out with the position bars, one coloured, one made a
+// wireframe, saved, cleared with New and opened again; the scene comes back the same and
+// the view shows it.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "editor/Commands.h"
+#include "editor/Toolbar.h"
+#include "editor/frmColor.h"
+#include "editor/frmMain.h"
+#include "render/CXXX.h"
+#include "render/LumenWidget.h"
+#include "scene/SceneFile.h"
+#include "scene/SharedState.h"
+
+namespace fs = std::filesystem;
+using namespace orvel;
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb At(const RgbImage& img, int x, int y) {
+  const uint8_t* p = img.At(x, y);
+  return {p[0], p[1], p[2]};
+}
+
+int CountDiffering(const RgbImage& a, const RgbImage& b) {
+  int n = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      const Rgb p = At(a, x, y), q = At(b, x, y);
+      n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 24;
+    }
+  return n;
+}
+
+void Dump(const RgbImage& img, const std::string& name) {
+  if (FILE* f = std::fopen((name + ".ppm").c_str(), "wb")) {
+    std::fprintf(f, "P6\n%d %d\n255\n", img.width, img.height);
+    std::fwrite(img.rgb.data(), 1, img.rgb.size(), f);
+    std::fclose(f);
+  }
+}
+
+class UserJourney : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetSharedState();
+    form = std::make_unique<frmMain>();
+    view = dynamic_cast<LumenWidget*>(form->Lumen1);
+    ASSERT_NE(view, nullptr);
+    renderer = std::make_unique<CXXX>(*form->Lumen1, form->Panel());
+    form->Renderer = renderer.get();
+    cmd = &InstallCommands(*form, *renderer);
+    file = fs::temp_directory_path() / ("orvel_journey_" + std::to_string(::getpid()) + ".3dx");
+    fs::remove(file);
+    form->CommonDialog1.showSave = [this](CommonDialog& d) {
+      d.FileName = QString::fromStdString(file.string());
+      return true;
+    };
+    form->CommonDialog1.showOpen = [this](CommonDialog& d) {
+      d.FileName = QString::fromStdString(file.string());
+      return true;
+    };
+    form->resize(1000, 760);
+    form->Lumen1->InitGraphics();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QTest::qWait(50);
+    form->Lumen1->Redraw();
+  }
+  void TearDown() override {
+    renderer.reset();
+    form.reset();
+    fs::remove(file);
+    ResetSharedState();
+  }
+
+  void Click(const char* key) {
+    QAction* b = FindButton(*form->Toolbar1, QString::fromUtf8(key));
+    ASSERT_NE(b, nullptr) << key;
+    b->trigger();
+  }
+  // Creates an object and moves it with the position bars, as a user would.
+  void Create(const char* key, double x, double y) {
+    Click(key);
+    form->VScroll1->setValue(static_cast<int>((x + 15) * 10));
+    form->VScroll2->setValue(static_cast<int>((y + 15) * 10));
+    form->Lumen1->Redraw();
+  }
+  RgbImage Picture() {
+    form->Lumen1->Redraw();
+    return view->ReadPixels();
+  }
+
+  std::unique_ptr<frmMain> form;
+  std::unique_ptr<CXXX> renderer;
+  LumenWidget* view = nullptr;
+  Commands* cmd = nullptr;
+  fs::path file;
+};
+
+TEST_F(UserJourney, BuildSaveNewOpen) {
+  form->mnuVGrids->trigger();  // a picture of the objects alone
+  ASSERT_FALSE(renderer->m_Grids);
+  const RgbImage empty = Picture();
+  ASSERT_GT(empty.width, 0);
+
+  Create("sphere", -6, 2.5);
+  // Colour the sphere green through the colour dialog.
+  frmColor& colour = cmd->ColorForm();
+  QTimer::singleShot(0, &colour, [&colour] {
+    colour.SliderR->setValue(0);
+    colour.SliderG->setValue(100);
+    colour.SliderB->setValue(0);
+    colour.Command1->click();
+  });
+  Click("color");
+  Create("cone", -3, 2.5);
+  Create("box", 0, 2.5);
+  Create("cylinder", 3, 2.5);
+  Create("куб", 6, 2.5);
+  Create("Icosahedron", -4.5, -1);
+  Create("Tetrahedron", -1.5, -1);
+  Create("Torys", 3, -1);
+  form->mnuESolid->trigger();  // the torus as a wireframe
+  form->Lumen1->Redraw();
+  Create("text", -1.5, 0);
+
+  const SceneRecord& s = Scene;
+  EXPECT_FLOAT_EQ(s.SphereTable.Green[0], 1.0f);
+  EXPECT_EQ(s.SphereTable.Red[0], 0.0f);
+  EXPECT_EQ(s.TorusTable.Wire[0], 1);
+  EXPECT_FLOAT_EQ(s.ConeTable.X[0], -3.0f);
+  EXPECT_EQ(s.CubeTable.Size[1], 1.0f);
+  EXPECT_FLOAT_EQ(s.TextTable.Height[0], 1.0f);
+  EXPECT_EQ(s.TextTable.Text[0], "Text");
+
+  Click("save");
+  ASSERT_TRUE(fs::exists(file));
+  const SceneRecord saved = Scene;
+  const RgbImage before = Picture();
+
+  Click("new");
+  EXPECT_EQ(Scene.SphereTable.Radius[0], 0.0f);
+  const RgbImage cleared = Picture();
+  EXPECT_LT(CountDiffering(cleared, empty), 50);
+
+  Click("Open");
+  EXPECT_EQ(SceneFileOpen, kTrue);
+  EXPECT_EQ(CurrentKind, 0);
+  EXPECT_TRUE(Scene == saved);
+  const RgbImage after = Picture();
+
+  // The opened scene looks as it did when it was saved, and it shows objects.
+  const int changed = CountDiffering(after, before);
+  const int shown = CountDiffering(after, empty);
+  if (changed > 50 || shown < 5000 || std::getenv("ORVEL_DUMP_IMAGES")) {
+    Dump(before, "UserJourney_before");
+    Dump(after, "UserJourney_after");
+    Dump(empty, "UserJourney_empty");
+  }
+  EXPECT_LT(changed, 50);
+  EXPECT_GT(shown, 5000);
+  // The green sphere is there.
+  int green = 0;
+  for (int y = 0; y < after.height; ++y)
+    for (int x = 0; x < after.width; ++x) {
+      const Rgb p = At(after, x, y);
+      green += p.g > 120 && p.r < 60 && p.b < 60;
+    }
+  EXPECT_GT(green, 100);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  LumenWidget::PrepareApplication();
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
