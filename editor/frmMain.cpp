@@ -19,10 +19,7 @@
 
 #include "editor/Twips.h"
 
-#if __has_include("render/LumenWidget.h")
 #include "render/LumenWidget.h"
-#define ORVEL_HAVE_LUMEN_WIDGET 1
-#endif
 
 namespace orvel {
 
@@ -48,15 +45,8 @@ class frmMain::PanelSide : public MainPanel {
 
 frmMain::ViewFactory frmMain::DefaultViewFactory() {
   return [](QWidget* parent) {
-    ViewControl v;
-#ifdef ORVEL_HAVE_LUMEN_WIDGET
     auto* w = new LumenWidget(parent);
-    v.widget = w;
-    v.lumen = w;
-#else
-    (void)parent;
-#endif
-    return v;
+    return ViewControl{w, w};
   };
 }
 

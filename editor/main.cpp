@@ -2,10 +2,12 @@
 #include <QApplication>
 
 #include "editor/mConstants.h"
+#include "render/LumenWidget.h"
 
 int main(int argc, char** argv) {
-  // The About box's view draws with a font made in the main view: the GL contexts share.
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // Shared GL contexts (the About box draws with the main view's font) and the view's
+  // surface format, both before the application object exists.
+  orvel::LumenWidget::PrepareApplication();
   QApplication app(argc, argv);
   orvel::mConstants::Main(app.arguments().mid(1));
   const int rc = app.exec();
