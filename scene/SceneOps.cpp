@@ -22,6 +22,17 @@ void StorePlace(Table& t, int i, float x, float y, float z) {
   t.Z[i] = z;
 }
 
+// Adds of the kinds whose one size field is Size (cube, icosahedron, tetrahedron).
+template <class Table>
+int AddSized(Table& t, float X, float Y, float z, float w) {
+  const int i = FreeSlot(t);
+  t.Size[i] = w;
+  StorePlace(t, i, X, Y, z);
+  StoreDefaultColour(t, i);
+  t.Wire[i] = 0;
+  return i;
+}
+
 template <class Table>
 void CloseUp(Table& t, int from) {
   Table::Visit(t, [from](std::string_view, auto& slots) {
@@ -54,13 +65,7 @@ int DrawКонусы(SceneRecord& s, float X, float Y, float z, float R1, float 
 }
 
 int DrawКубы(SceneRecord& s, float X, float Y, float z, float w) {
-  auto& t = s.CubeTable;
-  const int i = FreeSlot(t);
-  t.Size[i] = w;
-  StorePlace(t, i, X, Y, z);
-  StoreDefaultColour(t, i);
-  t.Wire[i] = 0;
-  return i;
+  return AddSized(s.CubeTable, X, Y, z, w);
 }
 
 int DrawКоробки(SceneRecord& s, float X, float Y, float z, float w, float h, float D) {
@@ -88,23 +93,11 @@ int DrawЦилиндры(SceneRecord& s, float X, float Y, float z, float R1, fl
 }
 
 int DrawIcosahedrons(SceneRecord& s, float X, float Y, float z, float w) {
-  auto& t = s.IcosahedronTable;
-  const int i = FreeSlot(t);
-  t.Size[i] = w;
-  StorePlace(t, i, X, Y, z);
-  StoreDefaultColour(t, i);
-  t.Wire[i] = 0;
-  return i;
+  return AddSized(s.IcosahedronTable, X, Y, z, w);
 }
 
 int DrawTetrahedrons(SceneRecord& s, float X, float Y, float z, float w) {
-  auto& t = s.TetrahedronTable;
-  const int i = FreeSlot(t);
-  t.Size[i] = w;
-  StorePlace(t, i, X, Y, z);
-  StoreDefaultColour(t, i);
-  t.Wire[i] = 0;
-  return i;
+  return AddSized(s.TetrahedronTable, X, Y, z, w);
 }
 
 // Stores only the colour: the slot becomes in use when the panel writes a Height.
