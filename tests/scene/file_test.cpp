@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,7 +24,13 @@ class SceneFileTest : public ::testing::Test {
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
-  void TearDown() override { fs::remove_all(dir); }
+  void TearDown() override {
+    if (!immutable.empty()) {
+      const std::string cmd = "chattr -i '" + immutable.string() + "'";
+      EXPECT_EQ(std::system(cmd.c_str()), 0);
+    }
+    fs::remove_all(dir);
+  }
 
   static std::vector<uint8_t> Bytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -43,6 +50,7 @@ class SceneFileTest : public ::testing::Test {
   }
 
   fs::path dir;
+  fs::path immutable;  // a file made immutable, to be released before clean-up
 };
 
 }  // namespace
@@ -146,18 +154,27 @@ TEST_F(SceneFileTest, SaveFailureReportsTheSystemText) {
 }
 
 TEST_F(SceneFileTest, ReadOnlyFileOpensAndSaveIntoItFails) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write read-only files";
   const fs::path p = dir / "ro.3dx";
   Put(p, EncodeScene(Sample(1)).value());
-  fs::permissions(p, fs::perms::owner_read);
+  int expected = EACCES;
+  if (::geteuid() == 0) {
+    // Root writes read-only files; an immutable file stays unwritable even for root.
+    const std::string cmd = "chattr +i '" + p.string() + "' 2>/dev/null";
+    if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "no way to make a file unwritable for root";
+    immutable = p;
+    expected = EPERM;
+  } else {
+    fs::permissions(p, fs::perms::owner_read);
+  }
   SceneFileSession session;
   SceneRecord scene;
   int16_t open = 0;
   int32_t kind = 0;
   ASSERT_TRUE(session.Open(p, scene, open, kind));
   EXPECT_EQ(scene, Sample(1));
+  EXPECT_EQ(open, -1);
   auto st = session.SaveToOpened(Sample(2));
   EXPECT_FALSE(st);
-  EXPECT_EQ(st.error(), std::generic_category().message(EACCES));
+  EXPECT_EQ(st.error(), std::generic_category().message(expected));
   EXPECT_EQ(ReadSceneFile(p).value(), Sample(1));
 }
