@@ -416,7 +416,11 @@ bool frmMain::SolidChecked() const { return mnuESolid->isChecked(); }
 void frmMain::SetSolidChecked(bool on) { mnuESolid->setChecked(on); }
 
 void frmMain::SetFpsCaption(const std::string& text) {
-  Label1->setText(QString::fromStdString(text));
+  // The caption changes at most once a second; repainting an unchanged label would only
+  // cost a window composition every frame.
+  const QString caption = QString::fromStdString(text);
+  if (caption == Label1->text()) return;
+  Label1->setText(caption);
   Label1->repaint();
 }
 

@@ -5,8 +5,11 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTimer>
+#include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "editor/frmSplash.h"
 #include "render/CXXX.h"
@@ -58,8 +61,25 @@ void RunStartStages() {
   View->SetAnimate(true);
 }
 
+// With ORVEL_BENCH_FIRST_FRAME=1 the program reports the time from its start to the
+// end of the first frame on standard output and ends.
+static void ReportFirstFrame() {
+  const char* bench = std::getenv("ORVEL_BENCH_FIRST_FRAME");
+  if (!bench || std::string(bench) != "1") return;
+  MainForm->FrameDrawn = [] {
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - ProcessStart)
+            .count();
+    std::printf("first-frame-ms %.1f\n", ms);
+    std::fflush(stdout);
+    MainForm->FrameDrawn = {};
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+  };
+}
+
 void ShowMain() {
   if (!MainForm) return;
+  ReportFirstFrame();
   // Without a window manager a maximise request changes nothing; the screen's
   // available area is the maximised size either way.
   if (const QScreen* screen = QGuiApplication::primaryScreen())

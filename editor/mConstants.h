@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -27,6 +28,9 @@ inline std::unique_ptr<frmSplash> Splash;
 inline frmMain::ViewFactory MakeView;
 // Sees every text that SetLoadText shows (tests record the start-up stages with it).
 inline std::function<void(const QString&)> LoadTextSpy;
+// When the program's process started running main(), for the start-up timing.
+inline std::chrono::steady_clock::time_point ProcessStart = std::chrono::steady_clock::now();
+
 // Scene file named on the command line, opened once the main window shows.
 inline QString CommandLineFile;
 
