@@ -2,6 +2,7 @@
 #include "render/ModelFile.h"
 
 #include <charconv>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -33,13 +34,10 @@ long long DecimalOrder(std::string_view mantissa, long long exponent) {
 
 }  // namespace
 
-Result<double> ModelNumber(std::string_view text) {
-  // Tabs play no part anywhere in a number.
-  std::string s;
-  s.reserve(text.size());
-  for (char c : text)
-    if (c != '\t') s.push_back(c);
+namespace {
 
+// The conversion of a number's text that holds no tab (tabs are taken out beforehand).
+Result<double> NumberWithoutTabs(std::string_view s, std::string_view original) {
   // A carriage return left over from a CR LF line end starts the next number's text.
   std::size_t p = 0;
   while (p < s.size() && s[p] == '\r') ++p;
@@ -81,11 +79,29 @@ Result<double> ModelNumber(std::string_view text) {
   if (ec == std::errc::result_out_of_range) {
     const std::string_view mantissa(s.data() + digitsFrom, mantissaEnd - digitsFrom);
     if (DecimalOrder(mantissa, exponent) > 0)
-      return Result<double>::Fail("number out of range: " + std::string(text));
+      return Result<double>::Fail("number out of range: " + std::string(original));
     return negative ? -0.0 : 0.0;
   }
   if (ec != std::errc() || ptr != last) return 0.0;  // cannot happen after the scan above
   return negative ? -value : value;
+}
+
+// `text` with the bytes drop1 and drop2 left out, into `buffer`, which the reader reuses
+// so that its numbers cost no allocation.
+std::string_view Without(std::string_view text, char drop1, char drop2, std::string& buffer) {
+  buffer.clear();
+  for (char c : text)
+    if (c != drop1 && c != drop2) buffer.push_back(c);
+  return buffer;
+}
+
+}  // namespace
+
+Result<double> ModelNumber(std::string_view text) {
+  // Tabs play no part anywhere in a number.
+  if (text.find('\t') == std::string_view::npos) return NumberWithoutTabs(text, text);
+  std::string buffer;
+  return NumberWithoutTabs(Without(text, '\t', '\t', buffer), text);
 }
 
 Status ReadModel(std::string_view bytes, ModelData& out) {
@@ -93,28 +109,60 @@ Status ReadModel(std::string_view bytes, ModelData& out) {
   out.Count = static_cast<int32_t>(n / 32);
   out.Rows.assign(n / 32 + 101, ModelRow{});
   const std::size_t lastRow = out.Rows.size() - 1;
+  ModelRow* const rows = out.Rows.data();
 
+  const char* p = bytes.data();
+  const char* const end = p + n;
   std::size_t row = 0;
   int column = 0;
-  long long line = 1;
-  std::string text;
-  for (char c : bytes) {
-    if (c == '\n') {
-      ++row;
-      ++line;
-    } else if (c == ' ') {
-      if (row > lastRow)
-        return Status::Fail("line " + std::to_string(line) + ": more rows than the " +
-                            std::to_string(out.Rows.size()) + " a file of " + std::to_string(n) +
-                            " bytes holds");
-      const Result<double> v = ModelNumber(text);
-      if (!v) return Status::Fail("line " + std::to_string(line) + ": " + v.error());
-      out.Rows[row].Values[column] = v.value();
-      column = (column + 1) % 4;
-      text.clear();
-    } else {
-      text.push_back(c);
+  std::string buffer;  // the slow path's text, reused
+
+  auto overflow = [&] {
+    return Status::Fail("line " + std::to_string(row + 1) + ": more rows than the " +
+                        std::to_string(out.Rows.size()) + " a file of " + std::to_string(n) +
+                        " bytes holds");
+  };
+  auto store = [&](double v) {
+    rows[row].Values[column] = v;
+    column = (column + 1) & 3;
+  };
+
+  // Each pass reads the text of one number up to its space. A line feed never joins the
+  // text, so the ones at the start of a number (the usual place, after the last number of
+  // a row) only move the row on. A clean number (digits with an optional sign, a point
+  // and an exponent, ended by the space) is converted in place; any other text goes the
+  // exact way: the whole text up to the space, line feeds left out, through ModelNumber.
+  while (p < end) {
+    while (p < end && *p == '\n') ++row, ++p;
+    if (p == end) break;
+    const char* q = p;
+    const bool negative = *q == '-';
+    if (*q == '-' || *q == '+') ++q;
+    if (q < end && (IsDigit(*q) || *q == '.')) {
+      double value = 0;
+      const auto [ptr, ec] = std::from_chars(q, end, value, std::chars_format::general);
+      if (ec == std::errc() && ptr < end && *ptr == ' ') {
+        if (row > lastRow) return overflow();
+        store(negative ? -value : value);
+        p = ptr + 1;
+        continue;
+      }
     }
+    // The exact way: collect up to the next space; the line feeds met on the way count.
+    const char* space = static_cast<const char*>(std::memchr(p, ' ', std::size_t(end - p)));
+    const char* textEnd = space ? space : end;
+    const std::string_view raw(p, std::size_t(textEnd - p));
+    std::size_t feeds = 0;
+    for (char c : raw) feeds += c == '\n';
+    if (!space) break;  // a text with no space behind it is never stored
+    const std::size_t rowAtSpace = row + feeds;
+    const std::string_view text = feeds ? Without(raw, '\n', '\n', buffer) : raw;
+    row = rowAtSpace;
+    if (row > lastRow) return overflow();
+    const Result<double> v = ModelNumber(text);
+    if (!v) return Status::Fail("line " + std::to_string(row + 1) + ": " + v.error());
+    store(v.value());
+    p = space + 1;
   }
   return Status::Ok();
 }
@@ -125,8 +173,22 @@ Status LoadModelFile(const std::filesystem::path& path) {
     return Status::Fail("cannot read " + path.string() + ": it is a folder");
   std::ifstream in(path, std::ios::binary);
   if (!in) return Status::Fail("cannot open " + path.string());
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return Status::Fail("cannot read " + path.string());
+  // One read of the whole file where its size is known; a stream without a size (a pipe)
+  // is read in pieces.
+  std::string bytes;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size >= 0 && in) {
+    bytes.resize(static_cast<std::size_t>(size));
+    in.read(bytes.data(), size);
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) return Status::Fail("cannot read " + path.string());
+  } else {
+    in.clear();
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) return Status::Fail("cannot read " + path.string());
+  }
 
   ModelData data;
   const Status st = ReadModel(bytes, data);
