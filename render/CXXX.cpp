@@ -387,12 +387,7 @@ void CXXX::LoadedModel() {
     modelGeneration_ = ModelGeneration;
     modelPrepared_ = true;
   }
-  const float* vertices = modelGroups_.Vertices.data();
-  for (const ModelGroup& g : modelGroups_.Groups) {
-    gl_.Color3f(g.Red, g.Green, g.Blue);
-    gl_.DrawVertices(g.Mode, g.VertexCount > 0 ? vertices + 3 * g.FirstVertex : nullptr,
-                     g.VertexCount);
-  }
+  gl_.DrawModelGroups(modelGroups_, modelGeneration_);
 }
 
 }  // namespace orvel

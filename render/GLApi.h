@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "render/ModelGroups.h"
+
 namespace orvel {
 
 class GLApi {
@@ -25,6 +27,19 @@ class GLApi {
   // One primitive of `count` vertices (x, y, z each) in the current colour, as
   // glBegin(mode), glVertex3f for each, glEnd() would draw it.
   virtual void DrawVertices(unsigned mode, const float* xyz, int32_t count) = 0;
+  // A model's groups in order, each drawn as Color3f(its colour) then DrawVertices(its
+  // vertices) would draw it; this default does exactly that. `generation` names the
+  // groups' content: the same generation means the same groups, so an implementation may
+  // keep what it made of them (GL buffers) from one frame to the next.
+  virtual void DrawModelGroups(const ModelGroups& groups, uint64_t generation) {
+    (void)generation;
+    const float* vertices = groups.Vertices.data();
+    for (const ModelGroup& g : groups.Groups) {
+      Color3f(g.Red, g.Green, g.Blue);
+      DrawVertices(g.Mode, g.VertexCount > 0 ? vertices + 3 * g.FirstVertex : nullptr,
+                   g.VertexCount);
+    }
+  }
 };
 
 // The system GL; calls must come with a context current.

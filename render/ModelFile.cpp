@@ -2,9 +2,11 @@
 #include "render/ModelFile.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -95,6 +97,30 @@ std::string_view Without(std::string_view text, char drop1, char drop2, std::str
   return buffer;
 }
 
+// Powers of ten that a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The usual number of a model file: digits with an optional decimal part, ended by a
+// space, at most 2^53 as an integer of all its digits and at most 22 decimals. Both the
+// digits and the power of ten are then exact doubles, so their quotient is the correctly
+// rounded value, the same that from_chars gives. Returns the space, or null for any other
+// text.
+const char* ShortDecimal(const char* p, const char* end, double& value) {
+  uint64_t m = 0;
+  int digits = 0, decimals = 0;
+  for (; p < end && IsDigit(*p) && digits < 19; ++p, ++digits) m = m * 10 + uint64_t(*p - '0');
+  if (p < end && *p == '.') {
+    for (++p; p < end && IsDigit(*p) && digits < 19; ++p, ++digits, ++decimals)
+      m = m * 10 + uint64_t(*p - '0');
+  }
+  if (p == end || *p != ' ' || digits == 0 || m > (uint64_t(1) << 53) || decimals > 22)
+    return nullptr;
+  value = double(m) / kExactPowersOfTen[decimals];
+  return p;
+}
+
 }  // namespace
 
 Result<double> ModelNumber(std::string_view text) {
@@ -140,6 +166,12 @@ Status ReadModel(std::string_view bytes, ModelData& out) {
     if (*q == '-' || *q == '+') ++q;
     if (q < end && (IsDigit(*q) || *q == '.')) {
       double value = 0;
+      if (const char* after = ShortDecimal(q, end, value)) {
+        if (row > lastRow) return overflow();
+        store(negative ? -value : value);
+        p = after + 1;
+        continue;
+      }
       const auto [ptr, ec] = std::from_chars(q, end, value, std::chars_format::general);
       if (ec == std::errc() && ptr < end && *ptr == ' ') {
         if (row > lastRow) return overflow();
@@ -173,21 +205,24 @@ Status LoadModelFile(const std::filesystem::path& path) {
     return Status::Fail("cannot read " + path.string() + ": it is a folder");
   std::ifstream in(path, std::ios::binary);
   if (!in) return Status::Fail("cannot open " + path.string());
-  // One read of the whole file where its size is known; a stream without a size (a pipe)
-  // is read in pieces.
-  std::string bytes;
+  // One read of the whole file where its size is known, into a buffer that is not zeroed
+  // first; a stream without a size (a pipe) is read in pieces.
+  std::unique_ptr<char[]> buffer;
+  std::string piecewise;
+  std::string_view bytes;
   in.seekg(0, std::ios::end);
   const std::streamoff size = in.tellg();
   in.seekg(0, std::ios::beg);
   if (size >= 0 && in) {
-    bytes.resize(static_cast<std::size_t>(size));
-    in.read(bytes.data(), size);
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    buffer.reset(new char[static_cast<std::size_t>(size) + 1]);
+    in.read(buffer.get(), size);
     if (in.bad()) return Status::Fail("cannot read " + path.string());
+    bytes = std::string_view(buffer.get(), static_cast<std::size_t>(in.gcount()));
   } else {
     in.clear();
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    piecewise.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (in.bad()) return Status::Fail("cannot read " + path.string());
+    bytes = piecewise;
   }
 
   ModelData data;

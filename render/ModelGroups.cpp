@@ -11,6 +11,7 @@ ModelGroups GroupModelRows(const std::vector<ModelRow>& rows, int32_t count) {
   // The rows array always reaches past count; never read beyond it if it does not.
   const int64_t last = std::min<int64_t>(count, static_cast<int64_t>(rows.size()) - 1);
 
+  out.Vertices.reserve(3 * static_cast<std::size_t>(last + 1));
   auto addVertex = [&](const ModelRow& r) {
     out.Vertices.push_back(static_cast<float>(r.Values[1]));
     out.Vertices.push_back(static_cast<float>(r.Values[2]));
