@@ -17,11 +17,6 @@ namespace {
 
 constexpr uint32_t kFormBack = 0x00E34484;
 
-// Window frame of a fixed single border at 96 dpi: the form's outer size minus these
-// is the client area.
-constexpr int kFrameWidthPx = 6;
-constexpr int kFrameHeightPx = 25;
-
 void Colour(QWidget* w, uint32_t back, QPalette::ColorRole backRole, uint32_t text,
             QPalette::ColorRole textRole) {
   QPalette p = w->palette();
@@ -55,7 +50,9 @@ frmOptions::frmOptions(QWidget* parent)
     setPalette(p);
   }
   move(TwipsToPixels(4725), TwipsToPixels(3495));
-  setFixedSize(TwipsToPixels(2685) - kFrameWidthPx, TwipsToPixels(2805) - kFrameHeightPx);
+  // The designed size is the client area: the frames and the OK button fit inside it
+  // with a margin, and only the decorative edge strips reach past it.
+  setFixedSize(TwipsToPixels(2685), TwipsToPixels(2805));
 
   Frame1 = new QGroupBox(QStringLiteral("Поворот по осям"), this);
   Place(Frame1, 240, 120, 1695, 1575);
