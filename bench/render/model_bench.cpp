@@ -1,202 +1,184 @@
-// Cost of the imported model per frame: groups prepared once per load and drawn as
-// vertex arrays, against walking the rows and sending every vertex on its own.
+// Frame time of a one-million-point imported model at 1280x720: the renderer's drawing
+// (groups prepared once per load, sent from one GL buffer) against the per-vertex form
+// (glBegin, glColor3f, glVertex3f for every point, as the grouping rule reads), each in
+// normal drawing and with all faces culled, which leaves the cost of sending the points.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <memory>
 #include <random>
 #include <vector>
 
+#include "bench/render/BenchSupport.h"
 #include "render/CXXX.h"
-#include "render/LumenOffscreen.h"
 #include "render/Model.h"
 #include "render/ModelGroups.h"
-#include "scene/SharedState.h"
 
 namespace {
 
 using namespace orvel;
+using namespace orvel::bench;
 
-constexpr int32_t kRows = 100000;
+constexpr int32_t kRows = 1000000;
 
-// A model of kRows rows: strips and fans of 3 to 40 points, each followed by a separator.
+// Small strips and fans of 3 to 40 points, strips and fans mixed at random, each group
+// followed by the row that ends it, spread over the view.
 void MakeModel() {
   std::mt19937 rng(1);
+  std::uniform_real_distribution<double> place(-4, 4);
   ModelRows.assign(kRows + 101, ModelRow{});
   int32_t i = 0;
   while (i < kRows) {
     const bool strip = rng() % 2 == 0;
     const int32_t n = 3 + static_cast<int32_t>(rng() % 38);
-    for (int32_t k = 0; k < n && i < kRows; ++k, ++i)
-      ModelRows[i] = ModelRow{{strip ? 0.0 : 2.0, double(rng() % 1000) / 100,
-                               double(rng() % 1000) / 100, double(rng() % 1000) / 100}};
+    const double ox = place(rng), oy = place(rng), oz = place(rng) / 2;
+    for (int32_t k = 0; k < n && i < kRows; ++k, ++i) {
+      double x = ox, y = oy;
+      if (strip) {
+        x += (k / 2) * 0.02, y += (k % 2) * 0.02;
+      } else if (k > 0) {
+        x += 0.02 * std::cos(k * 0.15), y += 0.02 * std::sin(k * 0.15);
+      }
+      ModelRows[i] = ModelRow{{strip ? 0.0 : 2.0, x, y, oz}};
+    }
     if (i < kRows) ModelRows[i++] = ModelRow{{1, 0, 0, 0}};
   }
   ModelCount = kRows;
   ++ModelGeneration;
 }
 
-// The per-vertex form, through calls that cannot be folded away.
-struct PerVertexSink {
-  virtual ~PerVertexSink() = default;
-  virtual void Begin(unsigned mode) = 0;
-  virtual void Color(float r, float g, float b) = 0;
-  virtual void Vertex(float x, float y, float z) = 0;
-  virtual void End() = 0;
-};
-
-void DrawPerVertex(PerVertexSink& gl) {
+// The per-vertex form of the grouping rule, straight from the rows.
+void DrawPerVertex() {
   int32_t i = 0, j = 0;
   while (i <= ModelCount) {
-    if (ModelRows[i].Values[0] == 0) {
-      gl.Begin(GL_TRIANGLE_STRIP);
-      gl.Color(float(i), 1, 2);
-      for (j = i; j <= ModelCount && ModelRows[j].Values[0] == 0; ++j)
-        gl.Vertex(float(ModelRows[j].Values[1]), float(ModelRows[j].Values[2]),
-                  float(ModelRows[j].Values[3]));
+    const ModelRow* r = ModelRows.data();
+    if (r[i].Values[0] == 0) {
+      glBegin(GL_TRIANGLE_STRIP);
+      glColor3f(float(i), 1, 2);
+      for (j = i; j <= ModelCount && r[j].Values[0] == 0; ++j)
+        glVertex3f(float(r[j].Values[1]), float(r[j].Values[2]), float(r[j].Values[3]));
     } else {
-      gl.Begin(GL_TRIANGLE_FAN);
+      glBegin(GL_TRIANGLE_FAN);
       for (j = i; j <= ModelCount; ++j) {
-        gl.Color(float(i), 40, 2);
-        if (ModelRows[j].Values[0] != 2) break;
-        gl.Vertex(float(ModelRows[j].Values[1]), float(ModelRows[j].Values[2]),
-                  float(ModelRows[j].Values[3]));
+        glColor3f(float(i), 40, 2);
+        if (r[j].Values[0] != 2) break;
+        glVertex3f(float(r[j].Values[1]), float(r[j].Values[2]), float(r[j].Values[3]));
       }
     }
-    gl.End();
+    glEnd();
     i = j + 1;
   }
 }
 
-struct CountingSink final : PerVertexSink {
-  double sum = 0;
-  void Begin(unsigned) override {}
-  void Color(float r, float, float) override { sum += r; }
-  void Vertex(float x, float y, float z) override { sum += x + y + z; }
-  void End() override {}
-};
-
-struct RealSink final : PerVertexSink {
-  void Begin(unsigned mode) override { glBegin(mode); }
-  void Color(float r, float g, float b) override { glColor3f(r, g, b); }
-  void Vertex(float x, float y, float z) override { glVertex3f(x, y, z); }
-  void End() override { glEnd(); }
-};
-
-struct CountingGL final : GLApi {
-  double sum = 0;
-  void ClearColor(float, float, float, float) override {}
-  void Enable(unsigned) override {}
-  void ShadeModel(unsigned) override {}
-  void Materialfv(unsigned, unsigned, const std::array<float, 4>&) override {}
-  void Materialf(unsigned, unsigned, float) override {}
-  void PushMatrix() override {}
-  void PopMatrix() override {}
-  void Color3d(double, double, double) override {}
-  void Color3f(float r, float, float) override { sum += r; }
-  void Rotatef(float, float, float, float) override {}
-  void Scalef(float, float, float) override {}
-  void Translated(double, double, double) override {}
-  void DrawVertices(unsigned, const float* xyz, int32_t count) override {
-    for (int32_t k = 0; k < count * 3; ++k) sum += xyz[k];
+// The prepared groups sent group by group from client vertex arrays, for comparison.
+void DrawClientArraysPerGroup(const ModelGroups& g) {
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(3, GL_FLOAT, 0, g.Vertices.data());
+  for (const ModelGroup& m : g.Groups) {
+    glColor3f(m.Red, m.Green, m.Blue);
+    if (m.VertexCount > 0) glDrawArrays(m.Mode, m.FirstVertex, m.VertexCount);
   }
+  glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+struct Fixture {
+  LumenOffscreen view{1280, 720};
+  FixedPanel panel;
+  FrameEvents events;
+  std::unique_ptr<CXXX> renderer;
+  ModelGroups groups;
+  bool ok = false;
+
+  Fixture() {
+    MakeModel();
+    groups = GroupModelRows(ModelRows, ModelCount);
+    renderer = std::make_unique<CXXX>(view, panel);
+    events.initGL = [this] { renderer->InitGL(); };
+    view.SetEvents(&events);
+    view.InitGraphics();
+    ok = view.LastError().empty() && view.DrawFrame();
+    if (!ok) return;
+    // The renderer's picture must be the per-vertex form's, byte for byte.
+    events.draw = [this] { renderer->LoadedModel(); };
+    view.DrawFrame();
+    const Result<RgbImage> a = view.ReadPixels();
+    events.draw = [] { DrawPerVertex(); };
+    view.DrawFrame();
+    const Result<RgbImage> b = view.ReadPixels();
+    if (a && b && a.value().rgb.size() == b.value().rgb.size()) {
+      differingBytes = 0;
+      for (std::size_t i = 0; i < a.value().rgb.size(); ++i)
+        differingBytes += a.value().rgb[i] != b.value().rgb[i];
+    }
+  }
+  double differingBytes = -1;
 };
 
-struct NullPanel final : MainPanel {
-  int16_t Value(PanelBar) const override { return 0; }
-  std::string txtAngel() const override { return "0"; }
-  std::string txt3dtext() const override { return ""; }
-  char DecimalSeparator() const override { return '.'; }
-  bool SolidChecked() const override { return false; }
-  void SetSolidChecked(bool) override {}
-  void SetFpsCaption(const std::string&) override {}
-  void SetStatusText(const std::string&) override {}
-  void UnloadMain() override {}
-  ColorChoice ShowColorDialog() override { return {}; }
-  bool StoreHeldBack() const override { return false; }
-};
+Fixture& Shared() {
+  static Fixture f;
+  return f;
+}
 
+enum Form { kRenderer, kPerVertex, kClientArrays };
+
+// A frame of the model alone under the camera of InitGL, optionally with every face culled.
+void ModelFrame(benchmark::State& state, Form form) {
+  Fixture& f = Shared();
+  if (!f.ok) return state.SkipWithError("no offscreen GL");
+  const bool culled = state.range(0) != 0;
+  f.events.draw = [&] {
+    if (culled) {
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_FRONT_AND_BACK);
+    }
+    if (form == kRenderer)
+      f.renderer->LoadedModel();
+    else if (form == kPerVertex)
+      DrawPerVertex();
+    else
+      DrawClientArraysPerGroup(f.groups);
+    if (culled) glDisable(GL_CULL_FACE);
+  };
+  TimeFrames(state, f.view);
+  state.SetItemsProcessed(int64_t(state.iterations()) * kRows);
+  state.SetLabel(culled ? "culled" : "drawn");
+  state.counters["differing_bytes"] = f.differingBytes;
+}
+
+void BM_ModelFrame_Renderer(benchmark::State& s) { ModelFrame(s, kRenderer); }
+void BM_ModelFrame_PerVertex(benchmark::State& s) { ModelFrame(s, kPerVertex); }
+void BM_ModelFrame_ClientArraysPerGroup(benchmark::State& s) { ModelFrame(s, kClientArrays); }
+
+// What a load costs the first frame: the grouping, then the GL buffer.
 void BM_PrepareGroups(benchmark::State& state) {
-  MakeModel();
+  Shared();
   for (auto _ : state) {
     ModelGroups g = GroupModelRows(ModelRows, ModelCount);
     benchmark::DoNotOptimize(g.Vertices.data());
   }
-  state.SetItemsProcessed(state.iterations() * kRows);
+  state.SetItemsProcessed(int64_t(state.iterations()) * kRows);
 }
+
+void BM_FirstFrameAfterLoad(benchmark::State& state) {
+  Fixture& f = Shared();
+  if (!f.ok) return state.SkipWithError("no offscreen GL");
+  f.events.draw = [&] {
+    ++ModelGeneration;  // as a load announces new rows
+    f.renderer->LoadedModel();
+  };
+  TimeFrames(state, f.view);
+}
+
+BENCHMARK(BM_ModelFrame_Renderer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ModelFrame_PerVertex)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ModelFrame_ClientArraysPerGroup)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_PrepareGroups)->Unit(benchmark::kMillisecond);
-
-// Frames after the first: the prepared groups only.
-void BM_FramePrepared_NoGL(benchmark::State& state) {
-  MakeModel();
-  LumenOffscreen view(8, 8);
-  NullPanel panel;
-  CountingGL gl;
-  CXXX r(view, panel, gl);
-  r.LoadedModel();
-  for (auto _ : state) r.LoadedModel();
-  benchmark::DoNotOptimize(gl.sum);
-  state.SetItemsProcessed(state.iterations() * kRows);
-}
-BENCHMARK(BM_FramePrepared_NoGL)->Unit(benchmark::kMillisecond);
-
-void BM_FramePerVertex_NoGL(benchmark::State& state) {
-  MakeModel();
-  CountingSink sink;
-  for (auto _ : state) DrawPerVertex(sink);
-  benchmark::DoNotOptimize(sink.sum);
-  state.SetItemsProcessed(state.iterations() * kRows);
-}
-BENCHMARK(BM_FramePerVertex_NoGL)->Unit(benchmark::kMillisecond);
-
-// The same into a real (offscreen, software) GL context, without the rest of a frame.
-template <bool Prepared>
-void ModelIntoGL(benchmark::State& state) {
-  MakeModel();
-  LumenOffscreen view(64, 64);
-  if (!view.Open() || !view.MakeCurrent()) {
-    state.SkipWithError("no offscreen GL");
-    return;
-  }
-  NullPanel panel;
-  CXXX r(view, panel);
-  RealSink sink;
-  for (auto _ : state) {
-    if constexpr (Prepared)
-      r.LoadedModel();
-    else
-      DrawPerVertex(sink);
-    glFinish();
-  }
-  state.SetItemsProcessed(state.iterations() * kRows);
-}
-void BM_FramePrepared_GL(benchmark::State& state) { ModelIntoGL<true>(state); }
-
-// The prepared groups sent as client vertex arrays, for comparison with the view layer's
-// DrawVertices.
-void BM_FrameVertexArrays_GL(benchmark::State& state) {
-  MakeModel();
-  LumenOffscreen view(64, 64);
-  if (!view.Open() || !view.MakeCurrent()) {
-    state.SkipWithError("no offscreen GL");
-    return;
-  }
-  const ModelGroups g = GroupModelRows(ModelRows, ModelCount);
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glVertexPointer(3, GL_FLOAT, 0, g.Vertices.data());
-  for (auto _ : state) {
-    for (const ModelGroup& m : g.Groups) {
-      glColor3f(m.Red, m.Green, m.Blue);
-      if (m.VertexCount > 0) glDrawArrays(m.Mode, m.FirstVertex, m.VertexCount);
-    }
-    glFinish();
-  }
-  glDisableClientState(GL_VERTEX_ARRAY);
-  state.SetItemsProcessed(state.iterations() * kRows);
-}
-BENCHMARK(BM_FrameVertexArrays_GL)->Unit(benchmark::kMillisecond);
-void BM_FramePerVertex_GL(benchmark::State& state) { ModelIntoGL<false>(state); }
-BENCHMARK(BM_FramePrepared_GL)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FramePerVertex_GL)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstFrameAfterLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -161,7 +161,24 @@ struct Fixture {
     view.SetEvents(&events);
     view.InitGraphics();
     ok = view.LastError().empty() && view.DrawFrame();  // InitGL happens here
+    if (!ok) return;
+    // Both loops must give the same picture for the comparison to mean anything.
+    // The camera set in a frame takes effect in the next one, so each draws twice.
+    events.draw = [this] { renderer->Draw(); };
+    view.DrawFrame();
+    view.DrawFrame();
+    const Result<RgbImage> a = view.ReadPixels();
+    events.draw = [this] { DrawBare(view, items, renderer->FontBase); };
+    view.DrawFrame();
+    view.DrawFrame();
+    const Result<RgbImage> b = view.ReadPixels();
+    if (a && b && a.value().rgb.size() == b.value().rgb.size()) {
+      differingBytes = 0;
+      for (std::size_t i = 0; i < a.value().rgb.size(); ++i)
+        differingBytes += a.value().rgb[i] != b.value().rgb[i];
+    }
   }
+  double differingBytes = -1;
 };
 
 Fixture& Shared() {
@@ -175,6 +192,7 @@ void BM_SceneFrame_CXXX(benchmark::State& state) {
   f.events.draw = [&] { f.renderer->Draw(); };
   TimeFrames(state, f.view);
   state.counters["objects"] = double(f.items.size());
+  state.counters["differing_bytes"] = f.differingBytes;
 }
 
 void BM_SceneFrame_Bare(benchmark::State& state) {
