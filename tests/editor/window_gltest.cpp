@@ -71,7 +71,9 @@ TEST(EditorWindow, StartsDrawsSwitchesViewsAndEndsOnEsc) {
 
   form.activateWindow();
   QApplication::setActiveWindow(&form);
-  QTest::qWaitForWindowActive(&form, 2000);
+  // Without a window manager activation may not be reported; the keys go to the
+  // focused view either way.
+  (void)QTest::qWaitForWindowActive(&form, 2000);
   widget->setFocus();
   struct KeyCase {
     Qt::Key key;
