@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "editor/frmMain.h"
+#include "editor/mConstants.h"
 #include "render/CXXX.h"
 #include "scene/Numbers.h"
 #include "scene/SharedState.h"
@@ -16,13 +17,18 @@ void frmMain::Init() {
 
 void frmMain::InitGL() {
   if (!Renderer) return;
+  mConstants::Trace("InitGL");
   Renderer->InitGL();
   if (Lumen1) Lumen1->DrawGrid();
+  mConstants::Trace("InitGL done");
 }
 
 void frmMain::Draw() {
   if (Renderer) Renderer->Draw();
-  if (FrameDrawn) FrameDrawn();
+  if (FrameDrawn) {
+    mConstants::Trace("first frame drawn");
+    FrameDrawn();
+  }
 }
 
 void frmMain::KeyDown(int16_t& KeyCode, int16_t Shift) {

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QWindow>
 
 #include "editor/Twips.h"
 #include "editor/mConstants.h"
@@ -87,16 +88,32 @@ frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindow
 
 void frmSplash::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!unloaded_ && !Timer1->isActive()) Timer1->start();
+  if (unloaded_ || Timer1->isActive()) return;
+  shownFor_.start();
+  Timer1->start();
+}
+
+bool frmSplash::OnScreen() const {
+  const QWindow* w = windowHandle();
+  return w && w->isExposed();
 }
 
 void frmSplash::Timer1_Timer() {
   if (unloaded_) return;
+  // The window system puts a new window on screen a moment after it is shown; the
+  // stages' repaints would paint nothing before that, so the timer waits for it (not
+  // for ever: a platform that never reports the form on screen starts anyway).
+  if (!OnScreen() && shownFor_.isValid() && shownFor_.elapsed() < kOnScreenWaitMs) {
+    Timer1->start();
+    return;
+  }
+  mConstants::Trace("splash timer");
   // The stages run without returning to the event loop, so the form and the stage text
   // are repainted here, synchronously.
   repaint();
   repaint();
   lblLoad->repaint();
+  mConstants::Trace("splash painted");
   mConstants::RunStartStages();
   close();
 }

@@ -2,6 +2,7 @@
 // the stages once and then unloads it, which shows the main window.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -31,7 +32,12 @@ class frmSplash : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // Whether the window system shows the form, so that repaints reach the screen.
+  bool OnScreen() const;
+
+  static constexpr int kOnScreenWaitMs = 2000;
   bool unloaded_ = false;
+  QElapsedTimer shownFor_;
 };
 
 }  // namespace orvel

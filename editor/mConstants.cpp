@@ -21,10 +21,25 @@
 
 namespace orvel::mConstants {
 
+void Trace(const char* what) {
+  static const bool on = [] {
+    const char* v = std::getenv("ORVEL_BENCH_TRACE");
+    return v && std::string(v) == "1";
+  }();
+  if (!on) return;
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - ProcessStart)
+          .count();
+  std::fprintf(stderr, "trace-ms %7.1f %s\n", ms, what);
+}
+
 void Main(const QStringList& args) {
+  Trace("Main");
   CommandLineFile = args.isEmpty() ? QString() : args.first();
   Splash = std::make_unique<frmSplash>();
+  Trace("splash made");
   Splash->show();
+  Trace("splash shown");
 }
 
 void SetLoadText(const QString& text) {
@@ -38,6 +53,7 @@ void RunStartStages() {
   SetLoadText(QStringLiteral("Загрузка текста"));
   Scene.Signature = {'Z', 'V', 'N'};
 
+  Trace("stage 1 done");
   SetLoadText(QStringLiteral("Создание графического окна"));
   MainForm = std::make_unique<frmMain>(MakeView);
   View = MainForm->Lumen1;
@@ -47,6 +63,7 @@ void RunStartStages() {
     std::exit(1);
   }
 
+  Trace("stage 2 done (main window made)");
   SetLoadText(QStringLiteral("Установка внутренних параметров"));
   Renderer = std::make_unique<CXXX>(*View, MainForm->Panel());
   MainForm->Renderer = Renderer.get();
@@ -54,11 +71,14 @@ void RunStartStages() {
   InstallCommands(*MainForm, *Renderer);
 #endif
 
+  Trace("stage 3 done");
   SetLoadText(QStringLiteral("Инициализация графики"));
   View->InitGraphics();
 
+  Trace("stage 4 done");
   SetLoadText(QStringLiteral("Инициализация анимации"));
   View->SetAnimate(true);
+  Trace("stage 5 done");
 }
 
 // With ORVEL_BENCH_FIRST_FRAME=1 the program reports the time from its start to the
@@ -85,6 +105,7 @@ void ShowMain() {
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     MainForm->setGeometry(screen->availableGeometry());
   MainForm->showMaximized();
+  Trace("main window shown");
   MainForm->Lumen1Widget->setFocus();
   if (!CommandLineFile.isEmpty()) MainForm->OpenSceneFile(CommandLineFile);
 }

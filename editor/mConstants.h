@@ -31,6 +31,10 @@ inline std::function<void(const QString&)> LoadTextSpy;
 // When the program's process started running main(), for the start-up timing.
 inline std::chrono::steady_clock::time_point ProcessStart = std::chrono::steady_clock::now();
 
+// With ORVEL_BENCH_TRACE=1, writes "trace-ms <ms since start> <what>" to standard error:
+// where the start-up time goes.
+void Trace(const char* what);
+
 // Scene file named on the command line, opened once the main window shows.
 inline QString CommandLineFile;
 
