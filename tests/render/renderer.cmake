@@ -25,3 +25,14 @@ add_test(NAME render_command_no_display
          COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
                  $<TARGET_FILE:render_command_test> --gtest_filter=RenderCommand.CentreShowsTheSphere)
 set_tests_properties(render_command_no_display PROPERTIES LABELS gl)
+
+# The imported model's buffered drawing against the per-vertex form, in pixels; also run
+# with no display at all.
+add_executable(render_model_draw_gltest ${CMAKE_CURRENT_LIST_DIR}/model_draw_gltest.cpp)
+target_link_libraries(render_model_draw_gltest PRIVATE orvel_render orvel_testfakes
+                      GTest::gtest_main orvel_warnings)
+gtest_discover_tests(render_model_draw_gltest DISCOVERY_MODE PRE_TEST PROPERTIES LABELS gl)
+add_test(NAME render_model_draw_no_display
+         COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+                 $<TARGET_FILE:render_model_draw_gltest>)
+set_tests_properties(render_model_draw_no_display PROPERTIES LABELS gl)
