@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QFont>
 #include <QPalette>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -137,6 +138,13 @@ void frmMain::BuildControls(const ViewFactory& makeView) {
 
   Pic1 = new QWidget(Client);
   Pic1->setAutoFillBackground(true);
+  {
+    // The panel's controls are placed for an 8-point dialog font; a larger default
+    // font would make neighbouring read-outs run into each other.
+    QFont f = Pic1->font();
+    f.setPointSizeF(8);
+    Pic1->setFont(f);
+  }
   {
     QPalette p = Pic1->palette();
     p.setColor(QPalette::Window, Qt::white);
