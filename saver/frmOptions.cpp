@@ -32,6 +32,7 @@ void Place(QWidget* w, double left, double top, double width, double height) {
 QPushButton* AxisButton(QWidget* parent, const QString& caption, uint32_t text) {
   auto* b = new QPushButton(caption, parent);
   b->setCheckable(true);
+  b->setAutoDefault(false);  // a check box: Enter does not toggle it
   b->setAutoFillBackground(true);
   Colour(b, kFormBack, QPalette::Button, text, QPalette::ButtonText);
   return b;
@@ -90,6 +91,7 @@ frmOptions::frmOptions(QWidget* parent)
   }
 
   Command1 = new QPushButton(QStringLiteral("OK"), this);
+  Command1->setAutoDefault(false);  // not the dialog's default: Enter elsewhere does nothing
   Place(Command1, 2040, 240, 495, 2415);
   Command1->setAutoFillBackground(true);
   {
@@ -158,6 +160,12 @@ void frmOptions::Command1_Click() {
 void frmOptions::keyPressEvent(QKeyEvent* e) {
   // Esc does not close the dialog: only OK and the title bar's close button do.
   if (e->key() == Qt::Key_Escape) {
+    e->accept();
+    return;
+  }
+  // Enter works only the focused OK button; on the axis buttons it does nothing.
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    if (Command1->hasFocus()) Command1->click();
     e->accept();
     return;
   }

@@ -164,6 +164,34 @@ TEST(frmOptions, EscapeDoesNotCloseTheDialog) {
   EXPECT_FALSE(SettingsSandbox::Has("RotatedX"));
 }
 
+TEST(frmOptions, EnterTogglesNoAxisAndOnlyTheFocusedOkButtonTakesIt) {
+  SettingsSandbox box;
+  frmOptions f;
+  f.show();
+  QApplication::setActiveWindow(&f);
+  for (QPushButton* b : {f.ChkX, f.ChkY, f.ChkZ}) {
+    b->setFocus();
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+      QTest::keyClick(b, key);
+      EXPECT_FALSE(b->isChecked()) << b->text().toStdString() << ' ' << key;
+    }
+  }
+  EXPECT_EQ(mc::SpinX, 0.0f);
+  EXPECT_EQ(mc::SpinY, 0.0f);
+  EXPECT_EQ(mc::SpinZ, 0.0f);
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_FALSE(SettingsSandbox::Has("RotatedX"));
+  // Space still works the toggle, as on a check box.
+  f.ChkY->setFocus();
+  QTest::keyClick(f.ChkY, Qt::Key_Space);
+  EXPECT_EQ(mc::SpinY, 1.0f);
+  f.Command1->setFocus();
+  QTest::keyClick(f.Command1, Qt::Key_Return);
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(f.result(), QDialog::Accepted);
+  EXPECT_EQ(SettingsSandbox::Value("RotatedY"), "1");
+}
+
 TEST(frmOptions, SettingsModeShowsTheDialogModallyAndReturnsWhenItCloses) {
   SettingsSandbox box;
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
