@@ -3,8 +3,10 @@
 #include "editor/Commands.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QOpenGLWidget>
@@ -83,7 +85,7 @@ void Commands::mnufileSave_Click() {
     st = form_.SceneFiles.SaveToOpened(Scene);
   } else {
     auto& dlg = form_.CommonDialog1;
-      if (!dlg.ShowSave()) return;
+    if (!dlg.ShowSave()) return;
     st = form_.SceneFiles.SaveAs(PathOf(dlg.FileName), Scene);
   }
   if (!st) ShowSaveError(QString::fromStdString(st.error()));
@@ -268,6 +270,13 @@ void Commands::Toolbar1_ButtonClick(QAction* Button) {
 
 // --- Wiring --------------------------------------------------------------------------
 
+void ShowBusyPointer(bool busy) {
+  if (busy)
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  else
+    QGuiApplication::restoreOverrideCursor();
+}
+
 Commands& InstallCommands(frmMain& form, CXXX& renderer) {
   auto* c = new Commands(form, renderer, *form.Lumen1);
   FillToolbar(*form.Toolbar1);
@@ -298,6 +307,7 @@ Commands& InstallCommands(frmMain& form, CXXX& renderer) {
     });
   }
   form.ShowColorDialogHook = [c] { return c->ColorForm().ShowModal(); };
+  mSaveBMP::SetPointerHook(&ShowBusyPointer);
   // The file dialogs of the commands carry the title "Выбор файла"; the name is taken as
   // typed, with no extension added.
   QWidget* owner = &form;

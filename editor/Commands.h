@@ -64,8 +64,13 @@ class Commands : public QObject {
   frmAbout* about_ = nullptr;
 };
 
+// The mouse pointer while the BMP snapshot works: the hourglass when `busy`, the default
+// pointer again after.
+void ShowBusyPointer(bool busy);
+
 // Fills the toolbar, connects the menu items and the toolbar of `form` to a Commands
-// object that the form owns, and makes the form's colour dialog hook show frmColor.
+// object that the form owns, makes the form's colour dialog hook show frmColor and lets
+// the snapshot show the hourglass.
 Commands& InstallCommands(frmMain& form, CXXX& renderer);
 
 }  // namespace orvel

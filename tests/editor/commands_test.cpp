@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSlider>
@@ -609,6 +611,21 @@ TEST_F(Commands_, SnapshotHidesTheGridForTheDialogAndResetsFilterAndGrid) {
   EXPECT_EQ(form->CommonDialog1.Filter, "3D file(*.3dx)|*.3dx");
   EXPECT_TRUE(renderer->m_Grids);
   EXPECT_FALSE(form->mnuVGrids->isChecked());  // the menu mark is not touched
+}
+
+TEST_F(Commands_, SnapshotPointerIsTheHourglassWhileBusy) {
+  ShowBusyPointer(true);
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  ShowBusyPointer(false);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  // The snapshot leaves the default pointer behind, written or not.
+  form->CommonDialog1.showSave = [this](CommonDialog& d) {
+    d.FileName = Path("shot.bmp");
+    return true;
+  };
+  form->mnuFSaveBMP->trigger();
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(Commands_, CancelledSnapshotWritesNothingButResetsFilterAndGrid) {
