@@ -367,6 +367,51 @@ TEST_F(PropertyPanel, AngleTextWithACommaLocale) {
   EXPECT_EQ(form->txtAngel->text(), "0");
 }
 
+// The in-use field is a bound field: its bar at 0 frees the slot, which hides the
+// objects after it too; while the object stays selected, the bar brings it back.
+TEST_F(PropertyPanel, SizeBarAtZeroFreesTheSlotUntilItMovesAgain) {
+  for (int i = 0; i < 2; ++i) {
+    Scene.SphereTable.Radius[i] = 1.0f + i;
+    Scene.SphereTable.X[i] = 2.0f;
+    Scene.SphereTable.ScaleX[i] = 1.5f;
+  }
+  Select(0, 0);
+  renderer->Draw();
+  EXPECT_EQ(log.Only("SolidSphere").size(), 2u);
+
+  form->HScrollR->setValue(0);
+  log.Clear();
+  renderer->Draw();
+  EXPECT_EQ(Scene.SphereTable.Radius[0], 0.0f);
+  EXPECT_TRUE(log.Only("SolidSphere").empty());  // slot 1 vanishes with slot 0
+  form->ComboTupe_LostFocus();
+  EXPECT_EQ(form->ComboNumber->count(), 0);  // the list stops at the free slot
+
+  form->HScrollR->setValue(150);
+  log.Clear();
+  renderer->Draw();
+  EXPECT_FLOAT_EQ(Scene.SphereTable.Radius[0], 1.5f);
+  EXPECT_FLOAT_EQ(Scene.SphereTable.X[0], 2.0f);
+  EXPECT_FLOAT_EQ(Scene.SphereTable.ScaleX[0], 1.5f);
+  EXPECT_EQ(log.Only("SolidSphere").size(), 2u);
+}
+
+TEST_F(PropertyPanel, RingsBarAtZeroFreesATorus) {
+  Scene.TorusTable.Sides[0] = 3.0f;
+  Scene.TorusTable.Rings[0] = 8;
+  Scene.TorusTable.InnerRadius[0] = 0.5f;
+  Select(7, 0);
+  form->HScroll9->setValue(0);
+  log.Clear();
+  renderer->Draw();
+  EXPECT_EQ(Scene.TorusTable.Rings[0], 0);
+  EXPECT_TRUE(log.Only("SolidTorus").empty() && log.Only("WireTorus").empty());
+  form->HScroll9->setValue(8);
+  log.Clear();
+  renderer->Draw();
+  EXPECT_EQ(log.Only("SolidTorus").size() + log.Only("WireTorus").size(), 1u);
+}
+
 }  // namespace
 }  // namespace orvel::testing
 
