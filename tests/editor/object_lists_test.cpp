@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTest>
 
 #include "tests/editor/MainFormFixture.h"
 
@@ -135,6 +136,24 @@ TEST_F(ObjectLists, OpeningTheDropDownIsNoLossOfFocus) {
   QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
   QApplication::sendEvent(form->ComboTupe, &popup);
   EXPECT_EQ(CurrentKind, 0);
+}
+
+// A choice the user makes in the number list (here with the arrow key) is its click.
+TEST_F(ObjectLists, UserChoiceInTheNumberListPicksTheObject) {
+  Scene.ConeTable.BaseRadius[0] = 1.0f;
+  Scene.ConeTable.BaseRadius[1] = 2.5f;
+  Scene.ConeTable.X[1] = 3.0f;
+  ChooseKind(1);
+  ASSERT_EQ(form->ComboNumber->currentIndex(), -1);
+  log.Clear();
+  QTest::keyClick(form->ComboNumber, Qt::Key_Down);
+  EXPECT_EQ(CurrentSlot, 0);
+  QTest::keyClick(form->ComboNumber, Qt::Key_Down);
+  EXPECT_EQ(CurrentSlot, 1);
+  EXPECT_EQ(form->HScrollR->value(), 250);
+  EXPECT_EQ(form->VScroll1->value(), 180);
+  EXPECT_FALSE(form->StoreHeldBack());
+  EXPECT_FALSE(log.Only("SetAnimate(true)").empty());
 }
 
 struct SpinnerCase {
