@@ -2,11 +2,13 @@
 #include "render/ModelFile.h"
 
 #include <charconv>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <string>
 #include <system_error>
 
@@ -121,6 +123,13 @@ const char* ShortDecimal(const char* p, const char* end, double& value) {
   return p;
 }
 
+// The file length \ 32 is the row count and + 100 the last row's index, both Longs.
+bool ModelSizeFits(std::uintmax_t n) { return n / 32 <= std::uintmax_t(INT32_MAX) - 100; }
+
+Status TooLarge(std::uintmax_t n) {
+  return Status::Fail("a model file of " + std::to_string(n) + " bytes is too large");
+}
+
 }  // namespace
 
 Result<double> ModelNumber(std::string_view text) {
@@ -132,6 +141,7 @@ Result<double> ModelNumber(std::string_view text) {
 
 Status ReadModel(std::string_view bytes, ModelData& out) {
   const std::size_t n = bytes.size();
+  if (!ModelSizeFits(n)) return TooLarge(n);
   out.Count = static_cast<int32_t>(n / 32);
   out.Rows.assign(n / 32 + 101, ModelRow{});
   const std::size_t lastRow = out.Rows.size() - 1;
@@ -199,7 +209,9 @@ Status ReadModel(std::string_view bytes, ModelData& out) {
   return Status::Ok();
 }
 
-Status LoadModelFile(const std::filesystem::path& path) {
+namespace {
+
+Status ReadModelFile(const std::filesystem::path& path) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec))
     return Status::Fail("cannot read " + path.string() + ": it is a folder");
@@ -214,6 +226,7 @@ Status LoadModelFile(const std::filesystem::path& path) {
   const std::streamoff size = in.tellg();
   in.seekg(0, std::ios::beg);
   if (size >= 0 && in) {
+    if (!ModelSizeFits(std::uintmax_t(size))) return TooLarge(std::uintmax_t(size));
     buffer.reset(new char[static_cast<std::size_t>(size) + 1]);
     in.read(buffer.get(), size);
     if (in.bad()) return Status::Fail("cannot read " + path.string());
@@ -231,6 +244,18 @@ Status LoadModelFile(const std::filesystem::path& path) {
   ModelCount = data.Count;
   ++ModelGeneration;
   return st;
+}
+
+}  // namespace
+
+Status LoadModelFile(const std::filesystem::path& path) {
+  // A file larger than the memory can hold fails like one that cannot be read, leaving
+  // the model as it was.
+  try {
+    return ReadModelFile(path);
+  } catch (const std::bad_alloc&) {
+    return Status::Fail("not enough memory to read " + path.string());
+  }
 }
 
 }  // namespace orvel

@@ -25,11 +25,13 @@ Result<double> ModelNumber(std::string_view text);
 // Reads the bytes of a model file into `out`: a space stores the number collected so far
 // at the next column (0..3, running on across lines), a line feed moves to the next row,
 // every other byte is collected. On failure `out` holds what was stored before the error.
+// Fails at once, before anything is stored, for more bytes than rows of Long indices hold.
 Status ReadModel(std::string_view bytes, ModelData& out);
 
 // The menu command's load: reads the file and replaces ModelRows and ModelCount. A file
-// that cannot be opened or read leaves them as they were; a file that fails while being
-// read leaves the rows stored up to the error. The caller sets ModelLoaded from the result.
+// that cannot be opened or read, or is too large for the rows or the memory, leaves them
+// as they were; a file that fails while being read leaves the rows stored up to the
+// error. The caller sets ModelLoaded from the result.
 Status LoadModelFile(const std::filesystem::path& path);
 
 }  // namespace orvel

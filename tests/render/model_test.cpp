@@ -1,6 +1,7 @@
 // Model file reading and the strip/fan grouping of its rows.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
@@ -224,6 +225,23 @@ TEST_F(ModelLoad, MissingFileOrFolderLeavesTheModel) {
   EXPECT_FALSE(LoadModelFile(dir_ / "missing.txt"));
   EXPECT_FALSE(LoadModelFile(dir_));
   EXPECT_EQ(ModelGeneration, gen);
+  EXPECT_EQ(ModelRows[0], Row(0, 1, 2, 3));
+}
+
+TEST_F(ModelLoad, FileTooLargeForLongRowsFailsAtOnceLeavingTheModel) {
+  ASSERT_TRUE(LoadModelFile(Write("a.txt", "0 1 2 3 \n")));
+  const uint64_t gen = ModelGeneration;
+  // Length \ 32 + 100 is one past the largest Long; a sparse file takes no disk space.
+  const auto huge = Write("huge.txt", "");
+  std::error_code ec;
+  std::filesystem::resize_file(huge, 32 * (uintmax_t(INT32_MAX) - 99), ec);
+  if (ec) GTEST_SKIP() << "no sparse file here: " << ec.message();
+  const Status st = LoadModelFile(huge);
+  ASSERT_FALSE(st);
+  EXPECT_NE(st.error().find("too large"), std::string::npos) << st.error();
+  EXPECT_EQ(ModelGeneration, gen);
+  EXPECT_EQ(ModelCount, 0);
+  ASSERT_EQ(ModelRows.size(), 101u);
   EXPECT_EQ(ModelRows[0], Row(0, 1, 2, 3));
 }
 
