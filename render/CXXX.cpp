@@ -12,6 +12,7 @@
 #include "scene/Numbers.h"
 #include "scene/SceneOps.h"
 #include "scene/SharedState.h"
+#include "render/ViewSetUp.h"
 
 namespace orvel {
 namespace {
@@ -61,19 +62,7 @@ CXXX::CXXX(Lumen& view, MainPanel& panel, GLApi& gl)
 void CXXX::Init() {}
 
 void CXXX::InitGL() {
-  gl_.ClearColor(0.3f, 0.3f, 0.3f, 0.0f);
-
-  LumenLight& light = view_.LightsItem(1);
-  light.Position(90, 90, 150);
-  light.Enabled(true);
-
-  LumenCamera& cam = view_.Camera();
-  cam.FarPlane(100);
-  cam.NearPlane(0.01);
-  cam.FieldOfView(45);
-  cam.SetEye(-1, 3, 10);
-  cam.SetTarget(0, 0, 0);
-  cam.SetOrtho(OrthoExtents[0], OrthoExtents[1], OrthoExtents[2], OrthoExtents[3]);
+  SetUpClearLightAndCamera(view_, gl_, OrthoExtents);
 
   gl_.Enable(GL_DEPTH_TEST);
   gl_.Enable(GL_COLOR_MATERIAL);
@@ -88,11 +77,7 @@ void CXXX::InitGL() {
   view_.CameraTool().Active(off);
   view_.SetViewPlane(1);
 
-  view_.SetGridExtent(30, 30, 30);
-  view_.SetShowAxes(true);
-  view_.CameraTool().SetSpeed(2, 3, 4);
-  view_.SetGridStep(1);
-  view_.SetSmoothLines(true);
+  SetUpViewDefaults(view_);
 
   const int32_t dc = view_.DeviceContext();
   float depth = 0.3f;

@@ -172,13 +172,13 @@ void DrawText3D(int32_t font, int shareGroup, const std::string& text, float x, 
                 float z, double size, int32_t colour) {
   auto& fonts = Reg().fonts;
   if (font < 1 || size_t(font) > fonts.size() || text.empty()) return;
-  FontSpec& spec = fonts[size_t(font) - 1];
-  if (text != spec.lastText || spec.lastFile.empty()) {
-    spec.lastText = text;
-    spec.lastFile = FaceFileFor(spec.family, text);
+  FontSpec& entry = fonts[size_t(font) - 1];
+  if (text != entry.lastText || entry.lastFile.empty()) {
+    entry.lastText = text;
+    entry.lastFile = FaceFileFor(entry.family, text);
   }
-  if (spec.lastFile.empty()) return;
-  FTFont* glyphs = GlyphsFor(spec.lastFile, spec.depth, shareGroup);
+  if (entry.lastFile.empty()) return;
+  FTFont* glyphs = GlyphsFor(entry.lastFile, entry.depth, shareGroup);
   if (!glyphs) return;
   const std::string clean = EncodeUtf8(DecodeUtf8(text));
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "render/ViewSetUp.h"
 #include "saver/SaverLogic.h"
 #include "saver/mConstants.h"
 #include "scene/Numbers.h"
@@ -32,19 +33,7 @@ CXXX::CXXX(Lumen& view, GLApi& gl) : view_(view), gl_(gl) { OrthoExtents = {-5, 
 void CXXX::Init() { gl_.ShadeModel(GL_SMOOTH); }
 
 void CXXX::InitGL() {
-  gl_.ClearColor(0.3f, 0.3f, 0.3f, 0.0f);
-
-  LumenLight& light = view_.LightsItem(1);
-  light.Position(90, 90, 150);
-  light.Enabled(true);
-
-  LumenCamera& cam = view_.Camera();
-  cam.FarPlane(100);
-  cam.NearPlane(0.01);
-  cam.FieldOfView(45);
-  cam.SetEye(-1, 3, 10);
-  cam.SetTarget(0, 0, 0);
-  cam.SetOrtho(OrthoExtents[0], OrthoExtents[1], OrthoExtents[2], OrthoExtents[3]);
+  SetUpClearLightAndCamera(view_, gl_, OrthoExtents);
 
   gl_.Enable(GL_DEPTH_TEST);
   gl_.Enable(GL_COLOR_MATERIAL);
@@ -61,11 +50,7 @@ void CXXX::InitGL() {
   view_.CameraTool().Active(off);
   view_.SetViewPlane(1);
 
-  view_.SetGridExtent(30, 30, 30);
-  view_.SetShowAxes(true);
-  view_.CameraTool().SetSpeed(2, 3, 4);
-  view_.SetGridStep(1);
-  view_.SetSmoothLines(true);
+  SetUpViewDefaults(view_);
 }
 
 void CXXX::Draw() {

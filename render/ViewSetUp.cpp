@@ -1,0 +1,30 @@
+// Set-up steps shared by the renderers' InitGL.
+#include "render/ViewSetUp.h"
+
+namespace orvel {
+
+void SetUpClearLightAndCamera(Lumen& view, GLApi& gl, const std::array<double, 4>& ortho) {
+  gl.ClearColor(0.3f, 0.3f, 0.3f, 0.0f);
+
+  LumenLight& light = view.LightsItem(1);
+  light.Position(90, 90, 150);
+  light.Enabled(true);
+
+  LumenCamera& cam = view.Camera();
+  cam.FarPlane(100);
+  cam.NearPlane(0.01);
+  cam.FieldOfView(45);
+  cam.SetEye(-1, 3, 10);
+  cam.SetTarget(0, 0, 0);
+  cam.SetOrtho(ortho[0], ortho[1], ortho[2], ortho[3]);
+}
+
+void SetUpViewDefaults(Lumen& view) {
+  view.SetGridExtent(30, 30, 30);
+  view.SetShowAxes(true);
+  view.CameraTool().SetSpeed(2, 3, 4);
+  view.SetGridStep(1);
+  view.SetSmoothLines(true);
+}
+
+}  // namespace orvel
