@@ -3,12 +3,8 @@
 #include "editor/Commands.h"
 
 #include <QAction>
-#include <QCursor>
 #include <QFile>
-#include <QFileDialog>
-#include <QGuiApplication>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QOpenGLWidget>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -22,7 +18,6 @@
 #include "editor/frmMain.h"
 #include "export/SaveViewBMP.h"
 #include "render/CXXX.h"
-#include "render/LumenWidget.h"
 #include "render/ModelFile.h"
 #include "scene/SceneOps.h"
 #include "scene/SharedState.h"
@@ -31,7 +26,6 @@ namespace orvel {
 namespace {
 
 const QString kSceneFilter = QStringLiteral("3D file(*.3dx)|*.3dx");
-const QString kFileDialogTitle = QString::fromUtf8("Выбор файла");
 
 // A name from a file dialog as a path, used exactly as typed.
 std::filesystem::path PathOf(const QString& name) {
@@ -41,31 +35,18 @@ std::filesystem::path PathOf(const QString& name) {
 }  // namespace
 
 Commands::Commands(frmMain& form, CXXX& renderer, Lumen& view)
-    : QObject(&form), form_(form), renderer_(renderer), view_(view) {
-  MsgBox = [this](const QString& prompt, const QString& title) {
-    QMessageBox box(QMessageBox::NoIcon, title, prompt, QMessageBox::Ok, &form_);
-    box.exec();
-  };
-  ShowSaveError = [this](const QString& text) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("3D ORVEL"), text, QMessageBox::Ok,
-                    &form_);
-    box.exec();
-  };
-  ScreenSaveExport = [this] { RunScreenSaveExport(&form_); };
-  MakeAboutView = [](QWidget* parent) -> std::pair<QWidget*, Lumen*> {
-    auto* w = new LumenWidget(parent);
-    return {w, w};
-  };
-}
+    : QObject(&form), form_(form), renderer_(renderer), view_(view) {}
 
-frmColor& Commands::ColorForm() {
-  if (!color_) color_ = new frmColor(&form_);
-  return *color_;
-}
+frmColor& Commands::ColorForm() { return form_.ColorForm(); }
+bool Commands::ColorFormCreated() const { return form_.ColorFormCreated(); }
 
 frmAbout& Commands::AboutForm() {
-  if (!about_) about_ = new frmAbout(view_, &form_, MakeAboutView);
+  if (!about_) about_ = new frmAbout(view_, &form_, form_.Host());
   return *about_;
+}
+
+void Commands::MsgBox(const QString& prompt, const QString& title) {
+  form_.Host().MessageBox({&form_, BoxIcon::None, title, prompt});
 }
 
 // --- Scene file commands -------------------------------------------------------------
@@ -88,7 +69,9 @@ void Commands::mnufileSave_Click() {
     if (!dlg.ShowSave()) return;
     st = form_.SceneFiles.SaveAs(PathOf(dlg.FileName), Scene);
   }
-  if (!st) ShowSaveError(QString::fromStdString(st.error()));
+  if (!st)
+    form_.Host().MessageBox({&form_, BoxIcon::Critical, QStringLiteral("3D ORVEL"),
+                             QString::fromStdString(st.error())});
 }
 
 void Commands::mnuEMove_Click() {
@@ -118,6 +101,7 @@ void Commands::mnuFSaveBMP_Click() {
   dlg.Filter = QStringLiteral("Windows BMP|*.bmp");
   if (dlg.ShowSave()) {
     view_.Redraw();
+    const BusyPointer busy(form_.Host());
     // The pixels are read from the view's own context and framebuffer.
     if (auto* gl = dynamic_cast<QOpenGLWidget*>(&view_)) gl->makeCurrent();
     mSaveBMP::SaveViewBMP(QFile::encodeName(dlg.FileName).toStdString(), 0, 0,
@@ -127,7 +111,7 @@ void Commands::mnuFSaveBMP_Click() {
   renderer_.m_Grids = true;
 }
 
-void Commands::mnuScreenSave_Click() { ScreenSaveExport(); }
+void Commands::mnuScreenSave_Click() { RunScreenSaveExport(form_.Host(), &form_); }
 
 // --- Edit and view menu --------------------------------------------------------------
 
@@ -270,13 +254,6 @@ void Commands::Toolbar1_ButtonClick(QAction* Button) {
 
 // --- Wiring --------------------------------------------------------------------------
 
-void ShowBusyPointer(bool busy) {
-  if (busy)
-    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-  else
-    QGuiApplication::restoreOverrideCursor();
-}
-
 Commands& InstallCommands(frmMain& form, CXXX& renderer) {
   auto* c = new Commands(form, renderer, *form.Lumen1);
   FillToolbar(*form.Toolbar1);
@@ -306,25 +283,6 @@ Commands& InstallCommands(frmMain& form, CXXX& renderer) {
       (c->*handler)();
     });
   }
-  form.ShowColorDialogHook = [c] { return c->ColorForm().ShowModal(); };
-  mSaveBMP::SetPointerHook(&ShowBusyPointer);
-  // The file dialogs of the commands carry the title "Выбор файла"; the name is taken as
-  // typed, with no extension added.
-  QWidget* owner = &form;
-  form.CommonDialog1.showOpen = [owner](CommonDialog& d) {
-    const QString name = QFileDialog::getOpenFileName(owner, kFileDialogTitle, d.FileName,
-                                                      CommonDialog::QtNameFilter(d.Filter));
-    if (name.isEmpty()) return false;
-    d.FileName = name;
-    return true;
-  };
-  form.CommonDialog1.showSave = [owner](CommonDialog& d) {
-    const QString name = QFileDialog::getSaveFileName(owner, kFileDialogTitle, d.FileName,
-                                                      CommonDialog::QtNameFilter(d.Filter));
-    if (name.isEmpty()) return false;
-    d.FileName = name;
-    return true;
-  };
   return *c;
 }
 

@@ -1,10 +1,9 @@
-// Default dialogs of CommonDialog: the platform's file and colour dialogs.
+// CommonDialog's dialogs, asked of the platform.
 #include "editor/CommonDialog.h"
 
-#include <QColor>
-#include <QColorDialog>
-#include <QFileDialog>
 #include <QStringList>
+
+#include "editor/Platform.h"
 
 namespace orvel {
 
@@ -19,28 +18,28 @@ QString CommonDialog::QtNameFilter(const QString& filter) {
   return filters.join(QStringLiteral(";;"));
 }
 
-CommonDialog::CommonDialog(QWidget* owner) : owner_(owner) {
-  showOpen = [](CommonDialog& d) {
-    const QString name = QFileDialog::getOpenFileName(d.owner_, QString(), d.FileName,
-                                                      QtNameFilter(d.Filter));
-    if (name.isEmpty()) return false;
-    d.FileName = name;
-    return true;
-  };
-  showSave = [](CommonDialog& d) {
-    const QString name = QFileDialog::getSaveFileName(d.owner_, QString(), d.FileName,
-                                                      QtNameFilter(d.Filter));
-    if (name.isEmpty()) return false;
-    d.FileName = name;
-    return true;
-  };
-  showColor = [](CommonDialog& d) {
-    const QColor start(d.Color & 0xFF, (d.Color >> 8) & 0xFF, (d.Color >> 16) & 0xFF);
-    const QColor c = QColorDialog::getColor(start, d.owner_);
-    if (!c.isValid()) return false;
-    d.Color = c.red() + 256 * c.green() + 65536 * c.blue();
-    return true;
-  };
+CommonDialog::CommonDialog(QWidget* owner, Platform& platform)
+    : owner_(owner), platform_(platform) {}
+
+bool CommonDialog::ShowOpen() {
+  const auto name = platform_.ChooseOpenFile({owner_, DialogTitle, Filter, FileName});
+  if (!name) return false;
+  FileName = *name;
+  return true;
+}
+
+bool CommonDialog::ShowSave() {
+  const auto name = platform_.ChooseSaveFile({owner_, DialogTitle, Filter, FileName});
+  if (!name) return false;
+  FileName = *name;
+  return true;
+}
+
+bool CommonDialog::ShowColor() {
+  const auto colour = platform_.ChooseColor(owner_, Color);
+  if (!colour) return false;
+  Color = *colour;
+  return true;
 }
 
 }  // namespace orvel

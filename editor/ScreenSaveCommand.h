@@ -4,24 +4,23 @@
 
 #include <QString>
 #include <filesystem>
-#include <functional>
 
 class QWidget;
 
 namespace orvel {
 
+class Platform;
+
 inline const QString kScreenSaveFailPrompt = QStringLiteral("Программа не может создать заставку");
 inline const QString kScreenSaveFailTitle = QStringLiteral("Обратитесь к разработчику");
 
-// Shows the failure box (critical icon, OK only). Tests replace it.
-extern std::function<void(QWidget* parent, const QString& prompt, const QString& title)>
-    ScreenSaveFailureBox;
-
-// Exports the shared scene into the "ScreenSave" folder of the editor's own folder.
-// Shows nothing on success.
-void RunScreenSaveExport(QWidget* parent);
+// Exports the shared scene into the "ScreenSave" folder of the editor's own folder (the
+// platform's program folder). Shows nothing on success, the failure box (critical icon,
+// OK only) through the platform otherwise.
+void RunScreenSaveExport(Platform& platform, QWidget* parent);
 
 // The same with the editor's folder given.
-void RunScreenSaveExport(QWidget* parent, const std::filesystem::path& editorDir);
+void RunScreenSaveExport(Platform& platform, QWidget* parent,
+                         const std::filesystem::path& editorDir);
 
 }  // namespace orvel

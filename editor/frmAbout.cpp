@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "editor/Platform.h"
 #include "editor/Twips.h"
 
 namespace orvel {
@@ -79,8 +80,7 @@ QPixmap OrvelLogo() {
   return pm;
 }
 
-frmAbout::frmAbout(Lumen& mainView, QWidget* parent, const ViewFactory& makeView,
-                   GLApi& gl)
+frmAbout::frmAbout(Lumen& mainView, QWidget* parent, Platform& platform, GLApi& gl)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       mainView_(mainView),
@@ -101,7 +101,7 @@ frmAbout::frmAbout(Lumen& mainView, QWidget* parent, const ViewFactory& makeView
   Label2 = MakeLabel(this, "Создатель программы      ", 15.75, 0x005BC18E);
   Label2->setGeometry(TwipRect(120, 1320, 3135, 495));
 
-  auto [widget, view] = makeView(this);
+  auto [widget, view] = platform.MakeView(this, ViewRole::About);
   Lumen1Widget = widget;
   Lumen1 = view;
   Lumen1Widget->setGeometry(TwipRect(3120, 960, 3135, 1935));

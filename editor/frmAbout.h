@@ -5,8 +5,6 @@
 #include <QPixmap>
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <utility>
 
 #include "render/GLApi.h"
 #include "render/Lumen.h"
@@ -18,16 +16,15 @@ class QWidget;
 
 namespace orvel {
 
+class Platform;
+
 class frmAbout : public QDialog, public LumenEvents {
   Q_OBJECT
 
  public:
-  // Makes the form's own view control as a widget and its view interface: the editor
-  // hands in the GL view widget, tests a recording view.
-  using ViewFactory = std::function<std::pair<QWidget*, Lumen*>(QWidget* parent)>;
-
-  // `mainView` is the main window's view: its device context builds the font.
-  frmAbout(Lumen& mainView, QWidget* parent, const ViewFactory& makeView, GLApi& gl = RealGL());
+  // `mainView` is the main window's view: its device context builds the font. The form's
+  // own view comes from `platform`.
+  frmAbout(Lumen& mainView, QWidget* parent, Platform& platform, GLApi& gl = RealGL());
   ~frmAbout() override;
 
   QLabel* picIcon = nullptr;

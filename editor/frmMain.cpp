@@ -19,8 +19,8 @@
 #include <QToolBar>
 
 #include "editor/Twips.h"
+#include "editor/frmColor.h"
 
-#include "render/LumenWidget.h"
 
 namespace orvel {
 
@@ -44,13 +44,6 @@ class frmMain::PanelSide : public MainPanel {
   frmMain& f_;
 };
 
-frmMain::ViewFactory frmMain::DefaultViewFactory() {
-  return [](QWidget* parent) {
-    auto* w = new LumenWidget(parent);
-    return ViewControl{w, w};
-  };
-}
-
 namespace {
 
 QScrollBar* MakeBar(QWidget* parent, Qt::Orientation o, int min, int max, int value) {
@@ -71,14 +64,10 @@ QLabel* MakeLabel(QWidget* parent, const QString& text) {
 
 }  // namespace
 
-frmMain::frmMain(ViewFactory makeView) : CommonDialog1(this), panel_(new PanelSide(*this)) {
+frmMain::frmMain(Platform& platform)
+    : CommonDialog1(this, platform), platform_(platform), panel_(new PanelSide(*this)) {
   setWindowTitle(QStringLiteral("3D ORVEL"));
-  EndProgram = [this] {
-    QApplication::closeAllWindows();
-    QCoreApplication::exit(0);
-  };
-  if (!makeView) makeView = DefaultViewFactory();
-  BuildControls(makeView);
+  BuildControls();
   BuildMenus();
   ConnectHandlers();
   InstallFocusHandlers();
@@ -110,11 +99,11 @@ QRect frmMain::TwipGeometry(const QWidget* control) const {
                PixelsToTwips(px.height()));
 }
 
-void frmMain::BuildControls(const ViewFactory& makeView) {
+void frmMain::BuildControls() {
   Client = new QWidget(this);
   setCentralWidget(Client);
 
-  const ViewControl view = makeView(Client);
+  const ViewControl view = platform_.MakeView(Client, ViewRole::Main);
   Lumen1Widget = view.widget ? view.widget : new QWidget(Client);
   Lumen1 = view.lumen;
   if (Lumen1Widget->focusPolicy() == Qt::NoFocus) Lumen1Widget->setFocusPolicy(Qt::StrongFocus);
@@ -441,9 +430,12 @@ QString frmMain::StatusPanelText(int panel) const {
   return SBarPanels[panel - 1]->text();
 }
 
-ColorChoice frmMain::ShowColorDialog() {
-  return ShowColorDialogHook ? ShowColorDialogHook() : ColorChoice{};
+frmColor& frmMain::ColorForm() {
+  if (!color_) color_ = new frmColor(this);
+  return *color_;
 }
+
+ColorChoice frmMain::ShowColorDialog() { return ColorForm().ShowModal(); }
 
 void frmMain::UnloadMain() { close(); }
 
@@ -453,7 +445,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
   event->accept();
   if (ending_) return;
   ending_ = true;
-  if (EndProgram) EndProgram();
+  platform_.Quit();
 }
 
 }  // namespace orvel

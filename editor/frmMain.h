@@ -14,6 +14,7 @@
 #include <string>
 
 #include "editor/CommonDialog.h"
+#include "editor/Platform.h"
 #include "render/Lumen.h"
 #include "render/MainPanel.h"
 #include "scene/SceneFile.h"
@@ -31,23 +32,18 @@ class QToolBar;
 namespace orvel {
 
 class CXXX;
+class frmColor;
 
 class frmMain : public QMainWindow, public LumenEvents {
   Q_OBJECT
 
  public:
-  // The view control placed in the window: the widget and the Lumen it implements.
-  struct ViewControl {
-    QWidget* widget = nullptr;
-    Lumen* lumen = nullptr;
-  };
-  // Makes the view control as a child of `parent`. The program's default is the GL view
-  // widget; tests hand in a recording fake.
-  using ViewFactory = std::function<ViewControl(QWidget* parent)>;
-  static ViewFactory DefaultViewFactory();
-
-  explicit frmMain(ViewFactory makeView = {});
+  // The window's dialogs, message boxes, views and end come from `platform`.
+  explicit frmMain(Platform& platform = QtPlatform());
   ~frmMain() override;
+
+  // The platform the window and its commands ask.
+  Platform& Host() const { return platform_; }
 
   // --- Controls, by their designer names --------------------------------------------
   QWidget* Client = nullptr;  // the client area every control below sits in
@@ -180,12 +176,9 @@ class frmMain : public QMainWindow, public LumenEvents {
   // The renderer receiving the view's events; set once it exists.
   CXXX* Renderer = nullptr;
 
-  // The colour dialog behind ShowColorDialog; the commands put frmColor here.
-  std::function<ColorChoice()> ShowColorDialogHook;
-  // Ends the program; the default closes every window and leaves the event loop.
-  std::function<void()> EndProgram;
-  // Called after every frame the renderer draws (start-up timing uses it).
-  std::function<void()> FrameDrawn;
+  // The colour dialog behind ShowColorDialog, created on first use and kept for the run.
+  frmColor& ColorForm();
+  bool ColorFormCreated() const { return color_ != nullptr; }
 
   // A checkable action has its mark flipped by Qt before `triggered`; the handlers work
   // on the mark as it stood before the click. This puts it back and returns it.
@@ -248,7 +241,7 @@ class frmMain : public QMainWindow, public LumenEvents {
   void SetFpsCaption(const std::string& text);  // Label1, repainted at once
   void SetStatusText(const std::string& text);  // SBar panel 1
   void UnloadMain();                            // closes the window, ending the program
-  ColorChoice ShowColorDialog();                // ShowColorDialogHook, else zero colour
+  ColorChoice ShowColorDialog();                // frmColor, modal
   bool StoreHeldBack() const { return storeHeldBack_; }
 
   // --- LumenEvents -----------------------------------------------------------------------
@@ -258,13 +251,17 @@ class frmMain : public QMainWindow, public LumenEvents {
   void KeyDown(int16_t& KeyCode, int16_t Shift) override;
   void MouseMove(int16_t Button, int16_t Shift, float X, float Y) override;
 
+ signals:
+  // After every frame the renderer draws (start-up timing uses it).
+  void frameDrawn();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void BuildControls(const ViewFactory& makeView);
+  void BuildControls();
   void BuildPanel();
   void BuildMenus();
   void ConnectHandlers();
@@ -278,7 +275,9 @@ class frmMain : public QMainWindow, public LumenEvents {
   void ReadOut(QLabel* label, double value);
 
   class PanelSide;
+  Platform& platform_;
   std::unique_ptr<PanelSide> panel_;
+  frmColor* color_ = nullptr;
   std::map<const QWidget*, QRect> twips_;
   std::map<const QObject*, std::function<void()>> focusIn_;
   std::map<const QObject*, std::function<void()>> focusOut_;

@@ -25,10 +25,7 @@ void frmMain::InitGL() {
 
 void frmMain::Draw() {
   if (Renderer) Renderer->Draw();
-  if (FrameDrawn) {
-    mConstants::Trace("first frame drawn");
-    FrameDrawn();
-  }
+  emit frameDrawn();
 }
 
 void frmMain::KeyDown(int16_t& KeyCode, int16_t Shift) {

@@ -128,4 +128,10 @@ void frmSplash::closeEvent(QCloseEvent* event) {
 
 void frmSplash::Form_Unload() { mConstants::ShowMain(); }
 
+void frmSplash::ShowLoadText(const QString& text) {
+  emit loadTextShown(text);
+  lblLoad->setText(text);
+  lblLoad->repaint();
+}
+
 }  // namespace orvel

@@ -26,6 +26,12 @@ class frmSplash : public QWidget {
   void Timer1_Timer();
   // The unload event: shows the main window.
   void Form_Unload();
+  // Shows the stage text in lblLoad at once.
+  void ShowLoadText(const QString& text);
+
+ signals:
+  // Each stage text as it is shown (the start-up tests follow the stages with it).
+  void loadTextShown(const QString& text);
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -15,9 +15,7 @@
 #include "render/CXXX.h"
 #include "scene/SharedState.h"
 
-#ifdef ORVEL_HAVE_COMMANDS
 #include "editor/Commands.h"
-#endif
 
 namespace orvel::mConstants {
 
@@ -33,8 +31,9 @@ void Trace(const char* what) {
   std::fprintf(stderr, "trace-ms %7.1f %s\n", ms, what);
 }
 
-void Main(const QStringList& args) {
+void Main(const QStringList& args, Platform& platform) {
   Trace("Main");
+  Host = &platform;
   CommandLineFile = args.isEmpty() ? QString() : args.first();
   Splash = std::make_unique<frmSplash>();
   Trace("splash made");
@@ -43,10 +42,7 @@ void Main(const QStringList& args) {
 }
 
 void SetLoadText(const QString& text) {
-  if (LoadTextSpy) LoadTextSpy(text);
-  if (!Splash) return;
-  Splash->lblLoad->setText(text);
-  Splash->lblLoad->repaint();
+  if (Splash) Splash->ShowLoadText(text);
 }
 
 void RunStartStages() {
@@ -55,7 +51,7 @@ void RunStartStages() {
 
   Trace("stage 1 done");
   SetLoadText(QStringLiteral("Создание графического окна"));
-  MainForm = std::make_unique<frmMain>(MakeView);
+  MainForm = std::make_unique<frmMain>(Host ? *Host : QtPlatform());
   View = MainForm->Lumen1;
   if (!View) {
     // Without a view control the editor cannot run.
@@ -67,9 +63,7 @@ void RunStartStages() {
   SetLoadText(QStringLiteral("Установка внутренних параметров"));
   Renderer = std::make_unique<CXXX>(*View, MainForm->Panel());
   MainForm->Renderer = Renderer.get();
-#ifdef ORVEL_HAVE_COMMANDS
   InstallCommands(*MainForm, *Renderer);
-#endif
 
   Trace("stage 3 done");
   SetLoadText(QStringLiteral("Инициализация графики"));
@@ -86,15 +80,18 @@ void RunStartStages() {
 static void ReportFirstFrame() {
   const char* bench = std::getenv("ORVEL_BENCH_FIRST_FRAME");
   if (!bench || std::string(bench) != "1") return;
-  MainForm->FrameDrawn = [] {
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - ProcessStart)
-            .count();
-    std::printf("first-frame-ms %.1f\n", ms);
-    std::fflush(stdout);
-    MainForm->FrameDrawn = {};
-    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-  };
+  QObject::connect(
+      MainForm.get(), &frmMain::frameDrawn, qApp,
+      [] {
+        Trace("first frame drawn");
+        const double ms = std::chrono::duration<double, std::milli>(
+                              std::chrono::steady_clock::now() - ProcessStart)
+                              .count();
+        std::printf("first-frame-ms %.1f\n", ms);
+        std::fflush(stdout);
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+      },
+      Qt::SingleShotConnection);
 }
 
 void ShowMain() {
@@ -116,6 +113,7 @@ void Shutdown() {
   MainForm.reset();
   Splash.reset();
   View = nullptr;
+  Host = nullptr;
 }
 
 }  // namespace orvel::mConstants

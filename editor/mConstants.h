@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
-#include <functional>
 #include <memory>
 
 #include "editor/frmMain.h"
@@ -24,10 +23,8 @@ inline std::unique_ptr<CXXX> Renderer;
 inline std::unique_ptr<frmMain> MainForm;
 inline std::unique_ptr<frmSplash> Splash;
 
-// How the main window makes its view control; empty means the GL view widget.
-inline frmMain::ViewFactory MakeView;
-// Sees every text that SetLoadText shows (tests record the start-up stages with it).
-inline std::function<void(const QString&)> LoadTextSpy;
+// The platform the main window is made with (Main sets it).
+inline Platform* Host = nullptr;
 // When the program's process started running main(), for the start-up timing.
 inline std::chrono::steady_clock::time_point ProcessStart = std::chrono::steady_clock::now();
 
@@ -39,8 +36,9 @@ void Trace(const char* what);
 inline QString CommandLineFile;
 
 // The entry point: shows the splash modeless and returns. `args` is the command line
-// after the program name; a first argument names a scene file to open.
-void Main(const QStringList& args = {});
+// after the program name; a first argument names a scene file to open. The main window
+// is made with `platform`.
+void Main(const QStringList& args = {}, Platform& platform = QtPlatform());
 
 // Sets the splash's stage text.
 void SetLoadText(const QString& text);

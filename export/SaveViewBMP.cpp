@@ -6,31 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
-#include <utility>
 #include <vector>
 
 #include "export/BmpEncoder.h"
 
 namespace mSaveBMP {
 namespace {
-
-PointerHook& Hook() {
-  static PointerHook hook;
-  return hook;
-}
-
-// Shows the busy pointer for its lifetime, so every way out restores the default one.
-class BusyPointer {
- public:
-  BusyPointer() {
-    if (Hook()) Hook()(true);
-  }
-  ~BusyPointer() {
-    if (Hook()) Hook()(false);
-  }
-  BusyPointer(const BusyPointer&) = delete;
-  BusyPointer& operator=(const BusyPointer&) = delete;
-};
 
 bool WriteReplacing(const std::string& name, const std::vector<uint8_t>& bytes) {
   namespace fs = std::filesystem;
@@ -51,11 +32,8 @@ bool WriteReplacing(const std::string& name, const std::vector<uint8_t>& bytes) 
 
 }  // namespace
 
-void SetPointerHook(PointerHook hook) { Hook() = std::move(hook); }
-
 bool SaveViewBMP(const std::string& FileName, int32_t PicX, int32_t PicY, int32_t PicWidth,
                  int32_t PicHeight) {
-  BusyPointer busy;
   if (FileName.empty()) return false;
 
   PicWidth = PicWidth + 1;

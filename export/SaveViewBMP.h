@@ -3,15 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace mSaveBMP {
-
-// Shows the busy mouse pointer (true) and the default one again (false). The editor sets
-// it; without it the pointer is left alone, so this library needs no window toolkit.
-using PointerHook = std::function<void(bool busy)>;
-void SetPointerHook(PointerHook hook);
 
 // Reads PicWidth + 1 by PicHeight pixels with the lower left corner at (PicX, PicY) from
 // the current context, cut to its viewport, and writes them to FileName, replacing any

@@ -1,5 +1,6 @@
 // A main window over a recording view, with the real renderer on a recording GL, for
-// the window tests; the program's end is recorded instead of happening.
+// the window tests; the program's end is recorded by the scripted platform instead of
+// happening.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "editor/frmMain.h"
 #include "render/CXXX.h"
 #include "scene/SharedState.h"
+#include "tests/editor/ScriptedPlatform.h"
 #include "tests/fakes/Recording.h"
 
 namespace orvel::testing {
@@ -25,17 +27,16 @@ struct MainFormFixture : ::testing::Test {
   CallLog glLog;
   RecordingLumen view{log};
   RecordingGL gl{glLog};
+  ScriptedPlatform platform;
   std::unique_ptr<frmMain> form;
   std::unique_ptr<CXXX> renderer;
-  int ended = 0;
+  const int& ended = platform.quits;
 
   void SetUp() override {
     QLocale::setDefault(QLocale::c());
     ResetSharedState();
-    form = std::make_unique<frmMain>([this](QWidget* parent) {
-      return frmMain::ViewControl{new QWidget(parent), &view};
-    });
-    form->EndProgram = [this] { ++ended; };
+    platform.mainView = &view;
+    form = std::make_unique<frmMain>(platform);
     renderer = std::make_unique<CXXX>(view, form->Panel(), gl);
     form->Renderer = renderer.get();
     log.Clear();

@@ -19,6 +19,7 @@
 #include "render/CXXX.h"
 #include "render/LumenWidget.h"
 #include "scene/SharedState.h"
+#include "tests/editor/ScriptedPlatform.h"
 
 namespace fs = std::filesystem;
 using namespace orvel;
@@ -28,7 +29,7 @@ namespace {
 struct Views : ::testing::Test {
   void SetUp() override {
     ResetSharedState();
-    form = std::make_unique<frmMain>();
+    form = std::make_unique<frmMain>(platform);
     renderer = std::make_unique<CXXX>(*form->Lumen1, form->Panel());
     form->Renderer = renderer.get();
     cmd = &InstallCommands(*form, *renderer);
@@ -43,6 +44,7 @@ struct Views : ::testing::Test {
     form.reset();
     ResetSharedState();
   }
+  orvel::testing::ScriptedPlatform platform;  // real GL views, scripted dialogs
   std::unique_ptr<frmMain> form;
   std::unique_ptr<CXXX> renderer;
   Commands* cmd = nullptr;
@@ -73,10 +75,7 @@ TEST_F(Views, AboutBoxSpinsGreenCreditOnWhite) {
 
 TEST_F(Views, SnapshotWritesTheViewAsBmp) {
   const fs::path file = fs::temp_directory_path() / ("orvel_shot_" + std::to_string(::getpid()) + ".bmp");
-  form->CommonDialog1.showSave = [&file](CommonDialog& d) {
-    d.FileName = QString::fromStdString(file.string());
-    return true;
-  };
+  platform.saveAnswer = QString::fromStdString(file.string());
   form->mnuFSaveBMP->trigger();
   std::ifstream in(file, std::ios::binary);
   const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),

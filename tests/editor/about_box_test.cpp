@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "editor/frmAbout.h"
+#include "tests/editor/ScriptedPlatform.h"
 #include "tests/fakes/Recording.h"
 
 using orvel::fakes::CallLog;
@@ -22,11 +23,12 @@ struct AboutFixture : ::testing::Test {
   RecordingLumen mainView{mainLog};
   RecordingLumen aboutView{log};
   RecordingGL gl{log};
-  orvel::frmAbout form{mainView, nullptr,
-                       [this](QWidget* p) -> std::pair<QWidget*, orvel::Lumen*> {
-                         return {new QWidget(p), &aboutView};
-                       },
-                       gl};
+  orvel::testing::ScriptedPlatform platform = [this] {
+    orvel::testing::ScriptedPlatform p;
+    p.aboutView = &aboutView;
+    return p;
+  }();
+  orvel::frmAbout form{mainView, nullptr, platform, gl};
 
   void ShowAndThen(std::function<void()> f) {
     QTimer::singleShot(0, &form, [this, f] {

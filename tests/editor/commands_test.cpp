@@ -29,6 +29,7 @@
 #include "scene/SceneFile.h"
 #include "scene/SceneOps.h"
 #include "scene/SharedState.h"
+#include "tests/editor/ScriptedPlatform.h"
 #include "tests/fakes/Recording.h"
 
 namespace fs = std::filesystem;
@@ -44,40 +45,37 @@ struct Commands_ : ::testing::Test {
   RecordingLumen view{log};
   RecordingLumen aboutView{aboutLog};  // the About box's own view, when a test asks
   RecordingGL gl{log};
+  orvel::testing::ScriptedPlatform platform;
   std::unique_ptr<frmMain> form;
   std::unique_ptr<CXXX> renderer;
   Commands* cmd = nullptr;
 
-  std::vector<std::pair<QString, QString>> boxes;  // prompt, title
-  std::vector<QString> saveErrors;
-  int opens = 0, saves = 0;
-  QString openAnswer, saveAnswer;  // empty: the user cancels
+  std::vector<std::pair<QString, QString>> boxes;  // prompt, title of the plain boxes
+  std::vector<QString> saveErrors;                  // texts of the critical boxes
+  QString& openAnswer = platform.openAnswer;        // empty: the user cancels
+  QString& saveAnswer = platform.saveAnswer;
   fs::path dir;
+
+  int Opens() const { return static_cast<int>(platform.opens.size()); }
+  int Saves() const { return static_cast<int>(platform.saves.size()); }
 
   void SetUp() override {
     ResetSharedState();
     ModelRows.clear();
     ModelCount = 0;
-    form = std::make_unique<frmMain>(
-        [this](QWidget* p) { return frmMain::ViewControl{new QWidget(p), &view}; });
+    platform.mainView = &view;
+    platform.aboutView = &aboutView;
+    platform.onBox = [this](const MessageRequest& r) {
+      if (r.icon == BoxIcon::Critical)
+        saveErrors.push_back(r.text);
+      else
+        boxes.emplace_back(r.text, r.title);
+    };
+    form = std::make_unique<frmMain>(platform);
     renderer = std::make_unique<CXXX>(view, form->Panel(), gl);
     renderer->timeGetTime = [] { return 0u; };
     form->Renderer = renderer.get();
     cmd = &InstallCommands(*form, *renderer);
-    cmd->MsgBox = [this](const QString& p, const QString& t) { boxes.emplace_back(p, t); };
-    cmd->ShowSaveError = [this](const QString& text) { saveErrors.push_back(text); };
-    form->CommonDialog1.showOpen = [this](CommonDialog& d) {
-      ++opens;
-      if (openAnswer.isEmpty()) return false;
-      d.FileName = openAnswer;
-      return true;
-    };
-    form->CommonDialog1.showSave = [this](CommonDialog& d) {
-      ++saves;
-      if (saveAnswer.isEmpty()) return false;
-      d.FileName = saveAnswer;
-      return true;
-    };
     renderer->InitGL();
     dir = fs::temp_directory_path() /
           ("orvel_commands_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
@@ -356,24 +354,15 @@ TEST_F(Commands_, GridToggle) {
 
 TEST_F(Commands_, BackgroundColourFromTheDialogAndCancelLeavesIt) {
   view.backColor = 5;
-  form->CommonDialog1.showColor = [](CommonDialog& d) {
-    d.Color = 0x123456;
-    return true;
-  };
+  platform.colourAnswer = 0x123456;
   form->mnuEBackColor->trigger();
   EXPECT_EQ(view.backColor, 0x123456);
-  form->CommonDialog1.showColor = [](CommonDialog& d) {
-    d.Color = 99;
-    return false;
-  };
+  platform.colourAnswer.reset();  // cancelled
   form->mnuEBackColor->trigger();
   EXPECT_EQ(view.backColor, 0x123456);
 }
 
 TEST_F(Commands_, AboutBoxLoadsOnce) {
-  cmd->MakeAboutView = [this](QWidget* p) -> std::pair<QWidget*, Lumen*> {
-    return {new QWidget(p), &aboutView};
-  };
   for (int i = 0; i < 2; ++i) {
     QTimer::singleShot(0, form.get(), [this] {
       ASSERT_TRUE(cmd->AboutForm().isVisible());
@@ -426,10 +415,11 @@ TEST_F(Commands_, KeylessEntryRunsNoCommand) {
 }
 
 TEST_F(Commands_, ScreenSaveItemRunsTheExport) {
-  int runs = 0;
-  cmd->ScreenSaveExport = [&runs] { ++runs; };
+  platform.programFolder = dir;  // no screensaver beside it: the export fails
   form->mnuScreenSave->trigger();
-  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(fs::is_directory(dir / "ScreenSave"));
+  ASSERT_EQ(platform.boxes.size(), 1u);
+  EXPECT_EQ(platform.boxes[0].text, QString::fromUtf8("Программа не может создать заставку"));
 }
 
 // --- Delete and New --------------------------------------------------------------------
@@ -468,12 +458,12 @@ TEST_F(Commands_, SaveAfterOpenWritesIntoTheOpenedFileWithoutADialog) {
   ASSERT_TRUE(WriteSceneFile(dir / "a.3dx", stored));
   openAnswer = Path("a.3dx");
   Click("Open");
-  EXPECT_EQ(opens, 1);
+  EXPECT_EQ(Opens(), 1);
   EXPECT_EQ(SceneFileOpen, kTrue);
   EXPECT_EQ(Scene.SphereTable.Radius[0], 2.0f);
   Scene.SphereTable.Radius[0] = 5;
   Click("save");
-  EXPECT_EQ(saves, 0);
+  EXPECT_EQ(Saves(), 0);
   EXPECT_TRUE(saveErrors.empty());
   auto back = ReadSceneFile(dir / "a.3dx");
   ASSERT_TRUE(back);
@@ -487,7 +477,7 @@ TEST_F(Commands_, SaveAfterNewAsksAgain) {
   form->mnuFileNew->trigger();
   saveAnswer = Path("b.3dx");
   form->mnufileSave->trigger();
-  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(Saves(), 1);
   EXPECT_TRUE(fs::exists(dir / "b.3dx"));
 }
 
@@ -497,7 +487,7 @@ TEST_F(Commands_, TwoSavesWithoutOpenBothAsk) {
   saveAnswer = Path("b");  // used as typed: no extension is added
   Click("save");
   Click("save");
-  EXPECT_EQ(saves, 2);
+  EXPECT_EQ(Saves(), 2);
   EXPECT_EQ(SceneFileOpen, kFalse);
   EXPECT_TRUE(fs::exists(dir / "b"));
   EXPECT_FALSE(fs::exists(dir / "b.3dx"));
@@ -508,7 +498,7 @@ TEST_F(Commands_, TwoSavesWithoutOpenBothAsk) {
 
 TEST_F(Commands_, CancelledSaveWritesNothing) {
   Click("save");
-  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(Saves(), 1);
   EXPECT_TRUE(fs::is_empty(dir));
   EXPECT_TRUE(saveErrors.empty());
 }
@@ -554,10 +544,9 @@ TEST_F(Commands_, ModelLoadReportsSuccessAndLeavesItsFilter) {
     f << "0 1 2 3 \n0 4 5 6 \n";
   }
   std::vector<QString> filters;
-  form->CommonDialog1.showOpen = [&](CommonDialog& d) {
-    filters.push_back(d.Filter);
-    d.FileName = Path("m.txt");
-    return true;
+  platform.onOpen = [&](const FileRequest& r) -> std::optional<QString> {
+    filters.push_back(r.filter);
+    return Path("m.txt");
   };
   form->mnuLoadModel->trigger();
   EXPECT_EQ(filters, std::vector<QString>{"*.*|*.*"});
@@ -585,7 +574,7 @@ TEST_F(Commands_, ModelLoadFailureReportsAndHidesTheModel) {
 TEST_F(Commands_, CancelledModelLoadChangesNothing) {
   ModelLoaded = kTrue;
   form->mnuLoadModel->trigger();
-  EXPECT_EQ(opens, 1);
+  EXPECT_EQ(Opens(), 1);
   EXPECT_EQ(ModelLoaded, kTrue);
   EXPECT_TRUE(boxes.empty());
 }
@@ -596,11 +585,10 @@ TEST_F(Commands_, SnapshotHidesTheGridForTheDialogAndResetsFilterAndGrid) {
   form->mnuVGrids->trigger();  // grid off, unchecked
   QString filterInDialog;
   bool gridInDialog = true;
-  form->CommonDialog1.showSave = [&](CommonDialog& d) {
-    filterInDialog = d.Filter;
+  platform.onSave = [&](const FileRequest& r) -> std::optional<QString> {
+    filterInDialog = r.filter;
     gridInDialog = renderer->m_Grids;
-    d.FileName = Path("shot.bmp");
-    return true;
+    return Path("shot.bmp");
   };
   log.Clear();
   form->mnuFSaveBMP->trigger();
@@ -614,25 +602,27 @@ TEST_F(Commands_, SnapshotHidesTheGridForTheDialogAndResetsFilterAndGrid) {
 }
 
 TEST_F(Commands_, SnapshotPointerIsTheHourglassWhileBusy) {
-  ShowBusyPointer(true);
+  QtPlatform().SetBusyPointer(true);
   ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
   EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
-  ShowBusyPointer(false);
+  QtPlatform().SetBusyPointer(false);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   // The snapshot leaves the default pointer behind, written or not.
-  form->CommonDialog1.showSave = [this](CommonDialog& d) {
-    d.FileName = Path("shot.bmp");
-    return true;
-  };
+  saveAnswer = Path("shot.bmp");
   form->mnuFSaveBMP->trigger();
-  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  saveAnswer = Path("no/such/folder/shot.bmp");
+  form->mnuFSaveBMP->trigger();
+  EXPECT_EQ(platform.pointer, (std::vector<bool>{true, false, true, false}));
+  saveAnswer.clear();  // cancelled: no hourglass
+  form->mnuFSaveBMP->trigger();
+  EXPECT_EQ(platform.pointer.size(), 4u);
 }
 
 TEST_F(Commands_, CancelledSnapshotWritesNothingButResetsFilterAndGrid) {
   form->CommonDialog1.Filter = "*.*|*.*";
   log.Clear();
   form->mnuFSaveBMP->trigger();
-  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(Saves(), 1);
   EXPECT_FALSE(log.Contains("Redraw()"));
   EXPECT_TRUE(fs::is_empty(dir));
   EXPECT_EQ(form->CommonDialog1.Filter, "3D file(*.3dx)|*.3dx");

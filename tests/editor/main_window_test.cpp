@@ -11,7 +11,12 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+
 #include "editor/Twips.h"
+#include "editor/frmColor.h"
 #include "tests/editor/MainFormFixture.h"
 
 namespace orvel::testing {
@@ -322,12 +327,27 @@ TEST_F(MainWindow, FpsCaptionAndStatusText) {
   EXPECT_EQ(form->StatusPanelText(1), "Вид: С верху");
 }
 
-TEST_F(MainWindow, ColorDialogHookDefaultsToZero) {
+TEST_F(MainWindow, PanelColourDialogIsTheFormsOwnColourForm) {
+  EXPECT_FALSE(form->ColorFormCreated());
+  frmColor& d = form->ColorForm();
+  QTimer::singleShot(0, &d, [&d] {
+    ASSERT_TRUE(d.isVisible());
+    d.Command1->click();  // sliders as they start: black
+  });
   const ColorChoice none = form->Panel().ShowColorDialog();
   EXPECT_EQ(none.R, 0);
   EXPECT_EQ(none.PreviewRGB, 0);
-  form->ShowColorDialogHook = [] { return ColorChoice{1, 2, 3, 4}; };
-  EXPECT_EQ(form->Panel().ShowColorDialog().PreviewRGB, 4);
+  QTimer::singleShot(0, &d, [&d] {
+    d.SliderR->setValue(1);
+    d.SliderG->setValue(2);
+    d.SliderB->setValue(3);
+    d.Command1->click();
+  });
+  const ColorChoice c = form->Panel().ShowColorDialog();
+  EXPECT_EQ(c.R, 1);
+  EXPECT_EQ(c.B, 3);
+  EXPECT_EQ(c.PreviewRGB, 1 + 2 * 256 + 3 * 65536);
+  EXPECT_EQ(&form->ColorForm(), &d);  // one dialog for the run
 }
 
 TEST_F(MainWindow, InitGLDrawsTheGridOnceAfterTheRenderer) {

@@ -14,6 +14,7 @@
 #include "editor/ScreenSaveExport.h"
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
+#include "tests/editor/ScriptedPlatform.h"
 
 namespace fs = std::filesystem;
 using namespace orvel;
@@ -185,25 +186,24 @@ class ScreenSaveCommand : public ScreenSaveExport {
  protected:
   void SetUp() override {
     ScreenSaveExport::SetUp();
-    saved = ScreenSaveFailureBox;
-    ScreenSaveFailureBox = [this](QWidget* p, const QString& prompt, const QString& title) {
-      calls.push_back({prompt, title, p});
+    platform.onBox = [this](const MessageRequest& r) {
+      EXPECT_EQ(r.icon, BoxIcon::Critical);
+      calls.push_back({r.text, r.title, r.owner});
     };
     ResetSharedState();
   }
   void TearDown() override {
-    ScreenSaveFailureBox = saved;
     ResetSharedState();
     ScreenSaveExport::TearDown();
   }
-  decltype(ScreenSaveFailureBox) saved;
+  orvel::testing::ScriptedPlatform platform;
   std::vector<BoxCall> calls;
 };
 
 TEST_F(ScreenSaveCommand, SuccessShowsNothingAndWritesTheSharedScene) {
   ShipSaver();
   Scene = SampleScene();
-  RunScreenSaveExport(nullptr, editor);
+  RunScreenSaveExport(platform, nullptr, editor);
   EXPECT_TRUE(calls.empty());
   auto back = ReadSceneFile(folder / "basa.dll");
   ASSERT_TRUE(back);
@@ -211,7 +211,7 @@ TEST_F(ScreenSaveCommand, SuccessShowsNothingAndWritesTheSharedScene) {
 }
 
 TEST_F(ScreenSaveCommand, FailureShowsTheFixedBox) {
-  RunScreenSaveExport(nullptr, editor);
+  RunScreenSaveExport(platform, nullptr, editor);
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].prompt, QStringLiteral("Программа не может создать заставку"));
   EXPECT_EQ(calls[0].title, QStringLiteral("Обратитесь к разработчику"));
@@ -222,7 +222,7 @@ TEST_F(ScreenSaveCommand, TheEditorFolderIsTheProgramsFolder) {
   if (fs::exists(appDir / "ScreenSave"))
     GTEST_SKIP() << "the test program's folder already holds an export";
   const bool shipped = fs::exists(appDir / "Nimbrel.dll");
-  RunScreenSaveExport(nullptr);
+  RunScreenSaveExport(platform, nullptr);
   EXPECT_TRUE(fs::is_directory(appDir / "ScreenSave"));
   if (shipped) {
     EXPECT_TRUE(calls.empty());

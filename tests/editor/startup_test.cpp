@@ -12,6 +12,7 @@
 #include "editor/mConstants.h"
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
+#include "tests/editor/ScriptedPlatform.h"
 #include "tests/fakes/Recording.h"
 
 namespace orvel {
@@ -33,26 +34,28 @@ struct StageSeen {
 struct Startup : ::testing::Test {
   CallLog log;
   RecordingLumen view{log};
+  testing::ScriptedPlatform platform;
   std::vector<StageSeen> seen;
 
   void SetUp() override {
     ResetSharedState();
-    mConstants::MakeView = [this](QWidget* parent) {
-      return frmMain::ViewControl{new QWidget(parent), &view};
-    };
-    mConstants::LoadTextSpy = [this](const QString& text) {
-      seen.push_back({text, mConstants::MainForm != nullptr,
-                      mConstants::MainForm && mConstants::MainForm->isVisible(),
-                      mConstants::Renderer != nullptr,
-                      std::string(Scene.Signature.begin(), Scene.Signature.end()), Slices,
-                      log.lines.size()});
-    };
+    platform.mainView = &view;
   }
   void TearDown() override {
     mConstants::Shutdown();
-    mConstants::MakeView = {};
-    mConstants::LoadTextSpy = {};
     ResetSharedState();
+  }
+  // Starts the program as main() does, recording what each stage text finds.
+  void Main(const QStringList& args = {}) {
+    mConstants::Main(args, platform);
+    QObject::connect(mConstants::Splash.get(), &frmSplash::loadTextShown,
+                     [this](const QString& text) {
+                       seen.push_back({text, mConstants::MainForm != nullptr,
+                                       mConstants::MainForm && mConstants::MainForm->isVisible(),
+                                       mConstants::Renderer != nullptr,
+                                       std::string(Scene.Signature.begin(), Scene.Signature.end()),
+                                       Slices, log.lines.size()});
+                     });
   }
   bool WaitForMain() {
     return QTest::qWaitFor([] { return mConstants::MainForm && mConstants::MainForm->isVisible(); },
@@ -61,7 +64,7 @@ struct Startup : ::testing::Test {
 };
 
 TEST_F(Startup, SplashAtItsDesignPlaceWithAOneShotTimer) {
-  mConstants::Main();
+  Main();
   frmSplash* s = mConstants::Splash.get();
   ASSERT_NE(s, nullptr);
   EXPECT_TRUE(s->isVisible());
@@ -82,7 +85,7 @@ TEST_F(Startup, SplashAtItsDesignPlaceWithAOneShotTimer) {
 }
 
 TEST_F(Startup, FiveStagesInOrderThenTheMaximisedMainWindow) {
-  mConstants::Main();
+  Main();
   ASSERT_TRUE(WaitForMain());
   ASSERT_EQ(seen.size(), 5u);
   EXPECT_EQ(seen[0].text, "Загрузка текста");
@@ -115,8 +118,9 @@ TEST_F(Startup, FiveStagesInOrderThenTheMaximisedMainWindow) {
   EXPECT_EQ(mConstants::Splash->lblLoad->text(), "Инициализация анимации");
   EXPECT_EQ(std::string(Scene.Signature.begin(), Scene.Signature.end()), "ZVN");
   EXPECT_EQ(mConstants::Renderer->OrthoExtents, (std::array<double, 4>{-5, 5, 5, -5}));
-  // The splash fires once only.
-  QTest::qWait(20);
+  // The splash fires once only: its timer is not started again.
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(mConstants::Splash->Timer1->isActive());
   EXPECT_EQ(seen.size(), 5u);
 }
 
@@ -135,7 +139,7 @@ TEST_F(Startup, SceneNamedOnTheCommandLineIsOpened) {
   const fs::path path = TempScene("ok");
   ASSERT_TRUE(static_cast<bool>(WriteSceneFile(path, file)));
 
-  mConstants::Main({QString::fromStdString(path.string())});
+  Main({QString::fromStdString(path.string())});
   ASSERT_TRUE(WaitForMain());
   EXPECT_EQ(Scene, file);
   EXPECT_EQ(SceneFileOpen, kTrue);
@@ -153,7 +157,7 @@ TEST_F(Startup, SceneNamedOnTheCommandLineIsOpened) {
 TEST_F(Startup, UnreadableSceneOnTheCommandLineIsIgnoredSilently) {
   const fs::path path = TempScene("missing");
   fs::remove(path);
-  mConstants::Main({QString::fromStdString(path.string())});
+  Main({QString::fromStdString(path.string())});
   ASSERT_TRUE(WaitForMain());
   EXPECT_EQ(SceneFileOpen, kFalse);
   EXPECT_EQ(std::string(Scene.Signature.begin(), Scene.Signature.end()), "ZVN");

@@ -25,6 +25,7 @@
 #include "render/LumenWidget.h"
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
+#include "tests/editor/ScriptedPlatform.h"
 
 namespace fs = std::filesystem;
 using namespace orvel;
@@ -62,7 +63,7 @@ class UserJourney : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetSharedState();
-    form = std::make_unique<frmMain>();
+    form = std::make_unique<frmMain>(platform);
     view = dynamic_cast<LumenWidget*>(form->Lumen1);
     ASSERT_NE(view, nullptr);
     renderer = std::make_unique<CXXX>(*form->Lumen1, form->Panel());
@@ -70,14 +71,8 @@ class UserJourney : public ::testing::Test {
     cmd = &InstallCommands(*form, *renderer);
     file = fs::temp_directory_path() / ("orvel_journey_" + std::to_string(::getpid()) + ".3dx");
     fs::remove(file);
-    form->CommonDialog1.showSave = [this](CommonDialog& d) {
-      d.FileName = QString::fromStdString(file.string());
-      return true;
-    };
-    form->CommonDialog1.showOpen = [this](CommonDialog& d) {
-      d.FileName = QString::fromStdString(file.string());
-      return true;
-    };
+    platform.saveAnswer = QString::fromStdString(file.string());
+    platform.openAnswer = QString::fromStdString(file.string());
     form->resize(1000, 760);
     form->Lumen1->InitGraphics();
     form->show();
@@ -109,6 +104,7 @@ class UserJourney : public ::testing::Test {
     return view->ReadPixels();
   }
 
+  orvel::testing::ScriptedPlatform platform;  // real GL views, scripted dialogs
   std::unique_ptr<frmMain> form;
   std::unique_ptr<CXXX> renderer;
   LumenWidget* view = nullptr;

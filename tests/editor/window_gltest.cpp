@@ -15,6 +15,7 @@
 #include "render/LumenWidget.h"
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
+#include "tests/editor/ScriptedPlatform.h"
 
 namespace orvel {
 namespace {
@@ -51,13 +52,13 @@ TEST(EditorWindow, StartsDrawsSwitchesViewsAndEndsOnEsc) {
       fs::temp_directory_path() / ("orvel_gl_" + std::to_string(::getpid()) + ".3dx");
   ASSERT_TRUE(static_cast<bool>(WriteSceneFile(path, file)));
 
-  mConstants::Main({QString::fromStdString(path.string())});
+  testing::ScriptedPlatform platform;  // the real GL view; the program's end recorded
+  mConstants::Main({QString::fromStdString(path.string())}, platform);
   ASSERT_TRUE(QTest::qWaitFor([] { return mConstants::MainForm && mConstants::MainForm->isVisible(); }, 10000));
   frmMain& form = *mConstants::MainForm;
-  int ended = 0;
-  form.EndProgram = [&ended] { ++ended; };
+  const int& ended = platform.quits;
   int frames = 0;
-  form.FrameDrawn = [&frames] { ++frames; };
+  QObject::connect(&form, &frmMain::frameDrawn, [&frames] { ++frames; });
   ASSERT_TRUE(QTest::qWaitFor([&frames] { return frames >= 3; }, 10000)) << "no frames";
   EXPECT_EQ(SceneFileOpen, kTrue);
   EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);
@@ -93,7 +94,8 @@ TEST(EditorWindow, StartsDrawsSwitchesViewsAndEndsOnEsc) {
   }
   // The front view still shows the sphere.
   QTest::keyClick(widget, Qt::Key_F7);
-  QTest::qWait(100);
+  const int beforeFront = frames;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return frames > beforeFront + 1; }, 5000));
   const RgbImage front = widget->ReadPixels();
   if (RedPixels(front) < 500) SaveOnFailure(front, "orvel_gl_front.png");
 

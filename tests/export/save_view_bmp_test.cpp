@@ -138,9 +138,7 @@ TEST_F(SaveViewBmp, ReplacesAnOlderLongerFileCompletely) {
   EXPECT_EQ(fs::file_size(out), 58u + 48u * 8u);
 }
 
-TEST_F(SaveViewBmp, ErrorsReturnFalseAndRestoreThePointer) {
-  std::vector<bool> pointer;
-  mSaveBMP::SetPointerHook([&](bool busy) { pointer.push_back(busy); });
+TEST_F(SaveViewBmp, ErrorsReturnFalse) {
   DrawPicture(16, 8);
   EXPECT_FALSE(mSaveBMP::SaveViewBMP("", 0, 0, 15, 8));
   EXPECT_FALSE(mSaveBMP::SaveViewBMP((dir_ / "no" / "such" / "x.bmp").string(), 0, 0, 15, 8));
@@ -149,9 +147,6 @@ TEST_F(SaveViewBmp, ErrorsReturnFalseAndRestoreThePointer) {
   EXPECT_FALSE(mSaveBMP::SaveViewBMP((dir_ / "y.bmp").string(), 20, 0, 15, 8));  // off view
   EXPECT_FALSE(fs::exists(dir_ / "y.bmp"));
   ASSERT_TRUE(mSaveBMP::SaveViewBMP((dir_ / "ok.bmp").string(), 0, 0, 15, 8));
-  EXPECT_EQ(pointer,
-            (std::vector<bool>{true, false, true, false, true, false, true, false, true, false}));
-  mSaveBMP::SetPointerHook(nullptr);
 }
 
 TEST_F(SaveViewBmp, NoContextReturnsFalse) {

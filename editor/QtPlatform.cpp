@@ -1,0 +1,92 @@
+// The editor's platform on the desktop: Qt's file and colour dialogs and message boxes,
+// the override cursor, the application's folder and the GL view widget.
+#include <QApplication>
+#include <QColor>
+#include <QColorDialog>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+#include "editor/CommonDialog.h"
+#include "editor/Platform.h"
+#include "render/LumenWidget.h"
+
+namespace orvel {
+namespace {
+
+std::optional<QString> Answer(const QString& name) {
+  if (name.isEmpty()) return std::nullopt;
+  return name;
+}
+
+QMessageBox::Icon QtIcon(BoxIcon icon) {
+  switch (icon) {
+    case BoxIcon::None:
+      return QMessageBox::NoIcon;
+    case BoxIcon::Information:
+      return QMessageBox::Information;
+    case BoxIcon::Warning:
+      return QMessageBox::Warning;
+    case BoxIcon::Critical:
+      return QMessageBox::Critical;
+    case BoxIcon::Question:
+      return QMessageBox::Question;
+  }
+  return QMessageBox::NoIcon;
+}
+
+class Desktop final : public Platform {
+ public:
+  std::optional<QString> ChooseOpenFile(const FileRequest& r) override {
+    return Answer(QFileDialog::getOpenFileName(r.owner, r.title, r.name,
+                                               CommonDialog::QtNameFilter(r.filter)));
+  }
+  std::optional<QString> ChooseSaveFile(const FileRequest& r) override {
+    return Answer(QFileDialog::getSaveFileName(r.owner, r.title, r.name,
+                                               CommonDialog::QtNameFilter(r.filter)));
+  }
+  std::optional<int32_t> ChooseColor(QWidget* owner, int32_t start) override {
+    const QColor from(start & 0xFF, (start >> 8) & 0xFF, (start >> 16) & 0xFF);
+    const QColor c = QColorDialog::getColor(from, owner);
+    if (!c.isValid()) return std::nullopt;
+    return c.red() + 256 * c.green() + 65536 * c.blue();
+  }
+  BoxAnswer MessageBox(const MessageRequest& r) override {
+    const bool yesNo = r.buttons == BoxButtons::YesNo;
+    QMessageBox box(QtIcon(r.icon), r.title, r.text,
+                    yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, r.owner);
+    const int answer = box.exec();
+    if (!yesNo) return BoxAnswer::Ok;
+    return answer == QMessageBox::Yes ? BoxAnswer::Yes : BoxAnswer::No;
+  }
+  void SetBusyPointer(bool busy) override {
+    if (busy)
+      QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    else
+      QGuiApplication::restoreOverrideCursor();
+  }
+  std::filesystem::path ProgramFolder() override {
+    return std::filesystem::path(
+        QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+  }
+  void Quit() override {
+    QApplication::closeAllWindows();
+    QCoreApplication::exit(0);
+  }
+  ViewControl MakeView(QWidget* parent, ViewRole) override {
+    auto* w = new LumenWidget(parent);
+    return ViewControl{w, w};
+  }
+};
+
+}  // namespace
+
+Platform& QtPlatform() {
+  static Desktop desktop;
+  return desktop;
+}
+
+}  // namespace orvel
