@@ -16,8 +16,12 @@ Status Fail(const std::string& what, const fs::path& p, const std::error_code& e
 }  // namespace
 
 Status ExportScreenSaver(const fs::path& editorDir, const SceneRecord& scene) {
-  const fs::path folder = editorDir / kExportFolder;
+  const fs::path home = ExportHome(editorDir);
   std::error_code ec;
+  // An installed editor's folder is not the user's: the export goes to the data folder.
+  if (home != editorDir && !fs::create_directories(home, ec) && ec)
+    return Fail("cannot create", home, ec);
+  const fs::path folder = home / kExportFolder;
 
   // 1. The folder, created when missing. A link or a file of that name is refused.
   const fs::file_status st = fs::symlink_status(folder, ec);

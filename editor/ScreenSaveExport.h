@@ -1,20 +1,21 @@
-// Prepares the "ScreenSave" folder beside the editor: the screensaver program copied as
-// "ScreenSave.scr" and the scene as "basa.dll".
+// Prepares the "ScreenSave" folder beside the editor (or, when the editor's folder cannot be
+// written, in the user's data folder): the screensaver program copied as "ScreenSave.scr"
+// and the scene as "basa.dll".
 #pragma once
 
 #include <filesystem>
 
 #include "scene/Result.h"
 #include "scene/Scene.h"
+#include "scene/UserFolders.h"
 
 namespace orvel {
 
-inline constexpr const char* kExportFolder = "ScreenSave";
 inline constexpr const char* kShippedSaver = "Nimbrel.dll";
 inline constexpr const char* kExportedSaver = "ScreenSave.scr";
 inline constexpr const char* kExportedScene = "basa.dll";
 
-// Creates "ScreenSave" in `editorDir` when missing (refuses one that is not a real
+// Creates "ScreenSave" in ExportHome(editorDir) when missing (refuses one that is not a real
 // folder), deletes the files directly inside it (links as links, sub-folders stay),
 // copies "Nimbrel.dll" there as "ScreenSave.scr" with its permissions and writes the
 // scene as "basa.dll". Stops at the first failing step; earlier steps stay done.

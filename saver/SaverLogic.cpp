@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "scene/Numbers.h"
+#include "scene/UserFolders.h"
 
 namespace orvel::saver {
 
@@ -78,6 +79,13 @@ std::optional<std::filesystem::path> FindFileNoCase(const std::filesystem::path&
   if (found.empty()) return std::nullopt;
   std::sort(found.begin(), found.end());  // the same pick on every run
   return found.front();
+}
+
+std::optional<std::filesystem::path> FindSceneFile(const std::filesystem::path& programDir) {
+  if (auto beside = FindFileNoCase(programDir, "Basa.dll")) return beside;
+  const std::filesystem::path exported = UserExportFolder();
+  if (exported.empty()) return std::nullopt;
+  return FindFileNoCase(exported, "Basa.dll");
 }
 
 }  // namespace orvel::saver

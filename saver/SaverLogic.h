@@ -38,4 +38,8 @@ float SettingValue(std::string_view text, char sep);
 std::optional<std::filesystem::path> FindFileNoCase(const std::filesystem::path& dir,
                                                     std::string_view name);
 
+// The scene to show: "Basa.dll" in `programDir`, else the scene the editor exported into
+// the user's data folder.
+std::optional<std::filesystem::path> FindSceneFile(const std::filesystem::path& programDir);
+
 }  // namespace orvel::saver

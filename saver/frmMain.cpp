@@ -72,7 +72,7 @@ void frmMain::RestoreCursor() { saver::RestoreCursor(AppCursor(), SavedCursorCou
 void frmMain::Form_Load() {
   HideCursor();
   // The scene is read this once; a missing or unreadable file leaves it as it was.
-  if (auto file = FindFileNoCase(programDir_, "Basa.dll")) {
+  if (auto file = FindSceneFile(programDir_)) {
     if (auto read = ReadSceneFile(*file)) orvel::Scene = std::move(read).value();
   }
 }

@@ -13,6 +13,9 @@ PACKAGES=(
   libftgl-dev libfreetype-dev libfontconfig-dev fontconfig fonts-comic-neue fonts-dejavu-core
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick
+  libx11-dev librsvg2-bin
+  desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl libxml2-utils
+  dpkg-dev lintian
 )
 
 missing=()

@@ -1,8 +1,10 @@
 // The screensaver export: folder handling, the two files, links and failures.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -76,6 +78,43 @@ TEST_F(ScreenSaveExport, CreatesTheFolderWithTheTwoFiles) {
   const fs::perms p = fs::status(folder / "ScreenSave.scr").permissions();
   EXPECT_NE(p & fs::perms::owner_exec, fs::perms::none);
   EXPECT_EQ(p, fs::status(editor / "Nimbrel.dll").permissions());
+}
+
+// An installed editor: its folder belongs to the system. The export runs as a user who
+// cannot write there (the superuser drops to "nobody" in a child process for it).
+TEST_F(ScreenSaveExport, AnEditorFolderTheUserCannotWriteExportsIntoTheDataFolder) {
+  ShipSaver();
+  const fs::path data = root / "data";
+  fs::create_directories(data);
+  fs::permissions(data, fs::perms::all);
+  fs::permissions(root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read |
+                             fs::perms::others_exec;
+  const bool superuser = ::geteuid() == 0;
+  if (!superuser) fs::permissions(editor, readOnly);
+  const pid_t child = ::fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    if (superuser && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    const Status st = ExportScreenSaver(editor, SampleScene());
+    if (!st) std::fprintf(stderr, "export: %s\n", st.error().c_str());
+    ::_exit(st ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  fs::permissions(editor, fs::perms::owner_all);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_FALSE(fs::exists(folder));
+  const fs::path exported = data / "orvel" / "ScreenSave";
+  EXPECT_EQ(Names(exported), (std::set<std::string>{"ScreenSave.scr", "basa.dll"}));
+  EXPECT_EQ(Bytes(exported / "ScreenSave.scr"), Bytes(editor / "Nimbrel.dll"));
+  auto back = ReadSceneFile(exported / "basa.dll");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back.value(), SampleScene());
 }
 
 TEST_F(ScreenSaveExport, SceneBytesEqualASaveIntoANewFile) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -170,4 +171,23 @@ TEST(CursorCounter, HideFromZeroLeavesTheCursorHiddenOnceAndRestoreShowsIt) {
   RestoreCursor(c, saved);
   EXPECT_TRUE(c.Visible());
   EXPECT_TRUE(seen.back());
+}
+
+// The scene beside the program first, then the editor's export in the user's data folder.
+TEST_F(SceneFileSearch, BesideTheProgramThenTheUsersExport) {
+  const fs::path program = dir / "program";
+  const fs::path exported = dir / "data" / "orvel" / "ScreenSave";
+  fs::create_directories(program);
+  fs::create_directories(exported);
+  const char* old = std::getenv("XDG_DATA_HOME");
+  const std::string previous = old ? old : "";
+  const std::string data = (dir / "data").string();
+  ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+
+  EXPECT_FALSE(FindSceneFile(program));
+  std::ofstream(exported / "basa.dll") << "x";
+  EXPECT_EQ(FindSceneFile(program), exported / "basa.dll");
+  std::ofstream(program / "Basa.dll") << "x";
+  EXPECT_EQ(FindSceneFile(program), program / "Basa.dll");
+  ::setenv("XDG_DATA_HOME", previous.c_str(), 1);
 }

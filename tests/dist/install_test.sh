@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Installs the build into a staging prefix and checks what a desktop sees there: the
+# layout, the desktop entry, the scene file type and the thumbnailer entry.
+# Usage: install_test.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+BUILD="$(realpath "$1")"
+SRC="$(realpath "$2")"
+STAGE="$(mktemp -d)"
+trap 'rm -rf "$STAGE"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake --install "$BUILD" --prefix "$STAGE/usr" > "$STAGE/install.log"
+cd "$STAGE/usr"
+
+# Programs: two commands, the rest in the private folder, links relative.
+for f in bin/orvel-scene libexec/orvel/orvel libexec/orvel/screensaver; do
+  [[ -f $f && ! -L $f && -x $f ]] || fail "$f is not an installed program"
+done
+for link in bin/orvel:../libexec/orvel/orvel libexec/orvel/Nimbrel.dll:screensaver \
+            libexec/xscreensaver/orvel-screensaver:../orvel/screensaver; do
+  name="${link%%:*}"
+  [[ -L $name ]] || fail "$name is not a link"
+  [[ $(readlink "$name") == "${link#*:}" ]] || fail "$name points to $(readlink "$name")"
+  [[ -x $name ]] || fail "$name does not reach a program"
+done
+# The editor finds the screensaver copy beside its real binary.
+[[ $(readlink -f bin/orvel) == "$STAGE/usr/libexec/orvel/orvel" ]] || fail "bin/orvel resolves elsewhere"
+[[ -e "$(dirname "$(readlink -f bin/orvel)")/Nimbrel.dll" ]] || fail "no Nimbrel.dll beside the editor"
+
+for f in share/applications/orvel.desktop share/mime/packages/orvel.xml \
+         share/thumbnailers/orvel.thumbnailer share/xscreensaver/config/orvel-screensaver.xml \
+         share/icons/hicolor/scalable/apps/orvel.svg share/man/man1/orvel.1.gz \
+         share/man/man1/orvel-scene.1.gz share/man/man6/orvel-screensaver.6.gz \
+         share/doc/orvel/copyright share/doc/orvel/changelog.gz; do
+  [[ -s $f ]] || fail "$f is missing"
+done
+for size in 16 22 24 32 48 64 128 256; do
+  png="share/icons/hicolor/${size}x${size}/apps/orvel.png"
+  [[ -s $png ]] || fail "$png is missing"
+  [[ $(identify -format '%wx%h' "$png") == "${size}x${size}" ]] || fail "$png is not ${size}x${size}"
+done
+for page in share/man/man1/orvel.1.gz share/man/man1/orvel-scene.1.gz share/man/man6/orvel-screensaver.6.gz; do
+  gzip -t "$page" || fail "$page is not gzip"
+  zcat "$page" | head -1 | grep -q '^\.TH ' || fail "$page has no title line"
+done
+# Nothing beyond the listed places (no test programs, no build leftovers).
+unexpected=$(find . -type f -o -type l | grep -Ev '^\./(bin/orvel|bin/orvel-scene|libexec/orvel/(orvel|screensaver|Nimbrel\.dll)|libexec/xscreensaver/orvel-screensaver|share/(applications|mime/packages|thumbnailers|xscreensaver/config|icons/hicolor|man/man[16]|doc/orvel)/.*)$' || true)
+[[ -z $unexpected ]] || fail "unexpected files installed: $unexpected"
+
+# The desktop entry is valid and says what the desktop needs.
+desktop-file-validate share/applications/orvel.desktop || fail "desktop-file-validate"
+grep -qx 'Exec=orvel %f' share/applications/orvel.desktop || fail "Exec line"
+grep -qx 'MimeType=application/x-orvel-scene;' share/applications/orvel.desktop || fail "MimeType line"
+grep -qx 'Categories=Graphics;3DGraphics;Qt;' share/applications/orvel.desktop || fail "Categories line"
+for key in Name GenericName Comment; do
+  grep -q "^$key\[ru\]=" share/applications/orvel.desktop || fail "no Russian $key"
+done
+
+# The file type as the desktop sees it: by name, and by signature without a name.
+update-mime-database "$STAGE/usr/share/mime" > "$STAGE/mime.log" 2>&1 || fail "update-mime-database: $(cat "$STAGE/mime.log")"
+cp "$SRC/examples/demo.3dx" "$STAGE/demo.3dx"
+cp "$SRC/examples/demo.3dx" "$STAGE/no-extension"
+head -c 28053 /dev/zero > "$STAGE/unsigned.3dx"
+query() {
+  env -u XDG_CURRENT_DESKTOP XDG_DATA_HOME="$STAGE/nohome" XDG_DATA_DIRS="$1" \
+    xdg-mime query filetype "$2" 2>/dev/null || true
+}
+for f in demo.3dx no-extension unsigned.3dx; do
+  got=$(query "$STAGE/usr/share" "$STAGE/$f")
+  [[ $got == application/x-orvel-scene ]] || fail "$f is seen as '$got'"
+done
+got=$(query "$STAGE/elsewhere" "$STAGE/demo.3dx")
+[[ $got != application/x-orvel-scene ]] || fail "the type is known without the staged database"
+
+# The thumbnailer entry names the program and a size, and serves the type.
+t=share/thumbnailers/orvel.thumbnailer
+grep -qx '\[Thumbnailer Entry\]' $t || fail "thumbnailer group"
+grep -qx 'TryExec=orvel-scene' $t || fail "thumbnailer TryExec"
+grep -q '^Exec=orvel-scene thumbnail .*%i.*%o' $t || fail "thumbnailer Exec"
+grep -qx 'MimeType=application/x-orvel-scene;' $t || fail "thumbnailer MimeType"
+
+# The xscreensaver description is well-formed XML naming the hack link.
+xmllint --noout share/xscreensaver/config/orvel-screensaver.xml 2>/dev/null ||
+  python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' \
+    share/xscreensaver/config/orvel-screensaver.xml || fail "hack config is not XML"
+grep -q '<screensaver name="orvel-screensaver"' share/xscreensaver/config/orvel-screensaver.xml ||
+  fail "hack config names another program"
+echo "install layout OK"

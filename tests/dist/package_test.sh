@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the Debian package, checks its contents and dependencies, and runs lintian on it.
+# Usage: package_test.sh BUILD_DIR
+set -euo pipefail
+BUILD="$1"
+OUT="$(mktemp -d)"
+trap 'rm -rf "$OUT"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cpack --config "$BUILD/CPackConfig.cmake" -G DEB -B "$OUT" > "$OUT/cpack.log" 2>&1 ||
+  { cat "$OUT/cpack.log"; fail "cpack"; }
+debs=("$OUT"/orvel_*.deb)
+[[ -f ${debs[0]} ]] || fail "no package made"
+deb="${debs[0]}"
+
+list=$(dpkg-deb -c "$deb" | awk '{print $6 ($7 ? " " $7 " " $8 : "")}')
+for want in ./usr/bin/orvel-scene "./usr/bin/orvel -> ../libexec/orvel/orvel" \
+            ./usr/libexec/orvel/orvel ./usr/libexec/orvel/screensaver \
+            "./usr/libexec/orvel/Nimbrel.dll -> screensaver" \
+            "./usr/libexec/xscreensaver/orvel-screensaver -> ../orvel/screensaver" \
+            ./usr/share/applications/orvel.desktop ./usr/share/mime/packages/orvel.xml \
+            ./usr/share/thumbnailers/orvel.thumbnailer \
+            ./usr/share/xscreensaver/config/orvel-screensaver.xml \
+            ./usr/share/icons/hicolor/48x48/apps/orvel.png \
+            ./usr/share/icons/hicolor/scalable/apps/orvel.svg \
+            ./usr/share/man/man1/orvel.1.gz ./usr/share/man/man1/orvel-scene.1.gz \
+            ./usr/share/man/man6/orvel-screensaver.6.gz ./usr/share/doc/orvel/copyright \
+            ./usr/share/doc/orvel/changelog.gz; do
+  grep -qxF -- "$want" <<<"$list" || fail "package lacks '$want'"
+done
+if grep -q '_test\|gltest\|bench' <<<"$list"; then fail "package holds test programs"; fi
+
+# Dependencies come from the libraries the programs link (dpkg-shlibdeps).
+depends=$(dpkg-deb -f "$deb" Depends)
+for lib in libc6 libqt6widgets6 libqt6core6 libftgl2 libglu1-mesa libegl1; do
+  grep -q "\b$lib\b" <<<"$depends" || fail "Depends lacks $lib: $depends"
+done
+
+# lintian: no errors (warnings are shown, not fatal).
+report=$(lintian "$deb" 2>&1 || true)
+echo "$report"
+if grep -q '^E: ' <<<"$report"; then fail "lintian reports errors"; fi
+echo "package OK"
