@@ -13,14 +13,17 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QFont>
+#include <QFontMetrics>
 #include <QPalette>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <algorithm>
 
+#include "editor/PanelScrollBar.h"
 #include "editor/Twips.h"
 #include "editor/frmColor.h"
-
+#include "scene/Numbers.h"
 
 namespace orvel {
 
@@ -47,13 +50,26 @@ class frmMain::PanelSide : public MainPanel {
 namespace {
 
 QScrollBar* MakeBar(QWidget* parent, Qt::Orientation o, int min, int max, int value) {
-  auto* bar = new QScrollBar(o, parent);
+  auto* bar = new PanelScrollBar(o, parent);
   bar->setRange(min, max);
   bar->setSingleStep(1);
   bar->setPageStep(1);
   bar->setValue(value);
   bar->setFocusPolicy(Qt::StrongFocus);
   return bar;
+}
+
+// The width in pixels of the widest read-out Value / divisor for Value 0..max, in either
+// decimal separator.
+int WidestReadout(const QFont& font, int max, int divisor) {
+  const QFontMetrics fm(font);
+  int widest = 0;
+  for (char sep : {'.', ','})
+    for (int v = 0; v <= max; ++v)
+      widest = std::max(widest,
+                        fm.horizontalAdvance(QString::fromStdString(
+                            ShortestText(static_cast<double>(v) / divisor, sep))));
+  return widest;
 }
 
 QLabel* MakeLabel(QWidget* parent, const QString& text) {
@@ -128,9 +144,11 @@ void frmMain::BuildControls() {
   Pic1 = new QWidget(Client);
   Pic1->setAutoFillBackground(true);
   {
-    // The panel's controls are placed for an 8-point dialog font; a larger default
-    // font would make neighbouring read-outs run into each other.
+    // The panel's controls are placed for an 8-point sans dialog face of Arial's
+    // widths (fontconfig gives its metric twin); a larger or wider face would make
+    // neighbouring read-outs run into each other.
     QFont f = Pic1->font();
+    f.setFamily(QStringLiteral("Arial"));
     f.setPointSizeF(8);
     Pic1->setFont(f);
   }
@@ -151,6 +169,10 @@ void frmMain::BuildControls() {
 
   SBar = new QStatusBar(Client);
   SBar->setSizeGripEnabled(false);
+  // The view runs on under the bar: the bar paints its own background in the window
+  // colour, so its texts stay readable over any scene.
+  SBar->setBackgroundRole(QPalette::Window);
+  SBar->setAutoFillBackground(true);
   const int panelTwips[3] = {3000, 1440, 1440};
   for (int i = 0; i < 3; ++i) {
     SBarPanels[i] = new QLabel(SBar);
@@ -250,13 +272,19 @@ void frmMain::BuildPanel() {
     QScrollBar** bars[3] = {&VScroll4, &VScroll5, &VScroll6};
     QLabel** labels[3] = {&Label12, &Label13, &Label14};
     const char* names[3] = {"X", "Y", "Z"};
+    // The three read-outs stand side by side: each gets the room of its widest value,
+    // centred under its bar, so "29.99" next to "29.99" stays apart.
+    const int room = WidestReadout(f->font(), 3000, 100);
     for (int i = 0; i < 3; ++i) {
       const double left = 150 + i * 420;
       caption_at(f, names[i], left + 60, 270);
       *bars[i] = MakeBar(f, Qt::Vertical, 0, 3000, 0);
       place(*bars[i], left, 510, 255, 1380);
       *labels[i] = MakeLabel(f, QStringLiteral("0"));
-      (*labels[i])->move(TwipsToPixels(left), TwipsToPixels(1950));
+      (*labels[i])->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+      (*labels[i])->setFixedSize(room, (*labels[i])->height());
+      const int centre = TwipsToPixels(left) + TwipsToPixels(255) / 2;
+      (*labels[i])->move(centre - room / 2, TwipsToPixels(1950));
     }
     caption_at(f, "Угол", 120, 2310);
     txtAngel = new QLineEdit(QStringLiteral("0"), f);
@@ -271,10 +299,6 @@ void frmMain::BuildPanel() {
   // "Камера": column caption at the left, three bars with read-outs at their right.
   {
     QGroupBox* f = Frames[4];
-    QLabel* column = new QLabel(QStringLiteral("  X          Y          Z"), f);
-    column->setWordWrap(true);
-    column->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    place(column, 60, 255, 360, 1035);
     struct Row {
       QScrollBar** bar;
       QLabel** label;
@@ -282,8 +306,11 @@ void frmMain::BuildPanel() {
       const char* readout;
     } rows[3] = {{&HScroll6, &Label18, -10, "-1"}, {&HScroll7, &Label19, 30, "3"},
                  {&HScroll8, &Label20, 100, "10"}};
+    const char* letters[3] = {"X", "Y", "Z"};
     for (int i = 0; i < 3; ++i) {
       const double top = 270 + i * 345;
+      // The column caption "X Y Z" as one letter beside each bar.
+      caption_at(f, letters[i], 180, top + 15);
       *rows[i].bar = MakeBar(f, Qt::Horizontal, -300, 300, rows[i].value);
       place(*rows[i].bar, 480, top, 2100, 240);
       *rows[i].label = MakeLabel(f, QString::fromUtf8(rows[i].readout));

@@ -76,7 +76,9 @@ frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindow
   Label2 = StageLabel(this, QStringLiteral("Загрузка..."), 27.75, 0x00D5612F);
   Label2->setGeometry(TwipRect(240, 2280, 2655, 735));
   lblLoad = StageLabel(this, QString(), 18, 0x00D5612F);
-  lblLoad->setGeometry(TwipRect(2760, 2520, 2535, 1215));
+  // Three wrapped lines of the 18-point face need a little more than the 1215 twips
+  // the form was drawn with.
+  lblLoad->setGeometry(TwipRect(2760, 2520, 2535, 1260));
   lblLoad->setWordWrap(true);
   lblLoad->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 

@@ -11,6 +11,7 @@ PACKAGES=(
   qt6-base-dev libqt6opengl6-dev
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-dev libegl-mesa0
   libftgl-dev libfreetype-dev libfontconfig-dev fontconfig fonts-comic-neue fonts-dejavu-core
+  fonts-liberation qt6-translations-l10n  # the forms' faces by their metrics; Qt's dialogs in Russian
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick
   libx11-dev librsvg2-bin
