@@ -149,22 +149,7 @@ void Commands::mnuHAbout_Click() { AboutForm().ShowModal(); }
 
 // --- Toolbar -------------------------------------------------------------------------
 
-void Commands::ResetPanel() {
-  frmMain& f = form_;
-  f.VScroll1->setValue(150);
-  f.txt3dtext->setEnabled(false);
-  f.VScroll2->setValue(150);
-  f.VScroll3->setValue(150);
-  f.VScroll4->setValue(1);
-  f.VScroll5->setValue(1);
-  f.VScroll6->setValue(1);
-  for (QScrollBar* b : {f.HScroll1, f.HScroll2, f.HScroll3, f.HScroll4, f.HScroll5, f.HScrollR})
-    b->setValue(100);
-  for (QScrollBar* b :
-       {f.HScroll1, f.HScroll2, f.HScroll3, f.HScroll4, f.HScroll5, f.HScroll9, f.HScrollR})
-    b->setEnabled(true);
-  f.txtAngel->setText(QStringLiteral("0"));
-}
+void Commands::ResetPanel() { form_.ResetPanel(frmMain::PanelReset::ForCreate); }
 
 bool Commands::RunCreate(const QString& key) {
   frmMain& f = form_;

@@ -23,6 +23,7 @@
 #include "editor/PanelScrollBar.h"
 #include "editor/Twips.h"
 #include "editor/frmColor.h"
+#include "render/PanelBinding.h"
 #include "scene/Numbers.h"
 
 namespace orvel {
@@ -70,6 +71,12 @@ int WidestReadout(const QFont& font, int max, int divisor) {
                         fm.horizontalAdvance(QString::fromStdString(
                             ShortestText(static_cast<double>(v) / divisor, sep))));
   return widest;
+}
+
+// A bar of the panel or the camera at its design range and value.
+QScrollBar* MakeBar(QWidget* parent, Qt::Orientation o, PanelBar which) {
+  const BarDesign& d = DesignOf(which);
+  return MakeBar(parent, o, d.min, d.max, d.value);
 }
 
 QLabel* MakeLabel(QWidget* parent, const QString& text) {
@@ -234,16 +241,19 @@ void frmMain::BuildPanel() {
       QScrollBar** bar;
       QLabel** label;
       const char* caption;
-      int max, value;
+      PanelBar which;
       const char* readout;
-    } rows[7] = {{&HScrollR, &Label7, "R", 1200, 100, "1"},  {&HScroll1, &Label8, "r", 1200, 100, "1"},
-                 {&HScroll2, &Label9, "H", 1200, 600, "1"},  {&HScroll9, &Label22, "RI", 100, 4, "4"},
-                 {&HScroll3, &Label15, "X", 1200, 100, "1"}, {&HScroll4, &Label16, "Y", 1200, 100, "1"},
-                 {&HScroll5, &Label17, "Z", 1200, 100, "1"}};
+    } rows[7] = {{&HScrollR, &Label7, "R", PanelBar::HScrollR, "1"},
+                 {&HScroll1, &Label8, "r", PanelBar::HScroll1, "1"},
+                 {&HScroll2, &Label9, "H", PanelBar::HScroll2, "1"},
+                 {&HScroll9, &Label22, "RI", PanelBar::HScroll9, "4"},
+                 {&HScroll3, &Label15, "X", PanelBar::HScroll3, "1"},
+                 {&HScroll4, &Label16, "Y", PanelBar::HScroll4, "1"},
+                 {&HScroll5, &Label17, "Z", PanelBar::HScroll5, "1"}};
     for (int i = 0; i < 7; ++i) {
       const double top = 270 + i * 270;
       caption_at(f, rows[i].caption, 120, top + 15);
-      *rows[i].bar = MakeBar(f, Qt::Horizontal, 0, rows[i].max, rows[i].value);
+      *rows[i].bar = MakeBar(f, Qt::Horizontal, rows[i].which);
       place(*rows[i].bar, 480, top, 2100, 240);
       *rows[i].label = MakeLabel(f, QString::fromUtf8(rows[i].readout));
       (*rows[i].label)->move(TwipsToPixels(2640), TwipsToPixels(top + 15));
@@ -254,12 +264,13 @@ void frmMain::BuildPanel() {
   {
     QGroupBox* f = Frames[1];
     QScrollBar** bars[3] = {&VScroll1, &VScroll2, &VScroll3};
+    const PanelBar which[3] = {PanelBar::VScroll1, PanelBar::VScroll2, PanelBar::VScroll3};
     QLabel** labels[3] = {&Label3, &Label4, &Label5};
     const char* names[3] = {"X", "Y", "Z"};
     for (int i = 0; i < 3; ++i) {
       const double left = 240 + i * 480;
       caption_at(f, names[i], left + 60, 270);
-      *bars[i] = MakeBar(f, Qt::Vertical, 0, 300, 150);
+      *bars[i] = MakeBar(f, Qt::Vertical, which[i]);
       place(*bars[i], left, 510, 255, 1800);
       *labels[i] = MakeLabel(f, QStringLiteral("150"));
       (*labels[i])->move(TwipsToPixels(left), TwipsToPixels(2370));
@@ -270,15 +281,16 @@ void frmMain::BuildPanel() {
   {
     QGroupBox* f = Frames[2];
     QScrollBar** bars[3] = {&VScroll4, &VScroll5, &VScroll6};
+    const PanelBar which[3] = {PanelBar::VScroll4, PanelBar::VScroll5, PanelBar::VScroll6};
     QLabel** labels[3] = {&Label12, &Label13, &Label14};
     const char* names[3] = {"X", "Y", "Z"};
     // The three read-outs stand side by side: each gets the room of its widest value,
     // centred under its bar, so "29.99" next to "29.99" stays apart.
-    const int room = WidestReadout(f->font(), 3000, 100);
+    const int room = WidestReadout(f->font(), DesignOf(PanelBar::VScroll4).max, 100);
     for (int i = 0; i < 3; ++i) {
       const double left = 150 + i * 420;
       caption_at(f, names[i], left + 60, 270);
-      *bars[i] = MakeBar(f, Qt::Vertical, 0, 3000, 0);
+      *bars[i] = MakeBar(f, Qt::Vertical, which[i]);
       place(*bars[i], left, 510, 255, 1380);
       *labels[i] = MakeLabel(f, QStringLiteral("0"));
       (*labels[i])->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -287,12 +299,12 @@ void frmMain::BuildPanel() {
       (*labels[i])->move(centre - room / 2, TwipsToPixels(1950));
     }
     caption_at(f, "Угол", 120, 2310);
-    txtAngel = new QLineEdit(QStringLiteral("0"), f);
+    txtAngel = new QLineEdit(QString::fromUtf8(kAngelDesignText), f);
     place(txtAngel, 600, 2250, 735, 300);
   }
 
   // "Текст".
-  txt3dtext = new QLineEdit(QStringLiteral("Text"), Frames[3]);
+  txt3dtext = new QLineEdit(QString::fromUtf8(k3dTextDesignText), Frames[3]);
   place(txt3dtext, 120, 240, 3015, 300);
   txt3dtext->setEnabled(false);
 
@@ -302,16 +314,17 @@ void frmMain::BuildPanel() {
     struct Row {
       QScrollBar** bar;
       QLabel** label;
-      int value;
+      PanelBar which;
       const char* readout;
-    } rows[3] = {{&HScroll6, &Label18, -10, "-1"}, {&HScroll7, &Label19, 30, "3"},
-                 {&HScroll8, &Label20, 100, "10"}};
+    } rows[3] = {{&HScroll6, &Label18, PanelBar::HScroll6, "-1"},
+                 {&HScroll7, &Label19, PanelBar::HScroll7, "3"},
+                 {&HScroll8, &Label20, PanelBar::HScroll8, "10"}};
     const char* letters[3] = {"X", "Y", "Z"};
     for (int i = 0; i < 3; ++i) {
       const double top = 270 + i * 345;
       // The column caption "X Y Z" as one letter beside each bar.
       caption_at(f, letters[i], 180, top + 15);
-      *rows[i].bar = MakeBar(f, Qt::Horizontal, -300, 300, rows[i].value);
+      *rows[i].bar = MakeBar(f, Qt::Horizontal, rows[i].which);
       place(*rows[i].bar, 480, top, 2100, 240);
       *rows[i].label = MakeLabel(f, QString::fromUtf8(rows[i].readout));
       (*rows[i].label)->move(TwipsToPixels(2640), TwipsToPixels(top + 15));

@@ -212,6 +212,11 @@ class frmMain : public QMainWindow, public LumenEvents {
 
   // Copies the selected object into the panel controls.
   void ShowObjectInPanel();
+  // The panel reset that a pick (ShowObjectInPanel) and a create command start with:
+  // position bars to the origin, axis bars to 0.01, size and scale bars to 1.00 and
+  // enabled, txt3dtext disabled, the angle "0". Only a create enables HScroll9 too.
+  enum class PanelReset { ForPick, ForCreate };
+  void ResetPanel(PanelReset reset);
   // Shows Shape<n> (1..7) and hides the others, in order Shape1..Shape7.
   void ShowHighlight(int n);
   // Both object lists without a selected item (ComboTupe first).

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "editor/frmMain.h"
+#include "render/PanelBinding.h"
 #include "scene/Numbers.h"
 #include "scene/SharedState.h"
 
@@ -30,13 +31,9 @@ void ShowOnBar(QScrollBar* bar, double product) {
   bar->setValue(value);
 }
 
-void ShowPosition(QScrollBar* bar, float field) { ShowOnBar(bar, (double(field) + 15.0) * 10.0); }
-void ShowHundredths(QScrollBar* bar, float field) { ShowOnBar(bar, double(field) * 100.0); }
-void ShowCount(QScrollBar* bar, int32_t field) { ShowOnBar(bar, double(field)); }
-
 }  // namespace
 
-void frmMain::ShowObjectInPanel() {
+void frmMain::ResetPanel(PanelReset reset) {
   VScroll1->setValue(150);
   txt3dtext->setEnabled(false);
   VScroll2->setValue(150);
@@ -45,49 +42,39 @@ void frmMain::ShowObjectInPanel() {
   VScroll5->setValue(1);
   VScroll6->setValue(1);
   for (QScrollBar* b : {HScroll1, HScroll2, HScroll3, HScroll4, HScroll5, HScrollR}) b->setValue(100);
-  for (QScrollBar* b : {HScroll1, HScroll2, HScroll3, HScroll4, HScroll5, HScrollR}) b->setEnabled(true);
+  // A create command enables the rings bar too; a pick leaves it as it is.
+  for (QScrollBar* b : {HScroll1, HScroll2, HScroll3, HScroll4, HScroll5, HScroll9, HScrollR}) {
+    if (b == HScroll9 && reset != PanelReset::ForCreate) continue;
+    b->setEnabled(true);
+  }
   txtAngel->setText(QStringLiteral("0"));
+}
+
+void frmMain::ShowObjectInPanel() {
+  ResetPanel(PanelReset::ForPick);
 
   const int32_t slot = CurrentSlot;
   if (slot < 0 || slot >= kSlots) return;
   const char sep = DecimalSeparator();
   WithTable(Scene, CurrentKind, [&](auto& t) {
     using T = std::decay_t<decltype(t)>;
-    ShowPosition(VScroll1, t.X[slot]);
-    ShowPosition(VScroll2, t.Y[slot]);
-    ShowPosition(VScroll3, t.Z[slot]);
-    if constexpr (std::is_same_v<T, SphereSlots>) {
-      ShowHundredths(HScrollR, t.Radius[slot]);
-    } else if constexpr (std::is_same_v<T, ConeSlots>) {
-      ShowHundredths(HScrollR, t.BaseRadius[slot]);
-      ShowHundredths(HScroll1, t.Height[slot]);
-    } else if constexpr (std::is_same_v<T, CubeSlots> || std::is_same_v<T, IcosahedronSlots> ||
-                         std::is_same_v<T, TetrahedronSlots>) {
-      ShowHundredths(HScrollR, t.Size[slot]);
-    } else if constexpr (std::is_same_v<T, BoxSlots>) {
-      ShowHundredths(HScrollR, t.Width[slot]);
-      ShowHundredths(HScroll1, t.Height[slot]);
-      ShowHundredths(HScroll2, t.Depth[slot]);
-    } else if constexpr (std::is_same_v<T, CylinderSlots>) {
-      ShowHundredths(HScrollR, t.BaseRadius[slot]);
-      ShowHundredths(HScroll1, t.TopRadius[slot]);
-      ShowHundredths(HScroll2, t.Height[slot]);
-    } else if constexpr (std::is_same_v<T, TextSlots>) {
-      ShowHundredths(HScroll2, t.Height[slot]);
-    } else if constexpr (std::is_same_v<T, TorusSlots>) {
-      ShowHundredths(HScrollR, t.InnerRadius[slot]);
-      ShowHundredths(HScroll1, t.OuterRadius[slot]);
-      ShowHundredths(HScroll2, t.Sides[slot]);
-      ShowCount(HScroll9, t.Rings[slot]);
+    for (const Binding<T>& b : kPanelBindings<T>) {
+      switch (b.mapping) {
+        case Mapping::Position:
+        case Mapping::Hundredths:
+          ShowOnBar(Bar(b.bar), ShownProduct(b.mapping, (t.*b.single)[slot]));
+          break;
+        case Mapping::Count:
+          ShowOnBar(Bar(b.bar), ShownProduct(b.mapping, (t.*b.whole)[slot]));
+          break;
+        case Mapping::AngleText:
+          txtAngel->setText(QString::fromStdString(AngleText((t.*b.single)[slot], sep)));
+          break;
+        case Mapping::String:
+          txt3dtext->setText(QString::fromStdString((t.*b.text)[slot]));
+          break;
+      }
     }
-    ShowHundredths(HScroll3, t.ScaleX[slot]);
-    ShowHundredths(HScroll4, t.ScaleY[slot]);
-    ShowHundredths(HScroll5, t.ScaleZ[slot]);
-    ShowHundredths(VScroll4, t.AxisX[slot]);
-    ShowHundredths(VScroll5, t.AxisY[slot]);
-    ShowHundredths(VScroll6, t.AxisZ[slot]);
-    txtAngel->setText(QString::fromStdString(AngleText(t.Angle[slot], sep)));
-    if constexpr (std::is_same_v<T, TextSlots>) txt3dtext->setText(QString::fromStdString(t.Text[slot]));
   });
 }
 

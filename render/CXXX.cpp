@@ -12,6 +12,7 @@
 #include "scene/Numbers.h"
 #include "scene/SceneOps.h"
 #include "scene/SharedState.h"
+#include "render/PanelBinding.h"
 #include "render/ViewSetUp.h"
 
 namespace orvel {
@@ -200,55 +201,10 @@ void CXXX::StoreObjectFromPanel() {
   const int32_t slot = CurrentSlot;
   if (!ValidSlot(slot)) return;
 
-  auto value = [&](PanelBar b) { return panel_.Value(b); };
-  auto position = [&](PanelBar b) { return static_cast<float>(value(b) / 10.0 - 15); };
-  auto hundredths = [&](PanelBar b) { return static_cast<float>(value(b) / 100.0); };
-  const std::optional<float> angle =
-      ParseRegionalSingle(panel_.txtAngel(), panel_.DecimalSeparator());
-
   WithTable(Scene, CurrentKind, [&](auto& t) {
     using Table = std::remove_reference_t<decltype(t)>;
-    if constexpr (!std::is_same_v<Table, TextSlots>) panel_.SetSolidChecked(t.Wire[slot] == 1);
-
-    t.X[slot] = position(PanelBar::VScroll1);
-    t.Y[slot] = position(PanelBar::VScroll2);
-    t.Z[slot] = position(PanelBar::VScroll3);
-
-    if constexpr (std::is_same_v<Table, SphereSlots>) {
-      t.Radius[slot] = hundredths(PanelBar::HScrollR);
-    } else if constexpr (std::is_same_v<Table, ConeSlots>) {
-      t.BaseRadius[slot] = hundredths(PanelBar::HScrollR);
-      t.Height[slot] = hundredths(PanelBar::HScroll1);
-    } else if constexpr (std::is_same_v<Table, CubeSlots> ||
-                         std::is_same_v<Table, IcosahedronSlots> ||
-                         std::is_same_v<Table, TetrahedronSlots>) {
-      t.Size[slot] = hundredths(PanelBar::HScrollR);
-    } else if constexpr (std::is_same_v<Table, BoxSlots>) {
-      t.Width[slot] = hundredths(PanelBar::HScrollR);
-      t.Height[slot] = hundredths(PanelBar::HScroll1);
-      t.Depth[slot] = hundredths(PanelBar::HScroll2);
-    } else if constexpr (std::is_same_v<Table, CylinderSlots>) {
-      t.BaseRadius[slot] = hundredths(PanelBar::HScrollR);
-      t.TopRadius[slot] = hundredths(PanelBar::HScroll1);
-      t.Height[slot] = hundredths(PanelBar::HScroll2);
-    } else if constexpr (std::is_same_v<Table, TextSlots>) {
-      t.Height[slot] = hundredths(PanelBar::HScroll2);
-      t.Text[slot] = panel_.txt3dtext();
-    } else if constexpr (std::is_same_v<Table, TorusSlots>) {
-      t.InnerRadius[slot] = hundredths(PanelBar::HScrollR);
-      t.OuterRadius[slot] = hundredths(PanelBar::HScroll1);
-      t.Sides[slot] = hundredths(PanelBar::HScroll2);
-      t.Rings[slot] = value(PanelBar::HScroll9);
-    }
-
-    t.ScaleX[slot] = hundredths(PanelBar::HScroll3);
-    t.ScaleY[slot] = hundredths(PanelBar::HScroll4);
-    t.ScaleZ[slot] = hundredths(PanelBar::HScroll5);
-    t.AxisX[slot] = hundredths(PanelBar::VScroll4);
-    t.AxisY[slot] = hundredths(PanelBar::VScroll5);
-    t.AxisZ[slot] = hundredths(PanelBar::VScroll6);
-    // The text box's own check turns a text that is no number into "0".
-    t.Angle[slot] = angle.value_or(0.0f);
+    if constexpr (kMirrorsWire<Table>) panel_.SetSolidChecked(t.Wire[slot] == 1);
+    StoreBindings(panel_, t, slot);
   });
 }
 

@@ -11,6 +11,7 @@
 
 #include "export/SaveViewBMP.h"
 #include "render/CXXX.h"
+#include "render/DesignPanel.h"
 #include "render/LumenOffscreen.h"
 #include "render/ModelFile.h"
 #include "scene/SceneFile.h"
@@ -64,34 +65,6 @@ std::optional<int32_t> ParseSide(std::string_view s) {
   if (v < 1 || v > kMaxSide) return std::nullopt;
   return v;
 }
-
-// The main window's panel as it stands at start-up; nothing is selected, so only the
-// camera bars matter. The outputs go nowhere.
-class StartupPanel final : public MainPanel {
- public:
-  std::map<PanelBar, int16_t> values = {
-      {PanelBar::VScroll1, 150}, {PanelBar::VScroll2, 150}, {PanelBar::VScroll3, 150},
-      {PanelBar::HScrollR, 100}, {PanelBar::HScroll1, 100}, {PanelBar::HScroll2, 600},
-      {PanelBar::HScroll9, 4},   {PanelBar::HScroll3, 100}, {PanelBar::HScroll4, 100},
-      {PanelBar::HScroll5, 100}, {PanelBar::VScroll4, 0},   {PanelBar::VScroll5, 0},
-      {PanelBar::VScroll6, 0},   {PanelBar::HScroll6, -10}, {PanelBar::HScroll7, 30},
-      {PanelBar::HScroll8, 100}};
-
-  int16_t Value(PanelBar bar) const override { return values.at(bar); }
-  std::string txtAngel() const override { return "0"; }
-  std::string txt3dtext() const override { return "Text"; }
-  char DecimalSeparator() const override { return '.'; }
-  bool SolidChecked() const override { return solid_; }
-  void SetSolidChecked(bool on) override { solid_ = on; }
-  void SetFpsCaption(const std::string&) override {}
-  void SetStatusText(const std::string&) override {}
-  void UnloadMain() override {}
-  ColorChoice ShowColorDialog() override { return {}; }
-  bool StoreHeldBack() const override { return false; }
-
- private:
-  bool solid_ = true;
-};
 
 // The main window's forwarding of the view's events to the renderer.
 class Forward final : public LumenEvents {
@@ -179,7 +152,7 @@ int RunRenderCommand(const std::vector<std::string>& args) {
   }
 
   LumenOffscreen view(width, height);
-  StartupPanel panel;
+  DesignPanel panel;  // nothing selected: only the camera bars matter
   CXXX renderer(view, panel);
   Forward events(renderer, view);
   view.SetEvents(&events);

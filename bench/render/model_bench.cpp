@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/render/BenchSupport.h"
+#include "render/DesignPanel.h"
 #include "render/CXXX.h"
 #include "render/Model.h"
 #include "render/ModelGroups.h"
@@ -84,7 +85,7 @@ void DrawClientArraysPerGroup(const ModelGroups& g) {
 
 struct Fixture {
   LumenOffscreen view{1280, 720};
-  FixedPanel panel;
+  DesignPanel panel;  // a fresh main window: nothing selected
   FrameEvents events;
   std::unique_ptr<CXXX> renderer;
   ModelGroups groups;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/render/BenchSupport.h"
+#include "render/DesignPanel.h"
 #include "render/CXXX.h"
 #include "scene/SceneOps.h"
 #include "scene/SharedState.h"
@@ -147,7 +148,7 @@ void DrawBare(LumenOffscreen& v, const std::vector<Item>& items, int32_t font) {
 // One view, renderer and scene for both benchmarks of the run.
 struct Fixture {
   LumenOffscreen view{1280, 720};
-  FixedPanel panel;
+  DesignPanel panel;  // a fresh main window: nothing selected
   FrameEvents events;
   std::unique_ptr<CXXX> renderer;
   std::vector<Item> items;

@@ -9,7 +9,11 @@
 #include <QScrollBar>
 #include <cmath>
 #include <limits>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
+#include "render/PanelBinding.h"
 #include "tests/editor/MainFormFixture.h"
 
 namespace orvel::testing {
@@ -410,6 +414,51 @@ TEST_F(PropertyPanel, RingsBarAtZeroFreesATorus) {
   log.Clear();
   renderer->Draw();
   EXPECT_EQ(log.Only("SolidTorus").size() + log.Only("WireTorus").size(), 1u);
+}
+
+
+// Walks the binding table: every bound field of every kind holds a value on the panel's
+// grid, distinct per row; showing the object and storing it on the next frame gives back
+// the same table, and each row's control shows its field.
+TEST_F(PropertyPanel, ShowThenStoreIsTheIdentityForEveryKindAndControl) {
+  for (int32_t kind = kSphere; kind <= kTorus; ++kind) {
+    SCOPED_TRACE(kind);
+    ResetSharedState();
+    const int slot = 3;
+    std::vector<std::pair<PanelBar, int>> shown;
+    WithTable(Scene, kind, [&](auto& t) {
+      using T = std::decay_t<decltype(t)>;
+      int row = 0;
+      for (const Binding<T>& b : kPanelBindings<T>) {
+        ++row;
+        const int value = 20 + 37 * row;  // within every bar's range
+        switch (b.mapping) {
+          case Mapping::Position:
+          case Mapping::Hundredths:
+            (t.*b.single)[slot] = StoredSingle(b.mapping, static_cast<int16_t>(value));
+            shown.emplace_back(b.bar, value);
+            break;
+          case Mapping::Count:
+            (t.*b.whole)[slot] = value % 100;
+            shown.emplace_back(b.bar, value % 100);
+            break;
+          case Mapping::AngleText: (t.*b.single)[slot] = 12.5f + row; break;
+          case Mapping::String: (t.*b.text)[slot] = "Слово"; break;
+        }
+      }
+      // Fields the panel does not bind stay as they are.
+      if constexpr (requires { t.Red; }) t.Red[slot] = 0.5f;
+      t.Wire[slot] = 1;
+    });
+    const SceneRecord before = Scene;
+    CurrentKind = kind;
+    CurrentSlot = slot;
+    form->ShowObjectInPanel();
+    for (const auto& [bar, value] : shown)
+      EXPECT_EQ(form->Value(bar), value) << static_cast<int>(bar);
+    renderer->Draw();
+    EXPECT_TRUE(Scene == before);
+  }
 }
 
 }  // namespace
