@@ -26,7 +26,10 @@ class CommonDialog {
   bool ShowSave();
   bool ShowColor();
 
-  // The Filter written as the name filter of a Qt file dialog ("3D file(*.3dx) (*.3dx)").
+  // The Filter written as the name filters of a Qt file dialog: "3D file(*.3dx)|*.3dx"
+  // gives "3D file(*.3dx) (*.3dx)", "*.*|*.*" gives "*.* (*)". The dialog shows only the
+  // description before the last parentheses (the desktop platform asks for that), so each filter reads
+  // once, as written.
   static QString QtNameFilter(const QString& filter);
 
  private:

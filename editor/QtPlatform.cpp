@@ -40,13 +40,16 @@ QMessageBox::Icon QtIcon(BoxIcon icon) {
 
 class Desktop final : public Platform {
  public:
+  // The filters show their descriptions only, which already name their patterns.
   std::optional<QString> ChooseOpenFile(const FileRequest& r) override {
     return Answer(QFileDialog::getOpenFileName(r.owner, r.title, r.name,
-                                               CommonDialog::QtNameFilter(r.filter)));
+                                               CommonDialog::QtNameFilter(r.filter), nullptr,
+                                               QFileDialog::HideNameFilterDetails));
   }
   std::optional<QString> ChooseSaveFile(const FileRequest& r) override {
     return Answer(QFileDialog::getSaveFileName(r.owner, r.title, r.name,
-                                               CommonDialog::QtNameFilter(r.filter)));
+                                               CommonDialog::QtNameFilter(r.filter), nullptr,
+                                               QFileDialog::HideNameFilterDetails));
   }
   std::optional<int32_t> ChooseColor(QWidget* owner, int32_t start) override {
     const QColor from(start & 0xFF, (start >> 8) & 0xFF, (start >> 16) & 0xFF);

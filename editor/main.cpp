@@ -3,6 +3,7 @@
 
 #include "editor/mConstants.h"
 #include "render/LumenWidget.h"
+#include "render/QtRussian.h"
 
 int main(int argc, char** argv) {
   orvel::mConstants::Trace("main");
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
   // surface format, both before the application object exists.
   orvel::LumenWidget::PrepareApplication();
   QApplication app(argc, argv);
+  orvel::InstallQtRussian(app);
   orvel::mConstants::Trace("application made");
   orvel::mConstants::Main(app.arguments().mid(1));
   const int rc = app.exec();

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "saver/FlatButton.h"
 #include "saver/SaverLogic.h"
 #include "saver/Twips.h"
 #include "saver/mConstants.h"
@@ -30,11 +31,9 @@ void Place(QWidget* w, double left, double top, double width, double height) {
 }
 
 QPushButton* AxisButton(QWidget* parent, const QString& caption, uint32_t text) {
-  auto* b = new QPushButton(caption, parent);
+  auto* b = new FlatButton(caption, FromBgr(kFormBack), FromBgr(text), parent);
   b->setCheckable(true);
   b->setAutoDefault(false);  // a check box: Enter does not toggle it
-  b->setAutoFillBackground(true);
-  Colour(b, kFormBack, QPalette::Button, text, QPalette::ButtonText);
   return b;
 }
 
@@ -90,15 +89,10 @@ frmOptions::frmOptions(QWidget* parent)
     Label1->setPalette(p);
   }
 
-  Command1 = new QPushButton(QStringLiteral("OK"), this);
+  Command1 = new FlatButton(QStringLiteral("OK"), FromBgr(0x008080FF),
+                            palette().color(QPalette::ButtonText), this);
   Command1->setAutoDefault(false);  // not the dialog's default: Enter elsewhere does nothing
   Place(Command1, 2040, 240, 495, 2415);
-  Command1->setAutoFillBackground(true);
-  {
-    QPalette p = Command1->palette();
-    p.setColor(QPalette::Button, FromBgr(0x008080FF));
-    Command1->setPalette(p);
-  }
 
   // Plain rectangles in the form's colour along the edges of the buttons.
   struct Box {

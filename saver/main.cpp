@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "render/LumenWidget.h"
+#include "render/QtRussian.h"
 #include "saver/SaverLogic.h"
 #include "saver/mConstants.h"
 
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
   }
   orvel::LumenWidget::PrepareApplication();
   QApplication app(argc, argv);
+  orvel::InstallQtRussian(app);
   return orvel::saver::mConstants::Main(commandLine);
 }

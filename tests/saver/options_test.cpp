@@ -8,8 +8,11 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QImage>
+#include <cstdlib>
 
 #include "SettingsSandbox.h"
+#include "tests/fakes/TextFit.h"
 #include "saver/Twips.h"
 #include "saver/frmOptions.h"
 #include "saver/mConstants.h"
@@ -215,4 +218,92 @@ TEST(frmOptions, SettingsModeShowsTheDialogModallyAndReturnsWhenItCloses) {
   EXPECT_TRUE(sawLoadedDialog);
   EXPECT_EQ(SettingsSandbox::Value("RotatedX"), "1");
   EXPECT_EQ(SettingsSandbox::Value("Angel"), "0.7");
+}
+
+namespace {
+
+QImage Shot(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// Pixels within a small distance of `c`, so the caption's antialiased glyphs count.
+int PixelsNear(const QImage& img, QColor c) {
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const QColor p = img.pixelColor(x, y);
+      if (std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) +
+              std::abs(p.blue() - c.blue()) <
+          40)
+        ++n;
+    }
+  return n;
+}
+
+// The part of a button the dialog's edge strips leave in sight, in the button's parent.
+QRect Uncovered(const frmOptions& f, const QPushButton* b) {
+  QRect r = b->geometry();
+  for (const QWidget* strip : f.Picture1) {
+    if (strip->parentWidget() != b->parentWidget()) continue;
+    const QRect s = strip->geometry().intersected(r);
+    if (s.isEmpty()) continue;
+    if (s.height() == r.height()) {  // a strip down one side
+      if (s.left() == r.left()) r.setLeft(s.right() + 1);
+      else if (s.right() == r.right()) r.setRight(s.left() - 1);
+    } else if (s.width() == r.width()) {  // a strip along the top or bottom
+      if (s.top() == r.top()) r.setTop(s.bottom() + 1);
+      else if (s.bottom() == r.bottom()) r.setBottom(s.top() - 1);
+    }
+  }
+  return r;
+}
+
+}  // namespace
+
+// The axis buttons and OK are flat faces in the form's colours with their captions in
+// their text colours; a checked axis or a pressed OK shows a darker face.
+TEST(frmOptions, ButtonsDrawnFlatInTheirColoursWithAVisiblePressedState) {
+  SettingsSandbox box;
+  frmOptions f;
+  f.show();
+  struct Case {
+    QPushButton* button;
+    QColor face, text;
+  } cases[] = {
+      {f.ChkX, QColor(0x84, 0x44, 0xE3), QColor(0x00, 0xC0, 0xC0)},
+      {f.ChkY, QColor(0x84, 0x44, 0xE3), QColor(0xFF, 0xC0, 0x80)},
+      {f.ChkZ, QColor(0x84, 0x44, 0xE3), QColor(0xFF, 0x80, 0x80)},
+      {f.Command1, QColor(0xFF, 0x80, 0x80), f.palette().color(QPalette::ButtonText)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button->text().toStdString());
+    const QImage raised = Shot(c.button);
+    const QPoint inside(4, 4);
+    EXPECT_EQ(raised.pixelColor(inside).rgb(), c.face.rgb());
+    EXPECT_GT(PixelsNear(raised, c.text), 4) << "caption not in its colour";
+    if (c.button->isCheckable())
+      c.button->setChecked(true);
+    else
+      c.button->setDown(true);
+    const QImage pressed = Shot(c.button);
+    EXPECT_LT(pressed.pixelColor(inside).lightness(), raised.pixelColor(inside).lightness());
+    EXPECT_GT(PixelsNear(pressed, c.text), 4);
+    c.button->setDown(false);
+  }
+}
+
+// Every caption of the dialog fits: the frames' titles, and each button's caption within
+// the part of the button the edge strips leave in sight.
+TEST(frmOptions, CaptionsFitTheirRoom) {
+  SettingsSandbox box;
+  frmOptions f;
+  for (QGroupBox* frame : {f.Frame1, f.Frame2}) {
+    const auto fit = orvel::testing::GroupTitleFit(frame);
+    EXPECT_TRUE(fit.fits) << frame->title().toStdString() << ": " << fit.Describe();
+  }
+  for (QPushButton* b : {f.ChkX, f.ChkY, f.ChkZ, f.Command1}) {
+    const auto fit = orvel::testing::Fit(b->font(), b->text(), Uncovered(f, b), false);
+    EXPECT_TRUE(fit.fits) << b->text().toStdString() << ": " << fit.Describe();
+  }
+  // The widest speed stays inside its frame.
+  f.VScroll1->setValue(32767);
+  EXPECT_LE(f.Label1->geometry().right(), f.Frame2->width() - 1) << f.Label1->width();
 }

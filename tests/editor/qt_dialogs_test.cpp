@@ -1,0 +1,183 @@
+// Qt's own dialogs as the editor shows them, through the real widgets and keys typed into
+// the focused widget: Russian captions and buttons, each file filter shown once, "*.*"
+// listing every file (names without a dot too) and the overwrite question in Russian.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "editor/Platform.h"
+#include "render/QtRussian.h"
+
+namespace orvel {
+namespace {
+
+QStringList Texts(const QWidget* w) {
+  QStringList out;
+  for (const QLabel* l : w->findChildren<QLabel*>()) out << l->text();
+  for (const QAbstractButton* b : w->findChildren<QAbstractButton*>()) out << b->text();
+  return out;
+}
+
+QStringList FilterItems(const QFileDialog* d) {
+  QStringList out;
+  const auto* combo = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+  if (!combo) return out;
+  for (int i = 0; i < combo->count(); ++i) out << combo->itemText(i);
+  return out;
+}
+
+// The names the dialog's file list shows.
+QStringList Listed(const QFileDialog* d) {
+  QStringList out;
+  const auto* list = d->findChild<QListView*>(QStringLiteral("listView"));
+  if (!list || !list->model()) return out;
+  const QModelIndex root = list->rootIndex();
+  for (int r = 0; r < list->model()->rowCount(root); ++r)
+    out << list->model()->index(r, 0, root).data().toString();
+  return out;
+}
+
+// Runs `step` against the modal dialog of type W once it is up and has the focus, while
+// the call that opened it blocks.
+template <class W>
+void WhenShown(std::function<void(W*)> step) {
+  auto* poll = new QTimer(qApp);
+  QObject::connect(poll, &QTimer::timeout, [poll, step] {
+    auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
+    if (!w || !w->isVisible()) return;
+    // Keys go to the focused widget, so wait until the focus is inside the dialog.
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !w->isAncestorOf(focus)) {
+      w->activateWindow();
+      return;
+    }
+    poll->deleteLater();
+    poll->stop();
+    step(w);
+  });
+  poll->start(20);
+}
+
+void Type(const QString& text) {
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  QTest::keyClicks(focus, text);
+}
+
+void Press(Qt::Key key) {
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  QTest::keyClick(focus, key);
+}
+
+struct QtDialogs : ::testing::Test {
+  QTemporaryDir dir;
+  QString Path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"README", "scene.3dx", "picture.bmp"}) {
+      QFile f(Path(name));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("x");
+    }
+  }
+};
+
+TEST_F(QtDialogs, OpenDialogIsRussianAndAllFilesMeansEveryFile) {
+  QStringList texts, filters, listed;
+  WhenShown<QFileDialog>([&](QFileDialog* d) {
+    texts = Texts(d);
+    filters = FilterItems(d);
+    QTest::qWaitFor([&] { return Listed(d).contains(QStringLiteral("README")); }, 5000);
+    listed = Listed(d);
+    Type(QStringLiteral("README"));
+    Press(Qt::Key_Return);
+  });
+  const auto chosen = QtPlatform().ChooseOpenFile(
+      {nullptr, QStringLiteral("Выбор файла"), QStringLiteral("*.*|*.*"), dir.path() + "/"});
+  EXPECT_EQ(filters.join(" | ").toStdString(), "*.*");
+  EXPECT_TRUE(listed.contains(QStringLiteral("README"))) << listed.join(", ").toStdString();
+  EXPECT_TRUE(listed.contains(QStringLiteral("scene.3dx")));
+  EXPECT_TRUE(texts.contains(QStringLiteral("&Имя файла:"))) << texts.join(" | ").toStdString();
+  EXPECT_TRUE(texts.contains(QStringLiteral("Отмена"))) << texts.join(" | ").toStdString();
+  EXPECT_FALSE(texts.contains(QStringLiteral("Cancel")));
+  EXPECT_FALSE(texts.contains(QStringLiteral("Look in:")));
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(*chosen, Path("README"));
+}
+
+TEST_F(QtDialogs, SceneFilterShownOnceAndOverwriteAskedInRussian) {
+  QStringList filters, listed, question;
+  QString questionText;
+  WhenShown<QFileDialog>([&](QFileDialog* d) {
+    filters = FilterItems(d);
+    QTest::qWaitFor([&] { return Listed(d).contains(QStringLiteral("scene.3dx")); }, 5000);
+    listed = Listed(d);
+    WhenShown<QMessageBox>([&](QMessageBox* box) {
+      questionText = box->text();
+      question = Texts(box);
+      Press(Qt::Key_Escape);  // "Нет": back to the file dialog
+      WhenShown<QFileDialog>([](QFileDialog*) { Press(Qt::Key_Escape); });
+    });
+    Type(QStringLiteral("scene.3dx"));
+    Press(Qt::Key_Return);
+  });
+  const auto chosen =
+      QtPlatform().ChooseSaveFile({nullptr, QStringLiteral("Выбор файла"),
+                                   QStringLiteral("3D file(*.3dx)|*.3dx"), dir.path() + "/"});
+  EXPECT_EQ(filters.join(" | ").toStdString(), "3D file(*.3dx)");
+  EXPECT_TRUE(listed.contains(QStringLiteral("scene.3dx")));
+  EXPECT_FALSE(listed.contains(QStringLiteral("README")));
+  EXPECT_TRUE(questionText.contains(QStringLiteral("scene.3dx")));
+  EXPECT_TRUE(questionText.contains(QStringLiteral("существует"))) << questionText.toStdString();
+  EXPECT_TRUE(question.contains(QStringLiteral("&Да")) || question.contains(QStringLiteral("Да")))
+      << question.join(" | ").toStdString();
+  EXPECT_FALSE(chosen.has_value());
+}
+
+TEST_F(QtDialogs, ColourDialogIsRussian) {
+  QString title;
+  QStringList texts;
+  WhenShown<QColorDialog>([&](QColorDialog* d) {
+    title = d->windowTitle();
+    texts = Texts(d);
+    Press(Qt::Key_Escape);
+  });
+  EXPECT_FALSE(QtPlatform().ChooseColor(nullptr, 0).has_value());
+  EXPECT_EQ(title.toStdString(), "Выбор цвета");
+  EXPECT_TRUE(texts.contains(QStringLiteral("&Основные цвета"))) << texts.join(" | ").toStdString();
+  EXPECT_FALSE(texts.contains(QStringLiteral("&Basic colors")));
+}
+
+}  // namespace
+}  // namespace orvel
+
+int main(int argc, char** argv) {
+  // The file dialog keeps its state in the user's settings: keep it in a folder of its own.
+  QTemporaryDir home;
+  qputenv("HOME", home.path().toLocal8Bit());
+  qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
+  qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
+  QApplication app(argc, argv);
+  if (!orvel::InstallQtRussian(app)) {
+    std::fprintf(stderr, "Qt's Russian translation is not installed\n");
+    return 1;
+  }
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
