@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
-#include <QOpenGLWidget>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QToolBar>
@@ -103,7 +102,7 @@ void Commands::mnuFSaveBMP_Click() {
     view_.Redraw();
     const BusyPointer busy(form_.Host());
     // The pixels are read from the view's own context and framebuffer.
-    if (auto* gl = dynamic_cast<QOpenGLWidget*>(&view_)) gl->makeCurrent();
+    view_.MakeCurrent();
     mSaveBMP::SaveViewBMP(QFile::encodeName(dlg.FileName).toStdString(), 0, 0,
                           view_.ViewWidth(), view_.ViewHeight());
   }

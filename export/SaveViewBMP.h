@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "scene/Result.h"
+
 namespace mSaveBMP {
 
 // Reads PicWidth + 1 by PicHeight pixels with the lower left corner at (PicX, PicY) from
@@ -13,5 +15,9 @@ namespace mSaveBMP {
 // (no name, no context, nothing to read, a path that cannot be written).
 bool SaveViewBMP(const std::string& FileName, int32_t PicX, int32_t PicY, int32_t PicWidth,
                  int32_t PicHeight);
+
+// The same, saying why it failed.
+orvel::Status WriteViewBMP(const std::string& FileName, int32_t PicX, int32_t PicY,
+                           int32_t PicWidth, int32_t PicHeight);
 
 }  // namespace mSaveBMP

@@ -5,8 +5,18 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "scene/Result.h"
 
 namespace orvel {
+
+// Pixels read back from a view: rows from the top, three bytes (R, G, B) a pixel.
+struct RgbImage {
+  int32_t width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  const uint8_t* At(int32_t x, int32_t y) const { return &rgb[(size_t(y) * width + x) * 3]; }
+};
 
 // Receives the view's events. Init, InitGL and Draw run with the GL context current.
 class LumenEvents {
@@ -64,6 +74,11 @@ class Lumen {
   virtual bool Animate() const = 0;
   virtual void SetAnimate(bool on) = 0;
   virtual void Redraw() = 0;     // draws one frame now
+  // Makes the view's GL context current with its frame's framebuffer bound, so GL reads
+  // see the last frame. False when the view has no context.
+  virtual bool MakeCurrent() = 0;
+  // The last frame's pixels, or why they cannot be read.
+  virtual Result<RgbImage> ReadFrame() = 0;
   virtual void ResetView() = 0;  // camera back to its set-up before a preset view
   virtual int32_t BackColor() const = 0;  // packed RGB
   virtual void SetBackColor(int32_t rgb) = 0;

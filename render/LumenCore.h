@@ -11,13 +11,6 @@
 
 namespace orvel {
 
-// Pixels read back from a view: rows from the top, three bytes (R, G, B) a pixel.
-struct RgbImage {
-  int32_t width = 0, height = 0;
-  std::vector<uint8_t> rgb;
-  const uint8_t* At(int32_t x, int32_t y) const { return &rgb[(size_t(y) * width + x) * 3]; }
-};
-
 // Reads `width` x `height` pixels from the framebuffer bound in the current context.
 RgbImage ReadFramebufferRGB(int32_t width, int32_t height);
 

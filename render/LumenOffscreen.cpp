@@ -243,7 +243,7 @@ void LumenOffscreen::Redraw() {
   if (!s) lastError_ = s.error();
 }
 
-Result<RgbImage> LumenOffscreen::ReadPixels() {
+Result<RgbImage> LumenOffscreen::ReadFrame() {
   if (!context_) return Result<RgbImage>::Fail("the view has no context");
   if (!MakeCurrent()) return Result<RgbImage>::Fail("cannot make the OpenGL context current");
   return ReadFramebufferRGB(fbWidth_, fbHeight_);

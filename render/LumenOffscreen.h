@@ -22,9 +22,9 @@ class LumenOffscreen final : public LumenCore {
   // current afterwards, so glReadPixels sees the frame.
   Status DrawFrame();
   // The last frame's pixels.
-  Result<RgbImage> ReadPixels();
+  Result<RgbImage> ReadFrame() override;
   // Makes this view's context and framebuffer current.
-  bool MakeCurrent();
+  bool MakeCurrent() override;
   // The last failure of InitGraphics or Redraw, which cannot return one.
   const std::string& LastError() const { return lastError_; }
 

@@ -127,9 +127,14 @@ void LumenWidget::Redraw() {
   update();  // put the new frame on screen too
 }
 
-RgbImage LumenWidget::ReadPixels() {
-  if (!isValid()) return {};
+bool LumenWidget::MakeCurrent() {
+  if (!isValid()) return false;
   makeCurrent();
+  return true;
+}
+
+Result<RgbImage> LumenWidget::ReadFrame() {
+  if (!MakeCurrent()) return Result<RgbImage>::Fail("the view has no OpenGL context yet");
   if (!drawn_) paintGL();
   return ReadFramebufferRGB(PixelWidth(), PixelHeight());
 }

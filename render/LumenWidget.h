@@ -29,8 +29,9 @@ class LumenWidget : public QOpenGLWidget, public LumenCore {
   // bound, so a following glReadPixels sees the frame.
   void Redraw() override;
 
+  bool MakeCurrent() override;
   // The frame in the widget's framebuffer (draws one first if none was drawn yet).
-  RgbImage ReadPixels();
+  Result<RgbImage> ReadFrame() override;
   // The frame interval used while animating, in milliseconds.
   int FrameInterval() const { return frameTimer_.interval(); }
 

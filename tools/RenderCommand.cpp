@@ -173,7 +173,7 @@ int RunRenderCommand(const std::vector<std::string>& args) {
   renderer.m_Grids = grid;
   if (Status st = view.DrawFrame(); !st) return Fail(kExitNoGL, st.error());
 
-  if (!mSaveBMP::SaveViewBMP(outPath, 0, 0, view.ViewWidth(), view.ViewHeight()))
-    return Fail(kExitWrite, "cannot write \"" + outPath + "\"");
+  if (Status st = mSaveBMP::WriteViewBMP(outPath, 0, 0, view.ViewWidth(), view.ViewHeight()); !st)
+    return Fail(kExitWrite, "cannot write \"" + outPath + "\": " + st.error());
   return kExitOk;
 }

@@ -103,10 +103,10 @@ struct Fixture {
     // The renderer's picture must be the per-vertex form's, byte for byte.
     events.draw = [this] { renderer->LoadedModel(); };
     view.DrawFrame();
-    const Result<RgbImage> a = view.ReadPixels();
+    const Result<RgbImage> a = view.ReadFrame();
     events.draw = [] { DrawPerVertex(); };
     view.DrawFrame();
-    const Result<RgbImage> b = view.ReadPixels();
+    const Result<RgbImage> b = view.ReadFrame();
     if (a && b && a.value().rgb.size() == b.value().rgb.size()) {
       differingBytes = 0;
       for (std::size_t i = 0; i < a.value().rgb.size(); ++i)

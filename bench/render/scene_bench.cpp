@@ -168,11 +168,11 @@ struct Fixture {
     events.draw = [this] { renderer->Draw(); };
     view.DrawFrame();
     view.DrawFrame();
-    const Result<RgbImage> a = view.ReadPixels();
+    const Result<RgbImage> a = view.ReadFrame();
     events.draw = [this] { DrawBare(view, items, renderer->FontBase); };
     view.DrawFrame();
     view.DrawFrame();
-    const Result<RgbImage> b = view.ReadPixels();
+    const Result<RgbImage> b = view.ReadFrame();
     if (a && b && a.value().rgb.size() == b.value().rgb.size()) {
       differingBytes = 0;
       for (std::size_t i = 0; i < a.value().rgb.size(); ++i)

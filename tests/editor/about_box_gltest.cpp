@@ -52,12 +52,14 @@ struct Views : ::testing::Test {
 
 TEST_F(Views, AboutBoxSpinsGreenCreditOnWhite) {
   int white = 0, green = 0;
-  QTimer::singleShot(200, form.get(), [&] {
+  QTimer::singleShot(0, form.get(), [&] {
     frmAbout& about = cmd->AboutForm();
-    auto* view = dynamic_cast<LumenWidget*>(about.Lumen1);
-    ASSERT_NE(view, nullptr);
-    view->Redraw();
-    const RgbImage img = view->ReadPixels();
+    // The credit text has turned once the box's own frames run.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return about.isVisible() && about.AboutAngle > 0; }, 5000));
+    about.Lumen1->Redraw();
+    const Result<RgbImage> frame = about.Lumen1->ReadFrame();
+    EXPECT_TRUE(frame) << frame.error();
+    const RgbImage img = frame ? frame.value() : RgbImage{};
     for (int y = 0; y < img.height; ++y)
       for (int x = 0; x < img.width; ++x) {
         const uint8_t* p = img.At(x, y);

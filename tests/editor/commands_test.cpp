@@ -595,6 +595,7 @@ TEST_F(Commands_, SnapshotHidesTheGridForTheDialogAndResetsFilterAndGrid) {
   EXPECT_EQ(filterInDialog, "Windows BMP|*.bmp");
   EXPECT_FALSE(gridInDialog);
   EXPECT_TRUE(log.Contains("Redraw()"));
+  EXPECT_TRUE(log.Contains("MakeCurrent()"));  // read from the view's own context
   EXPECT_TRUE(log.Contains("ViewWidth()"));
   EXPECT_EQ(form->CommonDialog1.Filter, "3D file(*.3dx)|*.3dx");
   EXPECT_TRUE(renderer->m_Grids);

@@ -64,8 +64,7 @@ class UserJourney : public ::testing::Test {
   void SetUp() override {
     ResetSharedState();
     form = std::make_unique<frmMain>(platform);
-    view = dynamic_cast<LumenWidget*>(form->Lumen1);
-    ASSERT_NE(view, nullptr);
+    view = form->Lumen1;
     renderer = std::make_unique<CXXX>(*form->Lumen1, form->Panel());
     form->Renderer = renderer.get();
     cmd = &InstallCommands(*form, *renderer);
@@ -101,13 +100,15 @@ class UserJourney : public ::testing::Test {
   }
   RgbImage Picture() {
     form->Lumen1->Redraw();
-    return view->ReadPixels();
+    Result<RgbImage> frame = view->ReadFrame();
+    EXPECT_TRUE(frame) << frame.error();
+    return frame ? std::move(frame).value() : RgbImage{};
   }
 
   orvel::testing::ScriptedPlatform platform;  // real GL views, scripted dialogs
   std::unique_ptr<frmMain> form;
   std::unique_ptr<CXXX> renderer;
-  LumenWidget* view = nullptr;
+  Lumen* view = nullptr;
   Commands* cmd = nullptr;
   fs::path file;
 };

@@ -33,6 +33,12 @@ int RedPixels(const RgbImage& img) {
   return n;
 }
 
+RgbImage Frame(Lumen& view) {
+  Result<RgbImage> frame = view.ReadFrame();
+  EXPECT_TRUE(frame) << frame.error();
+  return frame ? std::move(frame).value() : RgbImage{};
+}
+
 void SaveOnFailure(const RgbImage& img, const char* name) {
   QImage out(img.rgb.data(), img.width, img.height, img.width * 3, QImage::Format_RGB888);
   const QString path = QString::fromStdString((fs::temp_directory_path() / name).string());
@@ -65,9 +71,8 @@ TEST(EditorWindow, StartsDrawsSwitchesViewsAndEndsOnEsc) {
   EXPECT_EQ(form.geometry().size(), QGuiApplication::primaryScreen()->availableGeometry().size());
   EXPECT_TRUE(form.Label1->text().startsWith("FPS:"));
 
-  auto* widget = dynamic_cast<LumenWidget*>(form.Lumen1Widget);
-  ASSERT_NE(widget, nullptr);
-  const RgbImage first = widget->ReadPixels();
+  QWidget* widget = form.Lumen1Widget;
+  const RgbImage first = Frame(*form.Lumen1);
   if (RedPixels(first) < 500) SaveOnFailure(first, "orvel_gl_start.png");
 
   form.activateWindow();
@@ -96,7 +101,7 @@ TEST(EditorWindow, StartsDrawsSwitchesViewsAndEndsOnEsc) {
   QTest::keyClick(widget, Qt::Key_F7);
   const int beforeFront = frames;
   ASSERT_TRUE(QTest::qWaitFor([&] { return frames > beforeFront + 1; }, 5000));
-  const RgbImage front = widget->ReadPixels();
+  const RgbImage front = Frame(*form.Lumen1);
   if (RedPixels(front) < 500) SaveOnFailure(front, "orvel_gl_front.png");
 
   // F2 hides the tool panel and widens the view.

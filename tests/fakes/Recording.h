@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -180,6 +181,8 @@ class RecordingLumen : public Lumen {
   int32_t viewPlane = 0, backColor = 0;
   LumenEvents* events = nullptr;
   std::function<void()> onRedraw;  // runs after "Redraw()" is logged, e.g. to call Draw
+  bool hasContext = false;         // what MakeCurrent answers
+  std::optional<RgbImage> frame;   // what ReadFrame hands back; none: it fails
 
   struct Light : LumenLight {
     explicit Light(CallLog& l) : log(l) {}
@@ -253,6 +256,12 @@ class RecordingLumen : public Lumen {
   void InitGraphics() override { L("InitGraphics"); }
   bool Animate() const override { return L("Animate"), animate; }
   void SetAnimate(bool on) override { animate = on, L("SetAnimate", on); }
+  bool MakeCurrent() override { return L("MakeCurrent"), hasContext; }
+  Result<RgbImage> ReadFrame() override {
+    L("ReadFrame");
+    if (!frame) return Result<RgbImage>::Fail("a recording view has no pixels");
+    return *frame;
+  }
   void Redraw() override {
     L("Redraw");
     if (onRedraw) onRedraw();

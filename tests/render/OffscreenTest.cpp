@@ -56,7 +56,7 @@ class Offscreen : public ::testing::Test {
   RgbImage Frame() {
     Status s = view->DrawFrame();
     EXPECT_TRUE(s) << s.error();
-    auto img = view->ReadPixels();
+    auto img = view->ReadFrame();
     EXPECT_TRUE(img) << img.error();
     return img ? img.value() : RgbImage{};
   }
@@ -418,7 +418,7 @@ TEST_F(Offscreen, AFontMadeInOneViewDrawsInAnother) {
   second.Camera().SetEye(0, 0, 5);
   e2.draw = [&] { second.DrawText3D(font, "Ok", -1, -0.5f, 0, 1.5, 0xFF); };
   ASSERT_TRUE(second.DrawFrame());
-  auto img = second.ReadPixels();
+  auto img = second.ReadFrame();
   ASSERT_TRUE(img);
   EXPECT_GT(CountNear(img.value(), kRed, 0, 0, W, H, 40), 50) << DumpImage(img.value());
   EXPECT_NE(second.DeviceContext(), view->DeviceContext());

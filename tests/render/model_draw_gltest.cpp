@@ -219,7 +219,7 @@ class ModelDraw : public ::testing::Test {
   RgbImage Frame() {
     const Status s = view_->DrawFrame();
     EXPECT_TRUE(s) << s.error();
-    Result<RgbImage> img = view_->ReadPixels();
+    Result<RgbImage> img = view_->ReadFrame();
     EXPECT_TRUE(img) << img.error();
     return img ? img.value() : RgbImage{};
   }

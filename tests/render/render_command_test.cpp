@@ -1,12 +1,15 @@
 // orvel-scene render: a scene file in, a BMP file out whose pixels show the scene.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "render/Model.h"
@@ -193,6 +196,24 @@ TEST_F(RenderCommand, Errors) {
     EXPECT_EQ(Run(c.args), c.code) << joined;
   }
   EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(RenderCommand, AWriteFailureSaysWhy) {
+  const std::string scene = SphereScene().string();
+  struct Case {
+    fs::path out;
+    std::string reason;
+  } cases[] = {
+      {dir_ / "no" / "dir" / "x.bmp", std::generic_category().message(ENOENT)},
+      {dir_, std::generic_category().message(EISDIR)},
+  };
+  for (const Case& c : cases) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(Run({scene, c.out.string(), "--size", "8x8"}), 3);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("cannot write \"" + c.out.string() + "\": " + c.reason), std::string::npos)
+        << said;
+  }
 }
 
 TEST_F(RenderCommand, Help) { EXPECT_EQ(Run({"--help"}), 0); }
