@@ -328,31 +328,37 @@ void LumenCore::DrawGrid() {
   glPopAttrib();
 }
 
-void LumenCore::SolidSphere(double r, int32_t sl, int32_t st) { prims::SolidSphere(r, sl, st); }
-void LumenCore::WireSphere(double r, int32_t sl, int32_t st) { prims::WireSphere(r, sl, st); }
+void LumenCore::SolidSphere(double r, int32_t sl, int32_t st) {
+  prims::SolidSphere(r, Limited(sl), Limited(st));
+}
+void LumenCore::WireSphere(double r, int32_t sl, int32_t st) {
+  prims::WireSphere(r, Limited(sl), Limited(st));
+}
 void LumenCore::SolidCone(double b, double h, int32_t sl, int32_t st) {
-  prims::SolidCone(b, h, sl, st);
+  prims::SolidCone(b, h, Limited(sl), Limited(st));
 }
 void LumenCore::WireCone(double b, double h, int32_t sl, int32_t st) {
-  prims::WireCone(b, h, sl, st);
+  prims::WireCone(b, h, Limited(sl), Limited(st));
 }
 void LumenCore::SolidCube(double e) { prims::SolidCube(e); }
 void LumenCore::WireCube(double e) { prims::WireCube(e); }
 void LumenCore::SolidTorus(double i, double o, int32_t s, int32_t r) {
-  prims::SolidTorus(i, o, s, r);
+  prims::SolidTorus(i, o, Limited(s), Limited(r));
 }
 void LumenCore::WireTorus(double i, double o, int32_t s, int32_t r) {
-  prims::WireTorus(i, o, s, r);
+  prims::WireTorus(i, o, Limited(s), Limited(r));
 }
 void LumenCore::SolidIcosahedron(float s) { prims::SolidIcosahedron(s); }
 void LumenCore::WireIcosahedron(float s) { prims::WireIcosahedron(s); }
 void LumenCore::SolidTetrahedron(float s) { prims::SolidTetrahedron(s); }
 void LumenCore::WireTetrahedron(float s) { prims::WireTetrahedron(s); }
 void LumenCore::SolidCylinder(float b, float t, float h, int32_t& sl, int32_t& st) {
-  prims::SolidCylinder(b, t, h, sl, st);
+  int32_t slices = Limited(sl), stacks = Limited(st);
+  prims::SolidCylinder(b, t, h, slices, stacks);
 }
 void LumenCore::WireCylinder(float b, float t, float h, int32_t& sl, int32_t& st) {
-  prims::WireCylinder(b, t, h, sl, st);
+  int32_t slices = Limited(sl), stacks = Limited(st);
+  prims::WireCylinder(b, t, h, slices, stacks);
 }
 void LumenCore::SolidBox(float w, float h, float d) { prims::SolidBox(w, h, d); }
 

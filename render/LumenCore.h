@@ -72,6 +72,11 @@ class LumenCore : public Lumen {
   void CameraToolDrag(float dx, float dy, bool roll);
   bool CameraToolActive() const { return tool_.active; }
 
+  // At most `n` subdivisions for every sphere, cone, cylinder and torus drawn from now on
+  // (0: as asked). Bounds the work of a picture that must be ready quickly, whatever the
+  // scene asks for.
+  void SetSubdivisionLimit(int32_t n) { subdivisionLimit_ = n; }
+
   // The camera's state as set through the interface (for tests and diagnostics).
   struct CameraState {
     double farPlane = 100, nearPlane = 1, fieldOfView = 45;
@@ -128,6 +133,11 @@ class LumenCore : public Lumen {
     LumenCore* view = nullptr;
   };
 
+  int32_t Limited(int32_t n) const {
+    return subdivisionLimit_ > 0 && n > subdivisionLimit_ ? subdivisionLimit_ : n;
+  }
+
+  int32_t subdivisionLimit_ = 0;
   Light light_;
   Cam camera_;
   Tool tool_;

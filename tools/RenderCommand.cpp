@@ -1,5 +1,5 @@
 // orvel-scene render: the editor's picture right after start-up, drawn offscreen and saved
-// as a BMP snapshot.
+// as a BMP snapshot or a PNG picture.
 #include "tools/RenderCommand.h"
 
 #include <charconv>
@@ -10,31 +10,27 @@
 #include <string_view>
 
 #include "export/SaveViewBMP.h"
-#include "render/CXXX.h"
-#include "render/DesignPanel.h"
-#include "render/LumenOffscreen.h"
 #include "render/ModelFile.h"
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
+#include "tools/ExitCodes.h"
+#include "tools/OutputFile.h"
+#include "tools/PngImage.h"
+#include "tools/StartupView.h"
 
 namespace {
 
 using namespace orvel;
-
-constexpr int kExitOk = 0;
-constexpr int kExitBadInput = 1;
-constexpr int kExitUsage = 2;
-constexpr int kExitWrite = 3;
-constexpr int kExitNoGL = 4;
+using namespace orvel::tool;
 
 constexpr int32_t kMaxSide = 16384;
 
-constexpr const char kRenderUsage[] = R"(Usage: orvel-scene render SCENE OUT.bmp [OPTIONS]
+constexpr const char kRenderUsage[] = R"(Usage: orvel-scene render SCENE OUT [OPTIONS]
 
 Draws the scene file SCENE as the editor's view shows it right after start-up
-(camera bars at -1, 3, 10, the grid on) and writes the picture to OUT.bmp as a
-24-bit BMP file, the same file the editor's "Сохранить как BMP" writes. Needs
-no display.
+(camera bars at -1, 3, 10, the grid on) and writes the picture to OUT: a PNG
+file when OUT ends in ".png", else a 24-bit BMP file, the same file the
+editor's "Сохранить как BMP" writes. Needs no display.
 
 Options:
   --size WxH     size of the picture in pixels (default 640x480)
@@ -45,7 +41,7 @@ Options:
                  "Загрузить модель" does
 
 Exit status: 0 written, 1 bad scene or model file, 2 wrong arguments,
-3 OUT.bmp cannot be written, 4 no OpenGL to draw with.
+3 OUT cannot be written, 4 no OpenGL to draw with.
 )";
 
 int Fail(int code, const std::string& message) {
@@ -66,24 +62,14 @@ std::optional<int32_t> ParseSide(std::string_view s) {
   return v;
 }
 
-// The main window's forwarding of the view's events to the renderer.
-class Forward final : public LumenEvents {
- public:
-  Forward(CXXX& r, Lumen& view) : r_(r), view_(view) {}
-  void Init() override { r_.Init(); }
-  void InitGL() override {
-    r_.InitGL();
-    view_.DrawGrid();
-  }
-  void Draw() override { r_.Draw(); }
-  void KeyDown(int16_t& KeyCode, int16_t Shift) override { r_.KeyDown(KeyCode, Shift); }
-
- private:
-  CXXX& r_;
-  Lumen& view_;
-};
-
 }  // namespace
+
+bool IsPngName(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string ext = path.substr(path.size() - 4);
+  for (char& c : ext) c = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+  return ext == ".png";
+}
 
 int RunRenderCommand(const std::vector<std::string>& args) {
   std::vector<std::string> positional;
@@ -135,7 +121,7 @@ int RunRenderCommand(const std::vector<std::string>& args) {
       positional.push_back(a);
     }
   }
-  if (positional.size() != 2) return Usage("render takes two arguments: SCENE OUT.bmp");
+  if (positional.size() != 2) return Usage("render takes two arguments: SCENE OUT");
   const std::string& scenePath = positional[0];
   const std::string& outPath = positional[1];
 
@@ -151,28 +137,19 @@ int RunRenderCommand(const std::vector<std::string>& args) {
     ModelLoaded = kTrue;
   }
 
-  LumenOffscreen view(width, height);
-  DesignPanel panel;  // nothing selected: only the camera bars matter
-  CXXX renderer(view, panel);
-  Forward events(renderer, view);
-  view.SetEvents(&events);
-  view.InitGraphics();
-  if (!view.LastError().empty()) return Fail(kExitNoGL, view.LastError());
+  StartupView picture(width, height);
+  if (Status st = picture.Draw(viewValue, grid); !st) return Fail(kExitNoGL, st.error());
+  LumenOffscreen& view = picture.View();
 
-  // The first frame runs the view's set-up, as the editor's first frame does.
-  if (Status st = view.DrawFrame(); !st) return Fail(kExitNoGL, st.error());
-
-  if (viewValue != 0) {
-    // The menu items of the preset views put both panning bars to 0 first.
-    panel.values[PanelBar::HScroll6] = 0;
-    renderer.Pan();
-    panel.values[PanelBar::HScroll7] = 0;
-    renderer.Pan();
-    renderer.ViewS(viewValue);
+  if (IsPngName(outPath)) {
+    auto frame = view.ReadFrame();
+    if (!frame) return Fail(kExitNoGL, frame.error());
+    auto png = EncodePng(frame.value(), width, height);
+    if (!png) return Fail(kExitWrite, "cannot write \"" + outPath + "\": " + png.error());
+    if (Status st = ReplaceFile(outPath, png.value()); !st)
+      return Fail(kExitWrite, "cannot write \"" + outPath + "\": " + st.error());
+    return kExitOk;
   }
-  renderer.m_Grids = grid;
-  if (Status st = view.DrawFrame(); !st) return Fail(kExitNoGL, st.error());
-
   if (Status st = mSaveBMP::WriteViewBMP(outPath, 0, 0, view.ViewWidth(), view.ViewHeight()); !st)
     return Fail(kExitWrite, "cannot write \"" + outPath + "\": " + st.error());
   return kExitOk;

@@ -2,22 +2,19 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <system_error>
 #include <vector>
 
-#ifndef _WIN32
-#include <unistd.h>
-#endif
-
 #include "scene/SceneCodec.h"
 #include "scene/SceneFile.h"
 #include "tools/ExitCodes.h"
+#include "tools/OutputFile.h"
 #include "tools/SceneJson.h"
 
 #ifdef ORVEL_HAVE_RENDER
 #include "tools/RenderCommand.h"
+#include "tools/ThumbnailCommand.h"
 #endif
 
 namespace {
@@ -35,8 +32,10 @@ Commands:
   dump FILE         Print the scene file FILE as JSON on standard output.
   build JSON OUT    Write the scene file OUT from the JSON file JSON ("-" reads
                     standard input).
-  render ...        Draw a scene file into an image (if this build has it);
-                    see "orvel-scene render --help".
+  render ...        Draw a scene file into a BMP or PNG picture (if this build
+                    has it); see "orvel-scene render --help".
+  thumbnail ...     Draw a small PNG picture of a scene file for file
+                    managers; see "orvel-scene thumbnail --help".
   -h, --help        Show this help.
 
 The JSON is one object: "Signature" (3 characters), then the nine tables in
@@ -67,7 +66,7 @@ Exit status:
      JSON that build refuses
   2  usage error: unknown command or wrong arguments
   3  an output cannot be written (OUT, its folder, or standard output)
-  4  render only: no GL context to draw with
+  4  render and thumbnail only: no GL context to draw with
 )";
 
 int Fail(int code, const std::string& message) {
@@ -96,65 +95,6 @@ orvel::Result<std::string> ReadText(const std::string& path) {
   return text;
 }
 
-// Replaces `out` whole with `bytes`: written to a new file in the same folder, then renamed
-// over `out`, so a failure leaves an existing file as it was.
-orvel::Status ReplaceFile(fs::path out, const std::vector<uint8_t>& bytes) {
-  std::error_code ec;
-  if (fs::is_symlink(fs::symlink_status(out, ec)) && fs::exists(out, ec))
-    out = fs::canonical(out, ec);  // replace the file the link points to, not the link
-  const fs::file_status st = fs::status(out, ec);
-  const bool existed = fs::exists(st);
-  if (existed) {
-    if (fs::is_directory(st)) return orvel::Status::Fail(ErrnoText(EISDIR));
-    // Respect a file the user cannot write, as writing into it would.
-    std::FILE* probe = std::fopen(out.c_str(), "r+b");
-    if (!probe) return orvel::Status::Fail(ErrnoText(errno));
-    std::fclose(probe);
-  }
-  const fs::path folder = out.has_parent_path() ? out.parent_path() : fs::path(".");
-  std::random_device rd;
-  fs::path temp;
-  std::FILE* f = nullptr;
-  for (int attempt = 0; attempt < 100 && !f; ++attempt) {
-    temp = folder / ("." + out.filename().string() + ".tmp" + std::to_string(rd() % 1000000));
-    errno = 0;
-    f = std::fopen(temp.c_str(), "wbx");
-    if (!f && errno != EEXIST) break;
-  }
-  if (!f) return orvel::Status::Fail(ErrnoText(errno ? errno : EEXIST));
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
-  int err = errno;
-#ifndef _WIN32
-  if (ok && ::fsync(fileno(f)) != 0) {
-    ok = false;
-    err = errno;
-  }
-#endif
-  if (std::fclose(f) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (ok && existed) {
-    fs::permissions(temp, st.permissions(), ec);
-    if (ec) {
-      ok = false;
-      err = ec.value();
-    }
-  }
-  if (ok) {
-    fs::rename(temp, out, ec);
-    if (ec) {
-      ok = false;
-      err = ec.value();
-    }
-  }
-  if (!ok) {
-    fs::remove(temp, ec);
-    return orvel::Status::Fail(ErrnoText(err ? err : EIO));
-  }
-  return orvel::Status::Ok();
-}
-
 int Dump(const std::string& path) {
   auto scene = orvel::ReadSceneFile(path);
   if (!scene) return Fail(kExitBadInput, path + ": " + scene.error());
@@ -172,7 +112,7 @@ int Build(const std::string& jsonPath, const std::string& outPath) {
   if (!scene) return Fail(kExitBadInput, scene.error());
   auto bytes = orvel::EncodeScene(scene.value());
   if (!bytes) return Fail(kExitBadInput, bytes.error());
-  const orvel::Status written = ReplaceFile(outPath, bytes.value());
+  const orvel::Status written = orvel::tool::ReplaceFile(outPath, bytes.value());
   if (!written) return Fail(kExitWrite, outPath + ": " + written.error());
   return kExitOk;
 }
@@ -200,6 +140,13 @@ int main(int argc, char** argv) {
     return RunRenderCommand(std::vector<std::string>(args.begin() + 1, args.end()));
 #else
     return UsageError("this build has no render command");
+#endif
+  }
+  if (command == "thumbnail") {
+#ifdef ORVEL_HAVE_RENDER
+    return RunThumbnailCommand(std::vector<std::string>(args.begin() + 1, args.end()));
+#else
+    return UsageError("this build has no thumbnail command");
 #endif
   }
   return UsageError("unknown command \"" + command + "\"");

@@ -79,6 +79,25 @@ grep -qx 'TryExec=orvel-scene' $t || fail "thumbnailer TryExec"
 grep -q '^Exec=orvel-scene thumbnail .*%i.*%o' $t || fail "thumbnailer Exec"
 grep -qx 'MimeType=application/x-orvel-scene;' $t || fail "thumbnailer MimeType"
 
+# The thumbnailer's own command line, its field codes filled in as a file manager does.
+exec_line=$(sed -n 's/^Exec=//p' $t)
+thumb="$STAGE/thumb.png"
+cmd=${exec_line//%i/$STAGE/demo.3dx}
+cmd=${cmd//%o/$thumb}
+cmd=${cmd//%s/128}
+cmd=${cmd//%u/file:\/\/$STAGE\/demo.3dx}
+(cd "$STAGE" && env -u DISPLAY PATH="$STAGE/usr/bin:$PATH" bash -c "$cmd") || fail "thumbnailer: $cmd"
+[[ $(identify -format '%m %wx%h' "$thumb") == "PNG 128x96" ]] || fail "thumbnail is $(identify "$thumb")"
+# The demo's red sphere, green cube and blue box show (the background is grey).
+counts=$(convert "$thumb" -depth 8 txt:- | awk -F'[(),]' 'NR > 1 {
+  r = $3; g = $4; b = $5
+  if (r > 150 && g < 90 && b < 90) red++
+  if (g > 150 && r < 110 && b < 110) green++
+  if (b > 150 && r < 110 && g < 150) blue++
+} END { print red + 0, green + 0, blue + 0 }')
+read -r red green blue <<<"$counts"
+((red > 20 && green > 20 && blue > 20)) || fail "thumbnail lacks the scene's objects (red green blue: $counts)"
+
 # The xscreensaver description is well-formed XML naming the hack link.
 xmllint --noout share/xscreensaver/config/orvel-screensaver.xml 2>/dev/null ||
   python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' \

@@ -11,9 +11,8 @@ gtest_discover_tests(render_cxxx_test DISCOVERY_MODE PRE_TEST)
 
 # orvel-scene render, called directly and (when the tool is built) through the program.
 # The offscreen view needs no display; it is still GL, so it carries the label.
-add_executable(render_command_test ${CMAKE_CURRENT_LIST_DIR}/render_command_test.cpp
-               ${PROJECT_SOURCE_DIR}/tools/RenderCommand.cpp)
-target_link_libraries(render_command_test PRIVATE orvel_render orvel_export GTest::gtest_main
+add_executable(render_command_test ${CMAKE_CURRENT_LIST_DIR}/render_command_test.cpp)
+target_link_libraries(render_command_test PRIVATE orvel_tool_render GTest::gtest_main
                       orvel_warnings)
 if(TARGET orvel-scene)
   target_compile_definitions(render_command_test PRIVATE

@@ -1,0 +1,233 @@
+// orvel-scene's pictures: render writes PNG for a .png name, thumbnail draws the start-up
+// view without the grid at the asked size, refuses bad input, and bounds its work.
+#include <EGL/egl.h>
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QImage>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "render/LumenOffscreen.h"
+#include "scene/SceneFile.h"
+#include "scene/SharedState.h"
+#include "tools/RenderCommand.h"
+#include "tools/ThumbnailCommand.h"
+
+namespace orvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsBackground(QColor c) {  // the clear colour 0.3, 0.3, 0.3
+  auto near = [](int v) { return v >= 74 && v <= 80; };
+  return near(c.red()) && near(c.green()) && near(c.blue());
+}
+
+bool IsBlue(QColor c) { return c.blue() > 150 && c.red() < c.blue() / 2; }
+
+std::string Head(const fs::path& p, size_t n) {
+  std::ifstream in(p, std::ios::binary);
+  std::string s(n, '\0');
+  in.read(s.data(), std::streamsize(n));
+  s.resize(size_t(in.gcount()));
+  return s;
+}
+
+class Pictures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("orvel_pictures_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    ResetSharedState();
+    fs::remove_all(dir_);
+  }
+
+  fs::path Write(const std::string& name, const SceneRecord& s) {
+    const fs::path p = dir_ / name;
+    EXPECT_TRUE(WriteSceneFile(p, s));
+    return p;
+  }
+
+  // A blue sphere of radius 2 at the origin.
+  fs::path SphereScene() {
+    SceneRecord s;
+    s.Signature = {'Z', 'V', 'N'};
+    auto& t = s.SphereTable;
+    t.Radius[0] = 2;
+    t.ScaleX[0] = t.ScaleY[0] = t.ScaleZ[0] = 1;
+    t.Blue[0] = 1;
+    return Write("sphere.3dx", s);
+  }
+
+  // Every torus slot in use, each asking for the most subdivisions a file can hold.
+  fs::path HostileTori() {
+    SceneRecord s;
+    s.Signature = {'Z', 'V', 'N'};
+    auto& t = s.TorusTable;
+    for (int i = 0; i < 51; ++i) {
+      t.InnerRadius[i] = 0.5f;
+      t.OuterRadius[i] = 2;
+      t.Sides[i] = 3e38f;
+      t.Rings[i] = 2147483647;
+      t.ScaleX[i] = t.ScaleY[i] = t.ScaleZ[i] = 1;
+      t.Blue[i] = 1;
+    }
+    return Write("tori.3dx", s);
+  }
+
+  int Thumbnail(const std::vector<std::string>& args) { return RunThumbnailCommand(args); }
+
+  fs::path dir_;
+};
+
+TEST_F(Pictures, RenderWritesPngForAPngNameAndBmpOtherwise) {
+  const std::string scene = SphereScene().string();
+  for (const char* name : {"out.png", "OUT.PNG", "out.Png"}) {
+    const fs::path out = dir_ / name;
+    ASSERT_EQ(RunRenderCommand({scene, out.string(), "--size", "160x120", "--no-grid"}), 0);
+    EXPECT_EQ(Head(out, 8), "\x89PNG\r\n\x1a\n") << name;
+    const QImage img(QString::fromStdString(out.string()), "png");
+    ASSERT_EQ(img.size(), QSize(160, 120)) << name;
+    EXPECT_TRUE(IsBlue(img.pixelColor(80, 60))) << name;
+    EXPECT_TRUE(IsBackground(img.pixelColor(2, 2))) << name;
+  }
+  for (const char* name : {"out.bmp", "out.png.bmp", "outpng"}) {
+    const fs::path out = dir_ / name;
+    ASSERT_EQ(RunRenderCommand({scene, out.string(), "--size", "16x12"}), 0);
+    EXPECT_EQ(Head(out, 2), "BM") << name;
+  }
+}
+
+TEST_F(Pictures, ThumbnailIsTheStartUpViewWithoutTheGridAtTheAskedSize) {
+  const std::string sphere = SphereScene().string();
+  const std::string empty = Write("empty.3dx", SceneRecord{}).string();
+  const fs::path out = dir_ / "t.png";
+
+  ASSERT_EQ(Thumbnail({sphere, out.string()}), 0);
+  QImage img(QString::fromStdString(out.string()), "png");
+  ASSERT_EQ(img.size(), QSize(256, 192));
+  EXPECT_TRUE(IsBlue(img.pixelColor(128, 96)));
+
+  // The grid would cross the lower half; the thumbnail leaves it out.
+  ASSERT_EQ(Thumbnail({"--size", "128", empty, out.string()}), 0);
+  img.load(QString::fromStdString(out.string()), "png");
+  ASSERT_EQ(img.size(), QSize(128, 96));
+  for (int y = 0; y < img.height(); y += 3)
+    for (int x = 0; x < img.width(); x += 3)
+      ASSERT_TRUE(IsBackground(img.pixelColor(x, y))) << x << "," << y;
+
+  struct Size {
+    const char* arg;
+    QSize size;
+  } sizes[] = {{"1", {1, 1}}, {"2", {2, 2}}, {"100", {100, 75}}, {"1024", {1024, 768}}};
+  for (const Size& s : sizes) {
+    ASSERT_EQ(Thumbnail({"--size", s.arg, sphere, out.string()}), 0) << s.arg;
+    EXPECT_EQ(QImage(QString::fromStdString(out.string()), "png").size(), s.size) << s.arg;
+  }
+}
+
+TEST_F(Pictures, ThumbnailRefusesBadInputAndLeavesTheOutputAlone) {
+  const std::string scene = SphereScene().string();
+  const fs::path out = dir_ / "keep.png";
+  std::ofstream(out) << "old";
+  const std::string fifo = (dir_ / "pipe.3dx").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path shortScene = dir_ / "short.3dx";
+  std::ofstream(shortScene, std::ios::binary) << std::string(100, '\0');
+
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+  } cases[] = {
+      {{}, 2},
+      {{scene}, 2},
+      {{scene, out.string(), "extra"}, 2},
+      {{"--size", scene, out.string()}, 2},
+      {{"--size", "0", scene, out.string()}, 2},
+      {{"--size", "1025", scene, out.string()}, 2},
+      {{"--size", "12x9", scene, out.string()}, 2},
+      {{"--size", "-5", scene, out.string()}, 2},
+      {{"--bogus", scene, out.string()}, 2},
+      {{(dir_ / "missing.3dx").string(), out.string()}, 1},
+      {{fifo, out.string()}, 1},  // would wait for a writer
+      {{dir_.string(), out.string()}, 1},
+      {{shortScene.string(), out.string()}, 1},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const auto& a : c.args) joined += a + " ";
+    EXPECT_EQ(Thumbnail(c.args), c.code) << joined;
+  }
+  EXPECT_EQ(Head(out, 10), "old");
+  EXPECT_EQ(Thumbnail({scene, (dir_ / "no" / "dir" / "t.png").string()}), 3);
+  EXPECT_EQ(Thumbnail({scene, dir_.string()}), 3);
+}
+
+TEST_F(Pictures, ThumbnailOfTheHostileSceneShowsTheTori) {
+  const fs::path out = dir_ / "tori.png";
+  ASSERT_EQ(Thumbnail({HostileTori().string(), out.string()}), 0);
+  const QImage img(QString::fromStdString(out.string()), "png");
+  ASSERT_EQ(img.size(), QSize(256, 192));
+  int blue = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) blue += IsBlue(img.pixelColor(x, y));
+  EXPECT_GT(blue, 500);
+}
+
+// The limit bounds what reaches the GL: the triangles of one torus, counted by the GL.
+TEST(SubdivisionLimit, BoundsTheTrianglesOfEveryDividedSolid) {
+  LumenOffscreen view(64, 48);
+  LumenEvents none;
+  view.SetEvents(&none);
+  view.InitGraphics();
+  ASSERT_TRUE(view.LastError().empty()) << view.LastError();
+  ASSERT_TRUE(view.DrawFrame());
+  auto genQueries = reinterpret_cast<PFNGLGENQUERIESPROC>(eglGetProcAddress("glGenQueries"));
+  auto beginQuery = reinterpret_cast<PFNGLBEGINQUERYPROC>(eglGetProcAddress("glBeginQuery"));
+  auto endQuery = reinterpret_cast<PFNGLENDQUERYPROC>(eglGetProcAddress("glEndQuery"));
+  auto result =
+      reinterpret_cast<PFNGLGETQUERYOBJECTUIVPROC>(eglGetProcAddress("glGetQueryObjectuiv"));
+  ASSERT_TRUE(genQueries && beginQuery && endQuery && result);
+  GLuint query = 0;
+  genQueries(1, &query);
+  auto triangles = [&](auto draw) {
+    beginQuery(GL_PRIMITIVES_GENERATED, query);
+    draw();
+    endQuery(GL_PRIMITIVES_GENERATED);
+    GLuint n = 0;
+    result(query, GL_QUERY_RESULT, &n);
+    return n;
+  };
+  ASSERT_TRUE(view.MakeCurrent());
+  const int32_t big = 100000;
+  const GLuint free = triangles([&] { view.SolidTorus(0.5, 2, big, big); });
+  view.SetSubdivisionLimit(48);
+  const GLuint torus = triangles([&] { view.SolidTorus(0.5, 2, big, big); });
+  const GLuint small = triangles([&] { view.SolidTorus(0.5, 2, 6, 4); });
+  const GLuint sphere = triangles([&] { view.SolidSphere(1, big, big); });
+  int32_t sl = big, st = big;
+  const GLuint cylinder = triangles([&] { view.SolidCylinder(1, 1, 2, sl, st); });
+  EXPECT_GT(free, 100000u);
+  EXPECT_LE(torus, 2u * 48 * 48);
+  EXPECT_GT(torus, 2u * 40 * 40);
+  EXPECT_EQ(small, 2u * 6 * 4);  // below the limit nothing changes
+  EXPECT_LE(sphere, 2u * 48 * 48);
+  EXPECT_LE(cylinder, 2u * 48 * 48 + 2 * 48);
+  view.SetSubdivisionLimit(0);
+  EXPECT_EQ(triangles([&] { view.SolidSphere(1, big, big); }),
+            triangles([&] { view.SolidSphere(1, 512, 512); }));
+}
+
+}  // namespace
+}  // namespace orvel

@@ -1,0 +1,55 @@
+// The start-up picture of the editor's view, drawn offscreen.
+#include "tools/StartupView.h"
+
+#include "render/CXXX.h"
+#include "render/DesignPanel.h"
+
+namespace orvel::tool {
+
+// The main window's forwarding of the view's events to the renderer.
+class StartupView::Forward final : public LumenEvents {
+ public:
+  Forward(CXXX& r, Lumen& view) : r_(r), view_(view) {}
+  void Init() override { r_.Init(); }
+  void InitGL() override {
+    r_.InitGL();
+    view_.DrawGrid();
+  }
+  void Draw() override { r_.Draw(); }
+  void KeyDown(int16_t& KeyCode, int16_t Shift) override { r_.KeyDown(KeyCode, Shift); }
+
+ private:
+  CXXX& r_;
+  Lumen& view_;
+};
+
+StartupView::StartupView(int32_t width, int32_t height)
+    : view_(width, height),
+      panel_(std::make_unique<DesignPanel>()),
+      renderer_(std::make_unique<CXXX>(view_, *panel_)),
+      events_(std::make_unique<Forward>(*renderer_, view_)) {
+  view_.SetEvents(events_.get());
+}
+
+StartupView::~StartupView() { view_.SetEvents(nullptr); }
+
+Status StartupView::Draw(int32_t viewValue, bool grid) {
+  view_.InitGraphics();
+  if (!view_.LastError().empty()) return Status::Fail(view_.LastError());
+
+  // The first frame runs the view's set-up, as the editor's first frame does.
+  if (Status st = view_.DrawFrame(); !st) return st;
+
+  if (viewValue != 0) {
+    // The menu items of the preset views put both panning bars to 0 first.
+    panel_->values[PanelBar::HScroll6] = 0;
+    renderer_->Pan();
+    panel_->values[PanelBar::HScroll7] = 0;
+    renderer_->Pan();
+    renderer_->ViewS(viewValue);
+  }
+  renderer_->m_Grids = grid;
+  return view_.DrawFrame();
+}
+
+}  // namespace orvel::tool

@@ -1,0 +1,39 @@
+// The editor's view as it stands right after start-up, drawn offscreen: the renderer with
+// the main window's panel at its design values, nothing selected.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "render/LumenOffscreen.h"
+#include "scene/Result.h"
+
+namespace orvel {
+class CXXX;
+class DesignPanel;
+}
+
+namespace orvel::tool {
+
+class StartupView {
+ public:
+  StartupView(int32_t width, int32_t height);
+  ~StartupView();
+
+  LumenOffscreen& View() { return view_; }
+
+  // Draws the shared Scene (and the model, when one is loaded): the start-up frame, then
+  // `viewValue` (0 perspective, 2..7 the preset views, chosen as the "Вид" menu does) with
+  // or without the grid. The frame stays in the view, its context current. Fails only when
+  // there is no GL to draw with.
+  Status Draw(int32_t viewValue, bool grid);
+
+ private:
+  class Forward;
+  LumenOffscreen view_;
+  std::unique_ptr<DesignPanel> panel_;  // nothing selected: only the camera bars matter
+  std::unique_ptr<CXXX> renderer_;
+  std::unique_ptr<Forward> events_;
+};
+
+}  // namespace orvel::tool

@@ -1,0 +1,118 @@
+// orvel-scene thumbnail: the editor's start-up picture without the grid, drawn with bounded
+// subdivisions and scaled down to a PNG thumbnail.
+#include "tools/ThumbnailCommand.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+#include "scene/SceneFile.h"
+#include "scene/SharedState.h"
+#include "tools/ExitCodes.h"
+#include "tools/OutputFile.h"
+#include "tools/PngImage.h"
+#include "tools/StartupView.h"
+
+namespace orvel::tool {
+
+ThumbnailShape ThumbnailSize(int32_t size) {
+  const int32_t shorter = std::max<int32_t>(1, int32_t(std::lround(size * 3.0 / 4.0)));
+  return {size, shorter};
+}
+
+}  // namespace orvel::tool
+
+namespace {
+
+using namespace orvel;
+using namespace orvel::tool;
+
+// The picture is drawn at the render command's default size at least and scaled down, so
+// small thumbnails come out smooth.
+constexpr int32_t kDrawWidth = 640;
+
+constexpr const char kThumbnailUsage[] = R"(Usage: orvel-scene thumbnail [--size N] SCENE OUT.png
+
+Draws the scene file SCENE as the editor shows it at start (perspective view,
+camera bars at their design values) without the grid, and writes it to OUT.png
+as a PNG picture whose longer side is N pixels (default 256, 1 to 1024) in the
+view's 4:3 shape. Spheres, cones, cylinders and tori are drawn with at most 48
+subdivisions, so the picture is ready quickly for any scene file. Needs no
+display. File managers run it through orvel.thumbnailer.
+
+Exit status: 0 written, 1 SCENE is not a readable scene file, 2 wrong
+arguments, 3 OUT.png cannot be written, 4 no OpenGL to draw with.
+)";
+
+int Fail(int code, const std::string& message) {
+  std::fprintf(stderr, "orvel-scene thumbnail: %s\n", message.c_str());
+  return code;
+}
+
+int Usage(const std::string& message) {
+  return Fail(kExitUsage, message + " (see \"orvel-scene thumbnail --help\")");
+}
+
+std::optional<int32_t> ParseSize(std::string_view s) {
+  int32_t v = 0;
+  const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || ec != std::errc() || p != s.data() + s.size() || v < 1 || v > kThumbnailMaxSize)
+    return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+int RunThumbnailCommand(const std::vector<std::string>& args) {
+  std::vector<std::string> positional;
+  int32_t size = 256;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "-h" || a == "--help") {
+      std::fputs(kThumbnailUsage, stdout);
+      return std::fflush(stdout) == 0 ? kExitOk : kExitWrite;
+    } else if (a == "--size" || a == "-s") {
+      if (i + 1 >= args.size()) return Usage("--size needs a value");
+      const auto v = ParseSize(args[++i]);
+      if (!v)
+        return Usage("bad size \"" + args[i] + "\": expected 1 to " +
+                     std::to_string(kThumbnailMaxSize));
+      size = *v;
+    } else if (a.size() > 1 && a[0] == '-') {
+      return Usage("unknown option \"" + a + "\"");
+    } else {
+      positional.push_back(a);
+    }
+  }
+  if (positional.size() != 2) return Usage("thumbnail takes two arguments: SCENE OUT.png");
+  const std::string& scenePath = positional[0];
+  const std::string& outPath = positional[1];
+
+  // Only a regular file: a pipe or a device could keep the reader waiting.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(scenePath, ec))
+    return Fail(kExitBadInput, "cannot read scene \"" + scenePath + "\": " +
+                                   (ec ? ec.message() : std::string("not a regular file")));
+  auto scene = ReadSceneFile(scenePath);
+  if (!scene)
+    return Fail(kExitBadInput, "cannot read scene \"" + scenePath + "\": " + scene.error());
+  ResetSharedState();
+  Scene = std::move(scene).value();
+
+  const ThumbnailShape out = ThumbnailSize(size);
+  const ThumbnailShape drawn = ThumbnailSize(std::max(size, kDrawWidth));
+  StartupView picture(drawn.width, drawn.height);
+  picture.View().SetSubdivisionLimit(kThumbnailSubdivisions);
+  if (Status st = picture.Draw(0, false); !st) return Fail(kExitNoGL, st.error());
+  auto frame = picture.View().ReadFrame();
+  if (!frame) return Fail(kExitNoGL, frame.error());
+  auto png = EncodePng(frame.value(), out.width, out.height);
+  if (!png) return Fail(kExitWrite, "cannot write \"" + outPath + "\": " + png.error());
+  if (Status st = ReplaceFile(outPath, png.value()); !st)
+    return Fail(kExitWrite, "cannot write \"" + outPath + "\": " + st.error());
+  return kExitOk;
+}
