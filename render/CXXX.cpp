@@ -13,6 +13,7 @@
 #include "scene/SceneOps.h"
 #include "scene/SharedState.h"
 #include "render/PanelBinding.h"
+#include "render/SceneTables.h"
 #include "render/ViewSetUp.h"
 
 namespace orvel {
@@ -25,31 +26,6 @@ uint32_t SteadyMilliseconds() {
 }
 
 bool ValidSlot(int32_t slot) { return slot >= 0 && slot < kSlots; }
-
-// Rounds a torus's Sides for drawing, kept within a Long.
-int32_t SidesToDraw(float sides) {
-  const double r = RoundHalfEven(sides);
-  if (!(r >= -2147483648.0)) return r != r ? 0 : INT32_MIN;
-  if (r > 2147483647.0) return INT32_MAX;
-  return static_cast<int32_t>(r);
-}
-
-// Every drawn object: push, colour, rotate, scale, translate, primitive, pop.
-template <class Table, class Primitive>
-void DrawObjects(GLApi& gl, const Table& t, bool coloured, Primitive&& primitive) {
-  for (int i = 0; i < kDrawnSlots; ++i) {
-    if (!InUse(t, i)) break;
-    gl.PushMatrix();
-    if constexpr (requires { t.Red; }) {
-      if (coloured) gl.Color3d(t.Red[i], t.Green[i], t.Blue[i]);
-    }
-    gl.Rotatef(t.Angle[i], t.AxisX[i], t.AxisY[i], t.AxisZ[i]);
-    gl.Scalef(t.ScaleX[i], t.ScaleY[i], t.ScaleZ[i]);
-    gl.Translated(t.X[i], t.Y[i], t.Z[i]);
-    primitive(i);
-    gl.PopMatrix();
-  }
-}
 
 }  // namespace
 
@@ -113,75 +89,11 @@ void CXXX::Draw() {
 }
 
 void CXXX::DrawTables() {
-  const SceneRecord& s = Scene;
-
-  const TextSlots& text = s.TextTable;
-  DrawObjects(gl_, text, false, [&](int i) {
-    view_.DrawText3D(FontBase, text.Text[i], text.X[i], text.X[i], text.X[i], text.Height[i],
-                     text.TextColor[i]);
-  });
-
-  const SphereSlots& sp = s.SphereTable;
-  DrawObjects(gl_, sp, true, [&](int i) {
-    if (sp.Wire[i] == 0)
-      view_.SolidSphere(sp.Radius[i], Slices, Stacks);
-    else
-      view_.WireSphere(sp.Radius[i], Slices, Stacks);
-  });
-
-  const IcosahedronSlots& ic = s.IcosahedronTable;
-  DrawObjects(gl_, ic, true, [&](int i) {
-    if (ic.Wire[i] == 0)
-      view_.SolidIcosahedron();
-    else
-      view_.WireIcosahedron();
-  });
-
-  const TetrahedronSlots& te = s.TetrahedronTable;
-  DrawObjects(gl_, te, true, [&](int i) {
-    if (te.Wire[i] == 0)
-      view_.SolidTetrahedron();
-    else
-      view_.WireTetrahedron();
-  });
-
-  const ConeSlots& co = s.ConeTable;
-  DrawObjects(gl_, co, true, [&](int i) {
-    if (co.Wire[i] == 0)
-      view_.SolidCone(co.BaseRadius[i], co.Height[i], Slices, Stacks);
-    else
-      view_.WireCone(co.BaseRadius[i], co.Height[i], Slices, Stacks);
-  });
-
-  // The view has only a solid box, so a box is solid whatever its Wire says.
-  const BoxSlots& bo = s.BoxTable;
-  DrawObjects(gl_, bo, true,
-              [&](int i) { view_.SolidBox(bo.Width[i], bo.Height[i], bo.Depth[i]); });
-
-  const TorusSlots& to = s.TorusTable;
-  DrawObjects(gl_, to, true, [&](int i) {
-    const int32_t sides = SidesToDraw(to.Sides[i]);
-    if (to.Wire[i] == 0)
-      view_.SolidTorus(to.InnerRadius[i], to.OuterRadius[i], sides, to.Rings[i]);
-    else
-      view_.WireTorus(to.InnerRadius[i], to.OuterRadius[i], sides, to.Rings[i]);
-  });
-
-  const CubeSlots& cu = s.CubeTable;
-  DrawObjects(gl_, cu, true, [&](int i) {
-    if (cu.Wire[i] == 0)
-      view_.SolidCube(cu.Size[i]);
-    else
-      view_.WireCube(cu.Size[i]);
-  });
-
-  const CylinderSlots& cy = s.CylinderTable;
-  DrawObjects(gl_, cy, true, [&](int i) {
-    if (cy.Wire[i] == 0)
-      view_.SolidCylinder(cy.BaseRadius[i], cy.TopRadius[i], cy.Height[i], Slices, Stacks);
-    else
-      view_.WireCylinder(cy.BaseRadius[i], cy.TopRadius[i], cy.Height[i], Slices, Stacks);
-  });
+  TableStyle style;
+  style.font = FontBase;
+  style.slices = &Slices;
+  style.stacks = &Stacks;
+  DrawSceneTables(Scene, view_, gl_, style, [] {});
 }
 
 void CXXX::UpdateFrameRate() {

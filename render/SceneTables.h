@@ -1,0 +1,148 @@
+// The nine shape tables drawn in their fixed order, for the editor's and the screensaver's
+// renderers: each in-use slot from 0 up to 10, stopping at the first free one, inside a
+// push and pop of the matrix, with colour, the object's own turn, scale, place and the
+// table's primitive. A small style carries what the two renderers do differently.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "render/GLApi.h"
+#include "render/Lumen.h"
+#include "scene/Numbers.h"
+#include "scene/Scene.h"
+
+namespace orvel {
+
+struct TableStyle {
+  int32_t font = 0;  // outline font of the text table
+  // Subdivisions of spheres, cones and cylinders: the variables given here (the cylinder
+  // takes them by reference), or, when none are given, a fresh `subdivisions` each call.
+  int32_t* slices = nullptr;
+  int32_t* stacks = nullptr;
+  int32_t subdivisions = 0;
+  bool sizedPolyhedra = false;  // icosahedra and tetrahedra drawn with their Size
+};
+
+// A torus's Sides for drawing: rounded half to even, kept within a Long.
+inline int32_t SidesToDraw(float sides) {
+  const double r = RoundHalfEven(static_cast<double>(sides));
+  if (std::isnan(r)) return 0;
+  if (r >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+    return std::numeric_limits<int32_t>::max();
+  if (r <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+    return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(r);
+}
+
+namespace tables_detail {
+
+// Every drawn object: push, prelude, colour, rotate, scale, translate, primitive, pop.
+template <class Table, class Prelude, class Primitive>
+void Each(GLApi& gl, const Table& t, Prelude& prelude, Primitive&& primitive) {
+  for (int i = 0; i < kDrawnSlots; ++i) {
+    if (!InUse(t, i)) break;
+    gl.PushMatrix();
+    prelude();
+    if constexpr (requires { t.Red; }) gl.Color3d(t.Red[i], t.Green[i], t.Blue[i]);
+    gl.Rotatef(t.Angle[i], t.AxisX[i], t.AxisY[i], t.AxisZ[i]);
+    gl.Scalef(t.ScaleX[i], t.ScaleY[i], t.ScaleZ[i]);
+    gl.Translated(t.X[i], t.Y[i], t.Z[i]);
+    primitive(i);
+    gl.PopMatrix();
+  }
+}
+
+}  // namespace tables_detail
+
+// Draws the tables in the order text, sphere, icosahedron, tetrahedron, cone, box, torus,
+// cube, cylinder. `prelude` runs for each object right after its push.
+template <class Prelude>
+void DrawSceneTables(const SceneRecord& s, Lumen& view, GLApi& gl, const TableStyle& style,
+                     Prelude&& prelude) {
+  using tables_detail::Each;
+  int32_t fixedSlices = style.subdivisions, fixedStacks = style.subdivisions;
+  auto slices = [&]() -> int32_t& {
+    if (style.slices) return *style.slices;
+    return fixedSlices = style.subdivisions;
+  };
+  auto stacks = [&]() -> int32_t& {
+    if (style.stacks) return *style.stacks;
+    return fixedStacks = style.subdivisions;
+  };
+
+  const TextSlots& tx = s.TextTable;
+  Each(gl, tx, prelude, [&](int i) {
+    view.DrawText3D(style.font, tx.Text[i], tx.X[i], tx.X[i], tx.X[i], tx.Height[i],
+                    tx.TextColor[i]);
+  });
+
+  const SphereSlots& sp = s.SphereTable;
+  Each(gl, sp, prelude, [&](int i) {
+    if (sp.Wire[i] == 0)
+      view.SolidSphere(sp.Radius[i], slices(), stacks());
+    else
+      view.WireSphere(sp.Radius[i], slices(), stacks());
+  });
+
+  const float unit = 1.0f;
+  const IcosahedronSlots& ic = s.IcosahedronTable;
+  Each(gl, ic, prelude, [&](int i) {
+    const float size = style.sizedPolyhedra ? ic.Size[i] : unit;
+    if (ic.Wire[i] == 0)
+      view.SolidIcosahedron(size);
+    else
+      view.WireIcosahedron(size);
+  });
+
+  const TetrahedronSlots& te = s.TetrahedronTable;
+  Each(gl, te, prelude, [&](int i) {
+    const float size = style.sizedPolyhedra ? te.Size[i] : unit;
+    if (te.Wire[i] == 0)
+      view.SolidTetrahedron(size);
+    else
+      view.WireTetrahedron(size);
+  });
+
+  const ConeSlots& co = s.ConeTable;
+  Each(gl, co, prelude, [&](int i) {
+    if (co.Wire[i] == 0)
+      view.SolidCone(co.BaseRadius[i], co.Height[i], slices(), stacks());
+    else
+      view.WireCone(co.BaseRadius[i], co.Height[i], slices(), stacks());
+  });
+
+  // The view has only a solid box, so a box is solid whatever its Wire says.
+  const BoxSlots& bo = s.BoxTable;
+  Each(gl, bo, prelude, [&](int i) { view.SolidBox(bo.Width[i], bo.Height[i], bo.Depth[i]); });
+
+  const TorusSlots& to = s.TorusTable;
+  Each(gl, to, prelude, [&](int i) {
+    const int32_t sides = SidesToDraw(to.Sides[i]);
+    if (to.Wire[i] == 0)
+      view.SolidTorus(to.InnerRadius[i], to.OuterRadius[i], sides, to.Rings[i]);
+    else
+      view.WireTorus(to.InnerRadius[i], to.OuterRadius[i], sides, to.Rings[i]);
+  });
+
+  const CubeSlots& cu = s.CubeTable;
+  Each(gl, cu, prelude, [&](int i) {
+    if (cu.Wire[i] == 0)
+      view.SolidCube(cu.Size[i]);
+    else
+      view.WireCube(cu.Size[i]);
+  });
+
+  const CylinderSlots& cy = s.CylinderTable;
+  Each(gl, cy, prelude, [&](int i) {
+    int32_t& sl = slices();
+    int32_t& st = stacks();
+    if (cy.Wire[i] == 0)
+      view.SolidCylinder(cy.BaseRadius[i], cy.TopRadius[i], cy.Height[i], sl, st);
+    else
+      view.WireCylinder(cy.BaseRadius[i], cy.TopRadius[i], cy.Height[i], sl, st);
+  });
+}
+
+}  // namespace orvel
