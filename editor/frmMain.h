@@ -204,6 +204,7 @@ class frmMain : public QMainWindow, public LumenEvents {
   void ComboNumber_Click();
   void ComboNumber_LostFocus();
   void txtAngel_Change();
+  void txtAngel_LostFocus();
   void VScroll7_Change();
   void VScroll8_Change();
   void HScroll6_Change();

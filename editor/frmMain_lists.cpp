@@ -103,6 +103,8 @@ void frmMain::InstallFocusHandlers() {
   ComboTupe->installEventFilter(this);
   focusOut_[ComboNumber] = [this] { ComboNumber_LostFocus(); };
   ComboNumber->installEventFilter(this);
+  focusOut_[txtAngel] = [this] { txtAngel_LostFocus(); };
+  txtAngel->installEventFilter(this);
 }
 
 }  // namespace orvel

@@ -84,8 +84,19 @@ void frmMain::ReadOut(QLabel* label, double value) {
 }
 
 void frmMain::txtAngel_Change() {
-  // Not a number in the user's format (an empty text included), or beyond a Single: "0".
-  if (!ParseRegionalSingle(txtAngel->text().toStdString(), DecimalSeparator()))
+  // A text on its way to a number ("-", "1e", an empty box) stays as typed, so the next
+  // keystrokes complete it; the store reads 0 meanwhile. A text that can no longer
+  // become a number, or a number beyond a Single, becomes "0".
+  const std::string text = txtAngel->text().toStdString();
+  const char sep = DecimalSeparator();
+  if (ClassifyNumberText(text, sep) == NumberText::kUnfinished) return;
+  if (!ParseRegionalSingle(text, sep)) txtAngel->setText(QStringLiteral("0"));
+}
+
+void frmMain::txtAngel_LostFocus() {
+  // Leaving the box ends the typing: an unfinished text becomes "0".
+  if (ClassifyNumberText(txtAngel->text().toStdString(), DecimalSeparator()) ==
+      NumberText::kUnfinished)
     txtAngel->setText(QStringLiteral("0"));
 }
 

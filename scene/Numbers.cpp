@@ -156,4 +156,40 @@ std::optional<float> ParseRegionalSingle(std::string_view text, char sep) {
   return static_cast<float>(*d);
 }
 
+NumberText ClassifyNumberText(std::string_view text, char sep) {
+  // The reader's grammar as states: blanks, sign, mantissa (digits with at most one
+  // separator), then an exponent (e, sign, digits), then blanks.
+  enum State { kLead, kSign, kMantissa, kExpMark, kExpSign, kExpDigits, kTrail } st = kLead;
+  bool digits = false, point = false;
+  for (const char c : text) {
+    const bool digit = c >= '0' && c <= '9';
+    switch (st) {
+      case kLead:
+        if (IsBlank(c)) break;
+        if (c == '+' || c == '-') { st = kSign; break; }
+        [[fallthrough]];
+      case kSign:
+      case kMantissa:
+        if (digit) { digits = true; st = kMantissa; break; }
+        if (c == sep && !point) { point = true; st = kMantissa; break; }
+        if (st == kMantissa && digits && (c == 'e' || c == 'E')) { st = kExpMark; break; }
+        if (st == kMantissa && digits && IsBlank(c)) { st = kTrail; break; }
+        return NumberText::kNoNumber;
+      case kExpMark:
+        if (c == '+' || c == '-') { st = kExpSign; break; }
+        [[fallthrough]];
+      case kExpSign:
+      case kExpDigits:
+        if (digit) { st = kExpDigits; break; }
+        if (st == kExpDigits && IsBlank(c)) { st = kTrail; break; }
+        return NumberText::kNoNumber;
+      case kTrail:
+        if (IsBlank(c)) break;
+        return NumberText::kNoNumber;
+    }
+  }
+  const bool complete = (st == kMantissa && digits) || st == kExpDigits || st == kTrail;
+  return complete ? NumberText::kComplete : NumberText::kUnfinished;
+}
+
 }  // namespace orvel

@@ -36,4 +36,11 @@ std::optional<double> ParseRegionalNumber(std::string_view text, char sep);
 // The same, as a Single; a number beyond the range of a Single fails.
 std::optional<float> ParseRegionalSingle(std::string_view text, char sep);
 
+// How far a text typed into a number box is from the form ParseRegionalNumber reads:
+// kComplete has that form (its value may still be out of range), kUnfinished can still
+// get it by typing on ("", "-", "+", the separator alone, "1e", "1e-", ...), kNoNumber
+// cannot, whatever follows.
+enum class NumberText { kComplete, kUnfinished, kNoNumber };
+NumberText ClassifyNumberText(std::string_view text, char sep);
+
 }  // namespace orvel

@@ -352,7 +352,9 @@ struct AngleCase {
 };
 
 TEST_F(PropertyPanel, AngleTextThatIsNoNumberBecomesZero) {
-  const AngleCase cases[] = {{"abc", "0"}, {"", "0"},      {"45", "45"},
+  // An empty text can still become a number: it stays (and becomes "0" when the box
+  // loses the focus, see angle_typing_test).
+  const AngleCase cases[] = {{"abc", "0"}, {"", ""},       {"45", "45"},
                              {"-12.5", "-12.5"}, {"1e39", "0"}, {"1e38", "1e38"},
                              {"12,5", "0"}};
   for (const AngleCase& c : cases) {
