@@ -84,16 +84,57 @@ void CXXX::Draw() {
 
   StoreObjectFromPanel();
   if (ModelLoaded == kTrue) LoadedModel();
-  DrawTables();
+  DrawTables(TableStyle{});
+  if (OutlineSelection) DrawSelectionOutline();
   UpdateFrameRate();
 }
 
-void CXXX::DrawTables() {
-  TableStyle style;
+void CXXX::DrawTables(TableStyle style) {
   style.font = FontBase;
   style.slices = &Slices;
   style.stacks = &Stacks;
   DrawSceneTables(Scene, view_, gl_, style, [] {});
+}
+
+void CXXX::DrawSelectionOutline() {
+  const int32_t kind = CurrentKind, slot = CurrentSlot;
+  // While the type list holds back the store, the selection pairs a new kind with an old
+  // slot: no object is really selected.
+  if (kind < kSphere || kind > kTorus || kind == kBox || panel_.StoreHeldBack()) return;
+  if (slot < 0 || slot >= kDrawnSlots) return;
+  bool drawn = false;
+  WithTable(Scene, kind, [&](const auto& t) {
+    drawn = true;
+    for (int i = 0; i <= slot; ++i) drawn = drawn && InUse(t, i);
+  });
+  if (!drawn) return;
+  const float r = (OutlineColour & 0xFF) / 255.0f, g = ((OutlineColour >> 8) & 0xFF) / 255.0f,
+              b = ((OutlineColour >> 16) & 0xFF) / 255.0f;
+  TableStyle style;
+  style.colouring = TableStyle::Colouring::None;
+  style.textColour = OutlineColour;
+  style.onlyKind = kind;
+  style.onlySlot = slot;
+  gl_.BeginOutline(r, g, b);
+  DrawTables(style);
+  gl_.EndOutline();
+}
+
+std::optional<PickedObject> CXXX::PickObject(float x, float y) {
+  return PickedFromColour(view_.PickColour(x, y, [this] { DrawPickIds(); }));
+}
+
+void CXXX::DrawPickIds() {
+  view_.CameraTool().Apply();
+  // The model hides what lies behind it but names no object.
+  if (ModelLoaded == kTrue) {
+    gl_.ColorMask(false);
+    LoadedModel();
+    gl_.ColorMask(true);
+  }
+  TableStyle style;
+  style.colouring = TableStyle::Colouring::Pick;
+  DrawTables(style);
 }
 
 void CXXX::UpdateFrameRate() {

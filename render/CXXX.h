@@ -5,11 +5,14 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "render/GLApi.h"
 #include "render/Lumen.h"
 #include "render/MainPanel.h"
 #include "render/ModelGroups.h"
+#include "render/PickIds.h"
+#include "render/SceneTables.h"
 
 namespace orvel {
 
@@ -51,6 +54,15 @@ class CXXX {
   void SetColor();
   void LoadedModel();
 
+  // While true, each frame outlines the selected object in OutlineColour (packed RGB)
+  // after the tables. The editor's view turns it on; snapshots turn it off.
+  bool OutlineSelection = false;
+  int32_t OutlineColour = 0xFFFFFF;
+
+  // The object drawn at point (x, y) of the view (the units of its mouse events), found
+  // by drawing every object in a colour of its own with the last frame's camera.
+  std::optional<PickedObject> PickObject(float x, float y);
+
   // Frame-rate state kept between frames.
   double FrameClock = 0;
   double FrameCount = 0;
@@ -59,7 +71,9 @@ class CXXX {
 
  private:
   void StoreObjectFromPanel();
-  void DrawTables();
+  void DrawTables(TableStyle style);
+  void DrawSelectionOutline();
+  void DrawPickIds();
   void UpdateFrameRate();
 
   Lumen& view_;

@@ -27,6 +27,13 @@ class GLApi {
   // One primitive of `count` vertices (x, y, z each) in the current colour, as
   // glBegin(mode), glVertex3f for each, glEnd() would draw it.
   virtual void DrawVertices(unsigned mode, const float* xyz, int32_t count) = 0;
+  // glColorMask with all four components on or off: off draws depth only.
+  virtual void ColorMask(bool on) = 0;
+  // What is drawn between these two is drawn as its outline in the colour (r, g, b): the
+  // edges of its faces as thick unlit lines, pushed back so they show only where they
+  // stand out of the object's own surface; lines are drawn thick and unlit.
+  virtual void BeginOutline(float r, float g, float b) = 0;
+  virtual void EndOutline() = 0;
   // A model's groups in order, each drawn as Color3f(its colour) then DrawVertices(its
   // vertices) would draw it; this default does exactly that. `generation` names the
   // groups' content: the same generation means the same groups, so an implementation may

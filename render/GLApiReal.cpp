@@ -157,6 +157,25 @@ class SystemGL final : public GLApi {
   void Rotatef(float angle, float x, float y, float z) override { glRotatef(angle, x, y, z); }
   void Scalef(float x, float y, float z) override { glScalef(x, y, z); }
   void Translated(double x, double y, double z) override { glTranslated(x, y, z); }
+  void ColorMask(bool on) override { glColorMask(on, on, on, on); }
+  void BeginOutline(float r, float g, float b) override {
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT | GL_LINE_BIT | GL_POLYGON_BIT |
+                 GL_DEPTH_BUFFER_BIT);
+    for (GLenum cap : {GL_LIGHTING, GL_COLOR_MATERIAL, GL_TEXTURE_2D, GL_BLEND, GL_LINE_SMOOTH})
+      glDisable(cap);
+    glEnable(GL_DEPTH_TEST);
+    // The edges of the back faces, drawn thick: the object's own front faces hide them
+    // except where they stand out beyond its silhouette. Lines (wireframes) drawn again at
+    // their own depth pass, and show thick.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glPolygonMode(GL_BACK, GL_LINE);
+    glLineWidth(4);
+    glColor3f(r, g, b);
+  }
+  void EndOutline() override { glPopAttrib(); }
   // Small primitives, the way they come here, go faster as immediate vertices than as
   // arrays: an array draw costs more to set up than a few glVertex calls.
   void DrawVertices(unsigned mode, const float* xyz, int32_t count) override {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,14 @@ class LumenEvents {
   virtual void KeyDown(int16_t& KeyCode, int16_t Shift) { (void)KeyCode; (void)Shift; }
   virtual void MouseMove(int16_t Button, int16_t Shift, float X, float Y) {
     (void)Button; (void)Shift; (void)X; (void)Y;
+  }
+  // A mouse button went down over the view; Button is the one pressed (1 left, 2 right,
+  // 4 middle), X and Y as in MouseMove.
+  virtual void MouseDown(int16_t Button, int16_t Shift, float X, float Y) {
+    (void)Button;
+    (void)Shift;
+    (void)X;
+    (void)Y;
   }
 };
 
@@ -127,6 +136,13 @@ class Lumen {
                                  int32_t& flags) = 0;
   virtual void DrawText3D(int32_t font, const std::string& text, float x, float y, float z,
                           double size, int32_t colour) = 0;
+
+  // Picking: `drawIds` draws every object in a flat colour of its own. This runs it once
+  // into a hidden buffer of the last frame's size, starting from the last frame's camera,
+  // with lighting, blending and smoothing off, and returns the packed RGB under point
+  // (x, y) of the view, counted from its top left in the units of the mouse events.
+  // -1 when the view has drawn no frame yet or the point lies outside it.
+  virtual int32_t PickColour(float x, float y, const std::function<void()>& drawIds) = 0;
 };
 
 }  // namespace orvel

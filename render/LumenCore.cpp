@@ -255,6 +255,9 @@ void LumenCore::RenderFrame(int width, int height) {
     for (; depth > 1; --depth) glPopMatrix();
   }
   SetUpCamera();
+  frameWidth_ = width, frameHeight_ = height;
+  glGetDoublev(GL_PROJECTION_MATRIX, frameProjection_.data());
+  glGetDoublev(GL_MODELVIEW_MATRIX, frameModelView_.data());
 
   glLightfv(GL_LIGHT0, GL_POSITION, light_.position.data());
   if (light_.enabled) {

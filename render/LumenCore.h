@@ -66,6 +66,8 @@ class LumenCore : public Lumen {
   void DrawText3D(int32_t font, const std::string& text, float x, float y, float z,
                   double size, int32_t colour) override;
 
+  int32_t PickColour(float x, float y, const std::function<void()>& drawIds) override;
+
   // Camera tool input: a drag of (dx, dy) pixels turns the scene about the target while
   // the tool is active (horizontal drag about the view's up axis, vertical about its right
   // axis; with `roll`, horizontal drag turns about the line of sight).
@@ -94,6 +96,8 @@ class LumenCore : public Lumen {
   void RenderFrame(int width, int height);  // Init/InitGL once after InitGraphics, then Draw
   void ContextDying();                      // frees this group's glyphs if it is the last view
   void SetSize(int width, int height) { width_ = width, height_ = height; }
+  // Framebuffer pixels per unit of the mouse events' coordinates.
+  virtual double PixelRatio() const { return 1.0; }
   bool started_ = false;  // set by InitGraphics: events flow from the next frame on
   LumenEvents* events_ = nullptr;
 
@@ -154,6 +158,9 @@ class LumenCore : public Lumen {
   bool initDone_ = false;
   bool inFrame_ = false;
   int shareGroup_ = 0;
+  // The last frame's size and camera matrices, as the frame's Draw began with them.
+  int32_t frameWidth_ = 0, frameHeight_ = 0;
+  std::array<double, 16> frameProjection_{}, frameModelView_{};
   // The view's axes in world space for the frame being drawn: right, up, line of sight.
   std::array<double, 3> viewRight_{1, 0, 0}, viewUp_{0, 1, 0}, viewAxis_{0, 0, -1};
 };

@@ -152,6 +152,9 @@ void LumenWidget::mousePressEvent(QMouseEvent* e) {
   lastMouse_ = e->position().toPoint();
   setFocus(Qt::MouseFocusReason);
   QOpenGLWidget::mousePressEvent(e);
+  if (events_)
+    events_->MouseDown(ViewButtonMask(e->button()), ViewShiftMask(e->modifiers()),
+                       float(e->position().x()), float(e->position().y()));
 }
 
 void LumenWidget::mouseMoveEvent(QMouseEvent* e) {

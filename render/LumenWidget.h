@@ -36,6 +36,7 @@ class LumenWidget : public QOpenGLWidget, public LumenCore {
   int FrameInterval() const { return frameTimer_.interval(); }
 
  protected:
+  double PixelRatio() const override { return devicePixelRatioF(); }
   void initializeGL() override;
   void resizeGL(int w, int h) override;
   void paintGL() override;

@@ -10,6 +10,7 @@
 
 #include "render/GLApi.h"
 #include "render/Lumen.h"
+#include "render/PickIds.h"
 #include "scene/Numbers.h"
 #include "scene/Scene.h"
 
@@ -23,6 +24,15 @@ struct TableStyle {
   int32_t* stacks = nullptr;
   int32_t subdivisions = 0;
   bool sizedPolyhedra = false;  // icosahedra and tetrahedra drawn with their Size
+
+  // How the objects are coloured: each in its own colour; each in its pick colour
+  // (PickColourOf its kind and slot), for picking; or not at all, the colour given before
+  // staying (text takes `textColour`), for an outline.
+  enum class Colouring { Own, Pick, None } colouring = Colouring::Own;
+  int32_t textColour = 0;
+  // When not 0, only the object of this kind in slot `onlySlot` is drawn.
+  int32_t onlyKind = 0;
+  int32_t onlySlot = 0;
 };
 
 // A torus's Sides for drawing: rounded half to even, kept within a Long.
@@ -38,14 +48,32 @@ inline int32_t SidesToDraw(float sides) {
 
 namespace tables_detail {
 
+// The packed colour a text object is drawn with.
+inline int32_t TextColour(const TableStyle& style, const TextSlots& t, int i) {
+  switch (style.colouring) {
+    case TableStyle::Colouring::Pick:
+      return PickColourOf(kText, i);
+    case TableStyle::Colouring::None:
+      return style.textColour;
+    default:
+      return t.TextColor[i];
+  }
+}
+
 // Every drawn object: push, prelude, colour, rotate, scale, translate, primitive, pop.
 template <class Table, class Prelude, class Primitive>
-void Each(GLApi& gl, const Table& t, Prelude& prelude, Primitive&& primitive) {
+void Each(GLApi& gl, const Table& t, int32_t kind, const TableStyle& style, Prelude& prelude,
+          Primitive&& primitive) {
   for (int i = 0; i < kDrawnSlots; ++i) {
     if (!InUse(t, i)) break;
+    if (style.onlyKind != 0 && (kind != style.onlyKind || i != style.onlySlot)) continue;
     gl.PushMatrix();
     prelude();
-    if constexpr (requires { t.Red; }) gl.Color3d(t.Red[i], t.Green[i], t.Blue[i]);
+    if (style.colouring == TableStyle::Colouring::Pick) {
+      if (kind != kText) gl.Color3d(kind / 255.0, i / 255.0, 1.0);
+    } else if (style.colouring == TableStyle::Colouring::Own) {
+      if constexpr (requires { t.Red; }) gl.Color3d(t.Red[i], t.Green[i], t.Blue[i]);
+    }
     gl.Rotatef(t.Angle[i], t.AxisX[i], t.AxisY[i], t.AxisZ[i]);
     gl.Scalef(t.ScaleX[i], t.ScaleY[i], t.ScaleZ[i]);
     gl.Translated(t.X[i], t.Y[i], t.Z[i]);
@@ -73,13 +101,13 @@ void DrawSceneTables(const SceneRecord& s, Lumen& view, GLApi& gl, const TableSt
   };
 
   const TextSlots& tx = s.TextTable;
-  Each(gl, tx, prelude, [&](int i) {
+  Each(gl, tx, kText, style, prelude, [&](int i) {
     view.DrawText3D(style.font, tx.Text[i], tx.X[i], tx.X[i], tx.X[i], tx.Height[i],
-                    tx.TextColor[i]);
+                    tables_detail::TextColour(style, tx, i));
   });
 
   const SphereSlots& sp = s.SphereTable;
-  Each(gl, sp, prelude, [&](int i) {
+  Each(gl, sp, kSphere, style, prelude, [&](int i) {
     if (sp.Wire[i] == 0)
       view.SolidSphere(sp.Radius[i], slices(), stacks());
     else
@@ -88,7 +116,7 @@ void DrawSceneTables(const SceneRecord& s, Lumen& view, GLApi& gl, const TableSt
 
   const float unit = 1.0f;
   const IcosahedronSlots& ic = s.IcosahedronTable;
-  Each(gl, ic, prelude, [&](int i) {
+  Each(gl, ic, kIcosahedron, style, prelude, [&](int i) {
     const float size = style.sizedPolyhedra ? ic.Size[i] : unit;
     if (ic.Wire[i] == 0)
       view.SolidIcosahedron(size);
@@ -97,7 +125,7 @@ void DrawSceneTables(const SceneRecord& s, Lumen& view, GLApi& gl, const TableSt
   });
 
   const TetrahedronSlots& te = s.TetrahedronTable;
-  Each(gl, te, prelude, [&](int i) {
+  Each(gl, te, kTetrahedron, style, prelude, [&](int i) {
     const float size = style.sizedPolyhedra ? te.Size[i] : unit;
     if (te.Wire[i] == 0)
       view.SolidTetrahedron(size);
@@ -106,7 +134,7 @@ void DrawSceneTables(const SceneRecord& s, Lumen& view, GLApi& gl, const TableSt
   });
 
   const ConeSlots& co = s.ConeTable;
-  Each(gl, co, prelude, [&](int i) {
+  Each(gl, co, kCone, style, prelude, [&](int i) {
     if (co.Wire[i] == 0)
       view.SolidCone(co.BaseRadius[i], co.Height[i], slices(), stacks());
     else
@@ -115,10 +143,11 @@ void DrawSceneTables(const SceneRecord& s, Lumen& view, GLApi& gl, const TableSt
 
   // The view has only a solid box, so a box is solid whatever its Wire says.
   const BoxSlots& bo = s.BoxTable;
-  Each(gl, bo, prelude, [&](int i) { view.SolidBox(bo.Width[i], bo.Height[i], bo.Depth[i]); });
+  Each(gl, bo, kBox, style, prelude,
+       [&](int i) { view.SolidBox(bo.Width[i], bo.Height[i], bo.Depth[i]); });
 
   const TorusSlots& to = s.TorusTable;
-  Each(gl, to, prelude, [&](int i) {
+  Each(gl, to, kTorus, style, prelude, [&](int i) {
     const int32_t sides = SidesToDraw(to.Sides[i]);
     if (to.Wire[i] == 0)
       view.SolidTorus(to.InnerRadius[i], to.OuterRadius[i], sides, to.Rings[i]);
@@ -127,7 +156,7 @@ void DrawSceneTables(const SceneRecord& s, Lumen& view, GLApi& gl, const TableSt
   });
 
   const CubeSlots& cu = s.CubeTable;
-  Each(gl, cu, prelude, [&](int i) {
+  Each(gl, cu, kCube, style, prelude, [&](int i) {
     if (cu.Wire[i] == 0)
       view.SolidCube(cu.Size[i]);
     else
@@ -135,7 +164,7 @@ void DrawSceneTables(const SceneRecord& s, Lumen& view, GLApi& gl, const TableSt
   });
 
   const CylinderSlots& cy = s.CylinderTable;
-  Each(gl, cy, prelude, [&](int i) {
+  Each(gl, cy, kCylinder, style, prelude, [&](int i) {
     int32_t& sl = slices();
     int32_t& st = stacks();
     if (cy.Wire[i] == 0)

@@ -154,6 +154,9 @@ class RecordingGL : public GLApi {
   void Rotatef(float angle, float x, float y, float z) override { L("Rotatef", angle, x, y, z); }
   void Scalef(float x, float y, float z) override { L("Scalef", x, y, z); }
   void Translated(double x, double y, double z) override { L("Translated", x, y, z); }
+  void ColorMask(bool on) override { L("ColorMask", on); }
+  void BeginOutline(float r, float g, float b) override { L("BeginOutline", r, g, b); }
+  void EndOutline() override { L("EndOutline"); }
   void DrawVertices(unsigned mode, const float* xyz, int32_t count) override {
     std::string s = "DrawVertices(" + GLName(mode) + "," + Num(count) + ",{";
     for (int32_t i = 0; i < count * 3; ++i) {
@@ -183,6 +186,7 @@ class RecordingLumen : public Lumen {
   std::function<void()> onRedraw;  // runs after "Redraw()" is logged, e.g. to call Draw
   bool hasContext = false;         // what MakeCurrent answers
   std::optional<RgbImage> frame;   // what ReadFrame hands back; none: it fails
+  int32_t pickColour = -1;         // what PickColour answers, after running its drawing
 
   struct Light : LumenLight {
     explicit Light(CallLog& l) : log(l) {}
@@ -326,6 +330,11 @@ class RecordingLumen : public Lumen {
   void DrawText3D(int32_t font, const std::string& text, float x, float y, float z,
                   double size, int32_t colour) override {
     L("DrawText3D", font, text, x, y, z, size, colour);
+  }
+  int32_t PickColour(float x, float y, const std::function<void()>& drawIds) override {
+    L("PickColour", x, y);
+    if (drawIds) drawIds();
+    return pickColour;
   }
 
  private:

@@ -122,6 +122,9 @@ class SwitchGL final : public GLApi {
   void Rotatef(float angle, float x, float y, float z) override { gl().Rotatef(angle, x, y, z); }
   void Scalef(float x, float y, float z) override { gl().Scalef(x, y, z); }
   void Translated(double x, double y, double z) override { gl().Translated(x, y, z); }
+  void ColorMask(bool on) override { gl().ColorMask(on); }
+  void BeginOutline(float r, float g, float b) override { gl().BeginOutline(r, g, b); }
+  void EndOutline() override { gl().EndOutline(); }
   void DrawVertices(unsigned mode, const float* xyz, int32_t count) override {
     gl().DrawVertices(mode, xyz, count);
   }

@@ -35,3 +35,13 @@ add_test(NAME render_model_draw_no_display
          COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
                  $<TARGET_FILE:render_model_draw_gltest>)
 set_tests_properties(render_model_draw_no_display PROPERTIES LABELS gl)
+
+# Picking and the selection outline in pixels, on the offscreen view; also with no display.
+add_executable(render_pick_gltest ${CMAKE_CURRENT_LIST_DIR}/pick_gltest.cpp)
+target_link_libraries(render_pick_gltest PRIVATE orvel_render orvel_testfakes GTest::gtest_main
+                      orvel_warnings)
+gtest_discover_tests(render_pick_gltest DISCOVERY_MODE PRE_TEST PROPERTIES LABELS gl)
+add_test(NAME render_pick_no_display
+         COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+                 $<TARGET_FILE:render_pick_gltest> --gtest_filter=Picking.TheNearerObjectWinsAndSlotsAreTold)
+set_tests_properties(render_pick_no_display PROPERTIES LABELS gl)
