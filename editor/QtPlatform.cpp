@@ -12,6 +12,7 @@
 
 #include "editor/CommonDialog.h"
 #include "editor/Platform.h"
+#include "render/FormUnits.h"
 #include "render/LumenWidget.h"
 
 namespace orvel {
@@ -52,7 +53,7 @@ class Desktop final : public Platform {
                                                QFileDialog::HideNameFilterDetails));
   }
   std::optional<int32_t> ChooseColor(QWidget* owner, int32_t start) override {
-    const QColor from(start & 0xFF, (start >> 8) & 0xFF, (start >> 16) & 0xFF);
+    const QColor from = FromBgr(static_cast<uint32_t>(start));  // packed RGB: the same layout
     const QColor c = QColorDialog::getColor(from, owner);
     if (!c.isValid()) return std::nullopt;
     return c.red() + 256 * c.green() + 65536 * c.blue();

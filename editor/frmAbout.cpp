@@ -13,13 +13,10 @@
 #include <QScreen>
 
 #include "editor/Platform.h"
-#include "editor/Twips.h"
+#include "render/FormUnits.h"
 
 namespace orvel {
 namespace {
-
-// Windows colour values are &H00BBGGRR&.
-QColor FromBGR(uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
 void SetWhite(QWidget* w) {
   QPalette p = w->palette();
@@ -34,7 +31,7 @@ QLabel* MakeLabel(QWidget* parent, const char* text, double points, uint32_t bgr
   f.setPointSizeF(points);
   l->setFont(f);
   QPalette p = l->palette();
-  p.setColor(QPalette::WindowText, FromBGR(bgr));
+  p.setColor(QPalette::WindowText, FromBgr(bgr));
   l->setPalette(p);
   SetWhite(l);
   l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -108,7 +105,7 @@ frmAbout::frmAbout(Lumen& mainView, QWidget* parent, Platform& platform, GLApi& 
   Lumen1->SetEvents(this);
 
   Line1[0] = MakeLine(this, Qt::white, 105, 2760, 6240, 2);
-  Line1[1] = MakeLine(this, FromBGR(0x00808080), 90, 3000, 6240, 1);
+  Line1[1] = MakeLine(this, FromBgr(0x00808080), 90, 3000, 6240, 1);
 
   cmdOK = new QPushButton(QStringLiteral("OK"), this);
   SetWhite(cmdOK);

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "editor/Twips.h"
+#include "render/FormUnits.h"
 #include <QSlider>
 
 
@@ -68,7 +68,7 @@ int32_t frmColor::PictureRGBBackColor() const {
 
 void frmColor::SetPictureRGBBackColor(int32_t rgb) {
   QPalette p = PictureRGB->palette();
-  p.setColor(QPalette::Window, QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF));
+  p.setColor(QPalette::Window, FromBgr(static_cast<uint32_t>(rgb)));  // packed RGB: the same layout
   PictureRGB->setPalette(p);
 }
 

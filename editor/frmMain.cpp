@@ -21,9 +21,10 @@
 #include <algorithm>
 
 #include "editor/PanelScrollBar.h"
-#include "editor/Twips.h"
+#include "render/FormUnits.h"
 #include "editor/frmColor.h"
 #include "render/PanelBinding.h"
+#include "render/Regional.h"
 #include "scene/Numbers.h"
 
 namespace orvel {
@@ -118,8 +119,8 @@ QRect frmMain::TwipGeometry(const QWidget* control) const {
   const auto it = twips_.find(control);
   if (it != twips_.end()) return it->second;
   const QRect px = control->geometry();
-  return QRect(PixelsToTwips(px.x()), PixelsToTwips(px.y()), PixelsToTwips(px.width()),
-               PixelsToTwips(px.height()));
+  return QRect(PixelsToWholeTwips(px.x()), PixelsToWholeTwips(px.y()), PixelsToWholeTwips(px.width()),
+               PixelsToWholeTwips(px.height()));
 }
 
 void frmMain::BuildControls() {
@@ -443,11 +444,7 @@ QScrollBar* frmMain::Bar(PanelBar bar) const {
   return VScroll1;
 }
 
-char frmMain::DecimalSeparator() const {
-  const QString point = QLocale().decimalPoint();
-  if (point.size() == 1 && point[0].unicode() < 0x80) return static_cast<char>(point[0].unicode());
-  return '.';
-}
+char frmMain::DecimalSeparator() const { return UserDecimalSeparator(); }
 
 bool frmMain::SolidChecked() const { return mnuESolid->isChecked(); }
 void frmMain::SetSolidChecked(bool on) { mnuESolid->setChecked(on); }

@@ -7,14 +7,14 @@
 #include <QToolBar>
 #include <algorithm>
 
-#include "editor/Twips.h"
+#include "render/FormUnits.h"
 #include "editor/frmMain.h"
 
 namespace orvel {
 
-int frmMain::OuterWidthTwips() const { return PixelsToTwips(frameGeometry().width()); }
-int frmMain::ClientWidthTwips() const { return PixelsToTwips(Client->width()); }
-int frmMain::ClientHeightTwips() const { return PixelsToTwips(Client->height()); }
+int frmMain::OuterWidthTwips() const { return PixelsToWholeTwips(frameGeometry().width()); }
+int frmMain::ClientWidthTwips() const { return PixelsToWholeTwips(Client->width()); }
+int frmMain::ClientHeightTwips() const { return PixelsToWholeTwips(Client->height()); }
 
 void frmMain::Form_Resize() {
   const int SH = ClientHeightTwips();

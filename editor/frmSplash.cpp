@@ -11,15 +11,13 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "editor/Twips.h"
+#include "render/FormUnits.h"
 #include "editor/mConstants.h"
 
 namespace orvel {
 
 namespace {
 
-// A Windows colour value &H00BBGGRR& as a colour.
-QColor FromBgr(unsigned bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
 QLabel* StageLabel(QWidget* parent, const QString& text, double points, unsigned bgr) {
   auto* label = new QLabel(text, parent);

@@ -28,9 +28,4 @@ void ReleaseShareGroup(int shareGroup);
 // (DejaVu Sans when no face of the family does); empty when there is none at all.
 std::string FaceFileFor(const std::string& family, const std::string& text);
 
-// The code points of UTF-8 `text`; each invalid byte sequence becomes U+003F "?".
-std::vector<char32_t> DecodeUtf8(const std::string& text);
-// UTF-8 of code points.
-std::string EncodeUtf8(const std::vector<char32_t>& codePoints);
-
 }  // namespace orvel::font

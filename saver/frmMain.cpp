@@ -12,7 +12,7 @@
 #include "saver/CXXX.h"
 #include "saver/CursorCounter.h"
 #include "saver/SaverLogic.h"
-#include "saver/Twips.h"
+#include "render/FormUnits.h"
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
 
@@ -84,7 +84,7 @@ void frmMain::Form_Resize() {
   if (const QScreen* s = QGuiApplication::primaryScreen()) screen = s->geometry().size();
   const double screenW = PixelsToTwips(screen.width());
   const double screenH = PixelsToTwips(screen.height());
-  setGeometry(TwipsRect(-100, -100, screenW + 170, screenH + 170));
+  setGeometry(TwipRect(-100, -100, screenW + 170, screenH + 170));
   // A square view as wide as the form; its lower part lies below the screen.
   const int w = width();
   Lumen1->setGeometry(0, 0, w, w);

@@ -10,7 +10,7 @@
 
 #include "saver/FlatButton.h"
 #include "saver/SaverLogic.h"
-#include "saver/Twips.h"
+#include "render/FormUnits.h"
 #include "saver/mConstants.h"
 
 namespace orvel::saver {
@@ -27,7 +27,7 @@ void Colour(QWidget* w, uint32_t back, QPalette::ColorRole backRole, uint32_t te
 }
 
 void Place(QWidget* w, double left, double top, double width, double height) {
-  w->setGeometry(TwipsRect(left, top, width, height));
+  w->setGeometry(TwipRect(left, top, width, height));
 }
 
 QPushButton* AxisButton(QWidget* parent, const QString& caption, uint32_t text) {

@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <memory>
 
+#include "render/Regional.h"
 #include "saver/CXXX.h"
 #include "saver/SaverLogic.h"
 #include "saver/frmMain.h"
@@ -48,12 +49,6 @@ int RunScreenSaver() {
 }
 
 }  // namespace
-
-char UserDecimalSeparator() {
-  const QString p = QLocale().decimalPoint();
-  if (p.size() == 1 && p[0].unicode() < 0x80) return static_cast<char>(p[0].unicode());
-  return '.';
-}
 
 void LoadSettings() {
   QSettings s = Store();

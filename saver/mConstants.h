@@ -21,9 +21,6 @@ void LoadSettings();
 // Writes the four globals as texts in the user's number format.
 void SaveSettings();
 
-// The decimal separator of the user's number format ('.' when it is not one ASCII char).
-char UserDecimalSeparator();
-
 // Start procedure: `commandLine` is the arguments after the program name joined by
 // blanks. Settings mode and run mode need a QApplication; returns the exit code.
 int Main(const std::string& commandLine);

@@ -3,6 +3,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+
+#include "scene/Utf8.h"
 
 namespace orvel {
 namespace {
@@ -33,42 +36,6 @@ int ToByte(char32_t c) {
   return -1;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-// Decodes one UTF-8 sequence at `i`; returns the code point, or -1 for a malformed
-// byte (which is then consumed alone).
-long NextCodePoint(std::string_view s, size_t& i) {
-  const auto b0 = static_cast<uint8_t>(s[i]);
-  int len = 0;
-  char32_t c = 0;
-  if (b0 < 0x80) { ++i; return b0; }
-  if ((b0 & 0xE0) == 0xC0) { len = 2; c = b0 & 0x1F; }
-  else if ((b0 & 0xF0) == 0xE0) { len = 3; c = b0 & 0x0F; }
-  else if ((b0 & 0xF8) == 0xF0) { len = 4; c = b0 & 0x07; }
-  else { ++i; return -1; }
-  if (i + len > s.size()) { ++i; return -1; }
-  for (int k = 1; k < len; ++k) {
-    const auto b = static_cast<uint8_t>(s[i + k]);
-    if ((b & 0xC0) != 0x80) { ++i; return -1; }
-    c = (c << 6) | (b & 0x3F);
-  }
-  static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (c < kMin[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) { ++i; return -1; }
-  i += len;
-  return static_cast<long>(c);
-}
-
 }  // namespace
 
 std::string Cp1251ToUtf8(std::string_view bytes) {
@@ -82,8 +49,8 @@ std::string Utf8ToCp1251(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) {
-    const long c = NextCodePoint(utf8, i);
-    const int b = c < 0 ? -1 : ToByte(static_cast<char32_t>(c));
+    const std::optional<char32_t> c = NextCodePoint(utf8, i);
+    const int b = c ? ToByte(*c) : -1;
     out += b < 0 ? '?' : static_cast<char>(b);
   }
   return out;
@@ -92,7 +59,7 @@ std::string Utf8ToCp1251(std::string_view utf8) {
 size_t Cp1251Length(std::string_view utf8) {
   size_t n = 0;
   for (size_t i = 0; i < utf8.size();) {
-    NextCodePoint(utf8, i);
+    (void)NextCodePoint(utf8, i);
     ++n;
   }
   return n;

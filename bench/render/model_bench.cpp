@@ -15,6 +15,7 @@
 #include "render/CXXX.h"
 #include "render/Model.h"
 #include "render/ModelGroups.h"
+#include "tests/render/ModelPerVertex.h"
 
 namespace {
 
@@ -49,29 +50,6 @@ void MakeModel() {
   ++ModelGeneration;
 }
 
-// The per-vertex form of the grouping rule, straight from the rows.
-void DrawPerVertex() {
-  int32_t i = 0, j = 0;
-  while (i <= ModelCount) {
-    const ModelRow* r = ModelRows.data();
-    if (r[i].Values[0] == 0) {
-      glBegin(GL_TRIANGLE_STRIP);
-      glColor3f(float(i), 1, 2);
-      for (j = i; j <= ModelCount && r[j].Values[0] == 0; ++j)
-        glVertex3f(float(r[j].Values[1]), float(r[j].Values[2]), float(r[j].Values[3]));
-    } else {
-      glBegin(GL_TRIANGLE_FAN);
-      for (j = i; j <= ModelCount; ++j) {
-        glColor3f(float(i), 40, 2);
-        if (r[j].Values[0] != 2) break;
-        glVertex3f(float(r[j].Values[1]), float(r[j].Values[2]), float(r[j].Values[3]));
-      }
-    }
-    glEnd();
-    i = j + 1;
-  }
-}
-
 // The prepared groups sent group by group from client vertex arrays, for comparison.
 void DrawClientArraysPerGroup(const ModelGroups& g) {
   glEnableClientState(GL_VERTEX_ARRAY);
@@ -104,7 +82,7 @@ struct Fixture {
     events.draw = [this] { renderer->LoadedModel(); };
     view.DrawFrame();
     const Result<RgbImage> a = view.ReadFrame();
-    events.draw = [] { DrawPerVertex(); };
+    events.draw = [] { orvel::testing::DrawModelPerVertex(); };
     view.DrawFrame();
     const Result<RgbImage> b = view.ReadFrame();
     if (a && b && a.value().rgb.size() == b.value().rgb.size()) {
@@ -136,7 +114,7 @@ void ModelFrame(benchmark::State& state, Form form) {
     if (form == kRenderer)
       f.renderer->LoadedModel();
     else if (form == kPerVertex)
-      DrawPerVertex();
+      orvel::testing::DrawModelPerVertex();
     else
       DrawClientArraysPerGroup(f.groups);
     if (culled) glDisable(GL_CULL_FACE);

@@ -15,7 +15,7 @@
 #include <QSlider>
 #include <QTimer>
 
-#include "editor/Twips.h"
+#include "render/FormUnits.h"
 #include "editor/frmColor.h"
 #include "tests/editor/MainFormFixture.h"
 

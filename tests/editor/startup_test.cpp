@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "editor/Twips.h"
+#include "render/FormUnits.h"
 #include "editor/mConstants.h"
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"

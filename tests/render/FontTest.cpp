@@ -1,9 +1,10 @@
-// Face choice and UTF-8 handling of the outline font, without GL.
+// Face choice of the outline font, without GL.
 #include <gtest/gtest.h>
 
 #include <fontconfig/fontconfig.h>
 
 #include "render/OutlineFont.h"
+#include "scene/Utf8.h"
 
 namespace orvel::font {
 namespace {
@@ -42,36 +43,6 @@ TEST(FaceChoice, UnknownFamiliesAndUncoverableTextStillGetAFace) {
   // No installed face has this private-use character: the fallback face is used.
   std::string file = FaceFileFor("Comic Sans MS", "\xEE\x80\x80");
   EXPECT_NE(file.find("DejaVuSans"), std::string::npos) << file;
-}
-
-struct Utf8Case {
-  std::string bytes;
-  std::vector<char32_t> codePoints;
-};
-
-TEST(Utf8, DecodesValidAndReplacesInvalidSequences) {
-  const Utf8Case cases[] = {
-      {"", {}},
-      {"Ab", {U'A', U'b'}},
-      {"Жы", {0x416, 0x44B}},
-      {"\xE2\x82\xAC", {0x20AC}},
-      {"\xF0\x9F\x98\x80", {0x1F600}},
-      {"\xD0", {U'?'}},                          // cut short at the end
-      {"\xD0" "A", {U'?', U'A'}},                // missing continuation
-      {"\x80", {U'?'}},                          // stray continuation
-      {"\xC0\xAF", {U'?', U'?'}},                // overlong
-      {"\xED\xA0\x80", {U'?', U'?', U'?'}},      // surrogate
-      {"\xF4\x90\x80\x80", {U'?', U'?', U'?', U'?'}},  // past U+10FFFF
-      {"\xE2\x82", {U'?', U'?'}},                // three-byte form cut short
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(DecodeUtf8(c.bytes), c.codePoints) << c.bytes;
-  }
-}
-
-TEST(Utf8, EncodeRoundTrips) {
-  for (std::string s : {"", "abc", "Привет, мир", "\xE2\x82\xAC\xF0\x9F\x98\x80"})
-    EXPECT_EQ(EncodeUtf8(DecodeUtf8(s)), s);
 }
 
 TEST(FontHandles, EachCreationGetsANewHandle) {

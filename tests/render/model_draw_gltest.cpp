@@ -21,6 +21,7 @@
 #include "render/ModelGroups.h"
 #include "scene/SharedState.h"
 #include "tests/fakes/Recording.h"
+#include "tests/render/ModelPerVertex.h"
 #include "tests/render/PixelCheck.h"
 #include "tests/render/RendererPanel.h"
 
@@ -76,32 +77,8 @@ std::string ModelText(const std::vector<Point>& points) {
   return text;
 }
 
-// The model drawn point by point, as the grouping rule reads: a strip gets its colour once
-// after glBegin, a fan before each of its points and once more before the row that ends it.
-void DrawPerVertex() {
-  const std::vector<ModelRow>& r = ModelRows;
-  int32_t i = 0, j = 0;
-  while (i <= ModelCount) {
-    if (r[i].Values[0] == 0) {
-      glBegin(GL_TRIANGLE_STRIP);
-      glColor3f(float(i), 1, 2);
-      for (j = i; j <= ModelCount && r[j].Values[0] == 0; ++j)
-        glVertex3f(float(r[j].Values[1]), float(r[j].Values[2]), float(r[j].Values[3]));
-    } else {
-      glBegin(GL_TRIANGLE_FAN);
-      for (j = i; j <= ModelCount; ++j) {
-        glColor3f(float(i), 40, 2);
-        if (r[j].Values[0] != 2) break;
-        glVertex3f(float(r[j].Values[1]), float(r[j].Values[2]), float(r[j].Values[3]));
-      }
-    }
-    glEnd();
-    i = j + 1;
-  }
-}
-
 // The system GL for the renderer, with the model drawn either by the system GL's own
-// DrawModelGroups or by the per-vertex form above.
+// DrawModelGroups or by the per-vertex form.
 class SwitchGL final : public GLApi {
  public:
   bool perVertex = false;
@@ -130,7 +107,7 @@ class SwitchGL final : public GLApi {
   }
   void DrawModelGroups(const ModelGroups& groups, uint64_t generation) override {
     if (perVertex)
-      DrawPerVertex();
+      orvel::testing::DrawModelPerVertex();
     else
       gl().DrawModelGroups(groups, generation);
   }
@@ -272,7 +249,7 @@ class ModelDraw : public ::testing::Test {
       renderer_->Draw();
       if (noModel_) return;
       if (gl_.perVertex)
-        DrawPerVertex();
+        orvel::testing::DrawModelPerVertex();
       else
         RealGL().DrawModelGroups(groups, generation);
     };

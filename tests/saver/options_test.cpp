@@ -13,7 +13,7 @@
 
 #include "SettingsSandbox.h"
 #include "tests/fakes/TextFit.h"
-#include "saver/Twips.h"
+#include "render/FormUnits.h"
 #include "saver/frmOptions.h"
 #include "saver/mConstants.h"
 
@@ -38,15 +38,15 @@ TEST(frmOptions, DesignedTextsAndPlaces) {
   EXPECT_EQ(f.VScroll1->orientation(), Qt::Vertical);
   EXPECT_EQ(f.palette().color(QPalette::Window), QColor(0x84, 0x44, 0xE3));
   EXPECT_EQ(f.Label1->palette().color(QPalette::WindowText), QColor(255, 255, 0));
-  EXPECT_EQ(f.ChkY->geometry(), orvel::saver::TwipsRect(240, 600, 1095, 375));
-  EXPECT_EQ(f.Command1->geometry(), orvel::saver::TwipsRect(2040, 240, 495, 2415));
+  EXPECT_EQ(f.ChkY->geometry(), orvel::TwipRect(240, 600, 1095, 375));
+  EXPECT_EQ(f.Command1->geometry(), orvel::TwipRect(2040, 240, 495, 2415));
   EXPECT_EQ(f.Picture1[3]->parentWidget(), f.Frame1);
   EXPECT_EQ(f.Picture1[6]->parentWidget(), &f);
-  EXPECT_EQ(f.Picture1[9]->geometry(), orvel::saver::TwipsRect(2040, 100, 855, 255));
+  EXPECT_EQ(f.Picture1[9]->geometry(), orvel::TwipRect(2040, 100, 855, 255));
   EXPECT_FALSE(f.windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_EQ(f.minimumSize(), f.maximumSize());
-  EXPECT_EQ(f.pos(), QPoint(orvel::saver::TwipsToPixels(4725), orvel::saver::TwipsToPixels(3495)));
+  EXPECT_EQ(f.pos(), QPoint(orvel::TwipsToPixels(4725), orvel::TwipsToPixels(3495)));
 }
 
 TEST(frmOptions, NoSettingsOpensAllRaisedAtTheTop) {

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "SettingsSandbox.h"
+#include "render/Regional.h"
 #include "saver/mConstants.h"
 
 namespace mc = orvel::saver::mConstants;
@@ -53,7 +54,7 @@ TEST(SaverSettings, RoundTripAsTexts) {
 TEST(SaverSettings, UserNumberFormatWithComma) {
   SettingsSandbox box;
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-  EXPECT_EQ(mc::UserDecimalSeparator(), ',');
+  EXPECT_EQ(orvel::UserDecimalSeparator(), ',');
   mc::SpinX = 0, mc::SpinY = 1, mc::SpinZ = 0, mc::SpinSpeed = 0.2f;
   mc::SaveSettings();
   EXPECT_EQ(SettingsSandbox::Value("Angel"), "0,2");

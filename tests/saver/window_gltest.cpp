@@ -13,7 +13,7 @@
 #include "render/LumenWidget.h"
 #include "saver/CXXX.h"
 #include "saver/CursorCounter.h"
-#include "saver/Twips.h"
+#include "render/FormUnits.h"
 #include "saver/frmMain.h"
 #include "saver/mConstants.h"
 #include "scene/SceneFile.h"
@@ -97,8 +97,8 @@ TEST_F(SaverWindow, CoversTheScreenWithASquareViewAndDrawsTheScene) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
 
   const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-  const QRect expected = saver::TwipsRect(-100, -100, saver::PixelsToTwips(screen.width()) + 170,
-                                          saver::PixelsToTwips(screen.height()) + 170);
+  const QRect expected = TwipRect(-100, -100, PixelsToTwips(screen.width()) + 170,
+                                          PixelsToTwips(screen.height()) + 170);
   EXPECT_EQ(f.geometry(), expected);
   EXPECT_EQ(f.Lumen1->geometry(), QRect(0, 0, f.width(), f.width()));
 
