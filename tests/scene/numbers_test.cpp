@@ -1,9 +1,9 @@
 // Number texts and regional parsing.
-#include "scene/Numbers.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
+
+#include "scene/Numbers.h"
 
 using namespace orvel;
 
@@ -30,20 +30,10 @@ TEST(Numbers, PrintText) {
     const char* text;
   };
   const Case cases[] = {
-      {0, " 0"},
-      {1.5, " 1.5"},
-      {0.5, " .5"},
-      {2, " 2"},
-      {3276.7, " 3276.7"},
-      {-0.25, "-.25"},
-      {1.0 / 3, " .333333333333333"},
-      {59.94, " 59.94"},
-      {1e15, " 1E+15"},
-      {123456789012345.0, " 123456789012345"},
-      {1e-5, " 1E-05"},
-      {0.0001, " .0001"},
-      {1.5e20, " 1.5E+20"},
-      {100, " 100"},
+      {0, " 0"},         {1.5, " 1.5"},     {0.5, " .5"},          {2, " 2"},
+      {3276.7, " 3276.7"}, {-0.25, "-.25"}, {1.0 / 3, " .333333333333333"},
+      {59.94, " 59.94"}, {1e15, " 1E+15"},   {123456789012345.0, " 123456789012345"},
+      {1e-5, " 1E-05"},  {0.0001, " .0001"}, {1.5e20, " 1.5E+20"}, {100, " 100"},
   };
   for (const auto& c : cases) EXPECT_EQ(PrintText(c.v), c.text) << c.v;
   EXPECT_EQ(PrintText(static_cast<float>(32767 / 10.0)), " 3276.69995117188");
@@ -66,22 +56,11 @@ TEST(Numbers, ParseRegional) {
     std::optional<double> value;
   };
   const Case cases[] = {
-      {"45", '.', 45},
-      {" 12.5 ", '.', 12.5},
-      {"12,5", ',', 12.5},
-      {"12.5", ',', std::nullopt},
-      {"-3", '.', -3},
-      {"+3", '.', 3},
-      {"1e3", '.', 1000},
-      {".5", '.', 0.5},
-      {"5.", '.', 5},
-      {"", '.', std::nullopt},
-      {"abc", '.', std::nullopt},
-      {"1e", '.', std::nullopt},
-      {"-", '.', std::nullopt},
-      {"1 2", '.', std::nullopt},
-      {"1e400", '.', std::nullopt},
-      {"1e-400", '.', 0},
+      {"45", '.', 45},      {" 12.5 ", '.', 12.5}, {"12,5", ',', 12.5}, {"12.5", ',', std::nullopt},
+      {"-3", '.', -3},      {"+3", '.', 3},        {"1e3", '.', 1000},  {".5", '.', 0.5},
+      {"5.", '.', 5},       {"", '.', std::nullopt}, {"abc", '.', std::nullopt},
+      {"1e", '.', std::nullopt}, {"-", '.', std::nullopt}, {"1 2", '.', std::nullopt},
+      {"1e400", '.', std::nullopt}, {"1e-400", '.', 0},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseRegionalNumber(c.text, c.sep), c.value) << c.text;
   EXPECT_EQ(ParseRegionalSingle("1e39", '.'), std::nullopt);
