@@ -79,7 +79,9 @@ void CXXX::Draw() {
   LumenCamera& cam = view_.Camera();
   cam.FarPlane(100);
   cam.NearPlane(0.01);
-  cam.FieldOfView(90);
+  // The zoom reaches the perspective picture through the field of view (ViewS's set-up
+  // angle lasts only until this frame).
+  cam.FieldOfView(ZoomedFieldOfView(90));
   cam.SetEye(EyeX, EyeY, EyeZ);
 
   StoreObjectFromPanel();
@@ -229,6 +231,14 @@ void Zoom(LumenCamera& cam, std::array<double, 4>& extents, double factor) {
   cam.SetOrtho(extents[0], extents[1], extents[2], extents[3]);
 }
 }  // namespace
+
+double CXXX::ZoomedFieldOfView(double fov) const {
+  constexpr double kStartExtent = 5;
+  constexpr double kDegrees = 180.0 / 3.14159265358979323846;
+  const double scale = std::fabs(OrthoExtents[0]) / kStartExtent;
+  if (scale == 1) return fov;  // the design angle exactly, unzoomed
+  return 2 * std::atan(std::tan(fov / 2 / kDegrees) * scale) * kDegrees;
+}
 
 void CXXX::ZoomOut() { Zoom(view_.Camera(), OrthoExtents, 1.1); }
 void CXXX::ZoomIn() { Zoom(view_.Camera(), OrthoExtents, 0.9); }

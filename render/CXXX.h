@@ -39,6 +39,10 @@ class CXXX {
   void Pan();
   void ZoomOut();
   void ZoomIn();
+  // The perspective view's field of view for a design angle `fov`, zoomed by the same
+  // factor as OrthoExtents against their start (first extent 5 across): the picture
+  // grows as the ortho views' does, so the zoom buttons work in every view.
+  double ZoomedFieldOfView(double fov) const;
 
   // Add operations: take the first free slot and make it CurrentSlot.
   void DrawСферы(float X, float Y, int32_t z, int32_t r);

@@ -434,6 +434,32 @@ TEST_F(CxxxTest, Zoom) {
   EXPECT_EQ(r.OrthoExtents[0], static_cast<double>(static_cast<float>(-5.5f * 0.9)));
 }
 
+// In the perspective view the zoom narrows or widens the field of view so the picture
+// scales as in the ortho views: the tangent of half the angle follows the first extent.
+TEST_F(CxxxTest, ZoomScalesThePerspectivePictureAndLastsAcrossViews) {
+  constexpr double kDeg = 3.14159265358979323846 / 180;
+  auto halfTan = [&] { return std::tan(view.camera().fov / 2 * kDeg); };
+  r.InitGL();
+  r.Draw();
+  EXPECT_EQ(view.camera().fov, 90);
+  r.ZoomIn();
+  r.Draw();
+  EXPECT_NEAR(halfTan(), std::tan(45 * kDeg) * 4.5 / 5, 1e-9);
+  for (int i = 0; i < 4; ++i) r.ZoomIn();
+  const double zoomed = -r.OrthoExtents[0] / 5;
+  r.Draw();
+  EXPECT_NEAR(halfTan(), zoomed, 1e-9);
+  int32_t top = 2, persp = 0;
+  r.ViewS(top);
+  r.ViewS(persp);
+  r.Draw();
+  EXPECT_NEAR(halfTan(), zoomed, 1e-9);
+  for (int i = 0; i < 12; ++i) r.ZoomOut();
+  r.Draw();
+  EXPECT_GT(view.camera().fov, 90);
+  EXPECT_LT(view.camera().fov, 180);
+}
+
 TEST_F(CxxxTest, ZoomReadsOnlyTheFirstExtent) {
   view.camera().ortho = {2, 100, -7, 3};
   log.Clear();
