@@ -191,6 +191,14 @@ void frmMain::BuildControls() {
   SBarPanels[0]->setText(QStringLiteral("Вид: Перспектива"));
   PlaceTwips(SBar, 0, 9000, 12000, 300);
 
+  // The frame-rate box and the status bar lie over the view's upper and lower edges. The
+  // view draws into a native window, which covers widgets drawn in the window's own
+  // picture, so these two get native windows of their own, stacked above the view's.
+  for (QWidget* overlay : {static_cast<QWidget*>(Picture2), static_cast<QWidget*>(SBar)}) {
+    overlay->setAttribute(Qt::WA_NativeWindow);
+    overlay->raise();
+  }
+
   Client->installEventFilter(this);
 }
 

@@ -1,14 +1,18 @@
-// The on-screen view: QOpenGLWidget glue around the shared view core.
+// The on-screen view: widget glue around the shared view core, drawing into a native GL
+// window of its own.
 #include "render/LumenWidget.h"
 
 #include <GL/gl.h>
 
 #include <QCoreApplication>
+#include <QExposeEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
+#include <QPlatformSurfaceEvent>
 #include <QScreen>
 #include <QSurfaceFormat>
+#include <QWindow>
 #include <cmath>
 
 #include "render/KeyMap.h"
@@ -16,7 +20,7 @@
 namespace orvel {
 namespace {
 
-// All widget contexts share with Qt's global share context.
+// All view contexts share with Qt's global share context.
 constexpr int kWidgetShareGroup = 1;
 
 QSurfaceFormat ViewFormat() {
@@ -33,51 +37,148 @@ const bool kPrepared = (LumenWidget::PrepareApplication(), true);
 
 }  // namespace
 
+// The native window the frames are drawn in. It takes no keyboard focus, so the keys stay
+// with the widgets; its mouse input is handed to the view widget, so the widget's handlers
+// and event filters see the same events wherever they arrive.
+class LumenWidget::GLWindow final : public QWindow {
+ public:
+  explicit GLWindow(LumenWidget& owner) : owner_(&owner) {
+    setSurfaceType(QSurface::OpenGLSurface);
+    setFormat(ViewFormat());
+    setFlag(Qt::WindowDoesNotAcceptFocus);
+  }
+  // The view is going away: nothing may reach it from here on.
+  void Detach() { owner_ = nullptr; }
+
+ protected:
+  void exposeEvent(QExposeEvent*) override {
+    if (owner_ && isExposed()) owner_->ShowFrame();
+  }
+  void resizeEvent(QResizeEvent*) override {
+    if (isExposed()) requestUpdate();
+  }
+  bool event(QEvent* e) override {
+    if (!owner_) return QWindow::event(e);
+    switch (e->type()) {
+      case QEvent::UpdateRequest:
+        owner_->ShowFrame();
+        return true;
+      case QEvent::PlatformSurface:
+        if (static_cast<QPlatformSurfaceEvent*>(e)->surfaceEventType() ==
+            QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
+          owner_->ReleaseContext();
+        break;
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove: {
+        auto* m = static_cast<QMouseEvent*>(e);
+        const QPointF local = m->position();
+        QMouseEvent copy(m->type(), local, owner_->mapTo(owner_->window(), local),
+                         m->globalPosition(), m->button(), m->buttons(), m->modifiers(),
+                         m->pointingDevice());
+        QCoreApplication::sendEvent(owner_, &copy);
+        e->setAccepted(copy.isAccepted());
+        return true;
+      }
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease: {
+        auto* k = static_cast<QKeyEvent*>(e);
+        QKeyEvent copy(k->type(), k->key(), k->modifiers(), k->text(), k->isAutoRepeat(),
+                       k->count());
+        QCoreApplication::sendEvent(owner_, &copy);
+        e->setAccepted(copy.isAccepted());
+        return true;
+      }
+      default:
+        break;
+    }
+    return QWindow::event(e);
+  }
+
+ private:
+  LumenWidget* owner_;
+};
+
 void LumenWidget::PrepareApplication() {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   if (!QCoreApplication::instance()) QSurfaceFormat::setDefaultFormat(ViewFormat());
 }
 
-LumenWidget::LumenWidget(QWidget* parent) : QOpenGLWidget(parent) {
+LumenWidget::LumenWidget(QWidget* parent) : QWidget(parent) {
   (void)kPrepared;
-  setFormat(ViewFormat());
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
+  window_ = new GLWindow(*this);
+  container_ = QWidget::createWindowContainer(window_, this);
+  // A native container keeps the GL window inside the widget tree, so native siblings
+  // can be stacked over it.
+  container_->setAttribute(Qt::WA_NativeWindow);
+  container_->setFocusPolicy(Qt::NoFocus);
+  container_->setMouseTracking(true);
   frameTimer_.setTimerType(Qt::PreciseTimer);
   frameTimer_.setInterval(16);
   connect(&frameTimer_, &QTimer::timeout, this, [this] {
-    if (animate_ && isVisible()) update();
+    if (animate_ && FramesWanted()) ShowFrame();
   });
 }
 
 LumenWidget::~LumenWidget() {
   frameTimer_.stop();
   ReleaseContext();
+  // The window's teardown runs while this object is still whole and reaches nothing of it.
+  window_->Detach();
+  delete container_;
+  delete context_;
+}
+
+QWindow* LumenWidget::Surface() const { return window_; }
+
+bool LumenWidget::EnsureContext() {
+  if (!window_->handle()) return false;  // not shown yet
+  if (context_) return context_->makeCurrent(window_);
+  auto* context = new QOpenGLContext;
+  context->setShareContext(QOpenGLContext::globalShareContext());
+  context->setFormat(window_->requestedFormat());
+  if (!context->create() || !context->makeCurrent(window_)) {
+    delete context;
+    return false;
+  }
+  context_ = context;
+  ContextReady(kWidgetShareGroup);
+  contextLive_ = true;
+  return true;
 }
 
 void LumenWidget::ReleaseContext() {
   if (!contextLive_) return;
-  makeCurrent();
-  ContextDying();
-  doneCurrent();
   contextLive_ = false;
+  // The glyphs made in this context are freed with it current.
+  const bool current = window_->handle() && context_->makeCurrent(window_);
+  ContextDying();
+  if (current) context_->doneCurrent();
+  // A later surface gets a fresh context and set-up.
+  delete context_;
+  context_ = nullptr;
 }
+
+bool LumenWidget::MakeCurrent() { return EnsureContext(); }
 
 void LumenWidget::InitGraphics() {
   started_ = true;
   UpdateTimer();
-  update();
+  if (window_->isExposed()) window_->requestUpdate();
 }
 
 void LumenWidget::SetAnimate(bool on) {
   animate_ = on;
   UpdateTimer();
-  if (on) update();
+  if (on && window_->isExposed()) window_->requestUpdate();
 }
 
 void LumenWidget::UpdateTimer() {
-  // One frame per display refresh: the timer only asks for a repaint, and repaints that
-  // fall behind are merged, so a slow frame never queues up more work.
+  // One frame per display refresh. A frame that takes longer than the interval delays the
+  // next tick instead of queueing more work.
   QScreen* s = screen();
   double hz = s ? s->refreshRate() : 60.0;
   if (!(hz >= 20 && hz <= 500)) hz = 60.0;
@@ -89,69 +190,63 @@ void LumenWidget::UpdateTimer() {
   }
 }
 
+bool LumenWidget::FramesWanted() const {
+  // Nothing is drawn for a window that is minimised or not on screen.
+  return window_->isExposed() && isVisible() && !window()->isMinimized();
+}
+
 int LumenWidget::PixelWidth() const { return int(std::lround(width() * devicePixelRatioF())); }
-int LumenWidget::PixelHeight() const {
-  return int(std::lround(height() * devicePixelRatioF()));
+int LumenWidget::PixelHeight() const { return int(std::lround(height() * devicePixelRatioF())); }
+
+void LumenWidget::DrawFrame() { RenderFrame(PixelWidth(), PixelHeight()); }
+
+void LumenWidget::ShowFrame() {
+  if (!FramesWanted() || !EnsureContext()) return;
+  DrawFrame();
+  context_->swapBuffers(window_);
+  backHoldsFrame_ = false;
+  ++framesShown_;
 }
 
-void LumenWidget::initializeGL() {
-  ContextReady(kWidgetShareGroup);
-  contextLive_ = true;
-  // The context goes away when the widget moves to another window or is destroyed; free
-  // the glyphs made in it first.
-  connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { ReleaseContext(); },
-          Qt::DirectConnection);
-}
-
-void LumenWidget::resizeGL(int, int) { SetSize(PixelWidth(), PixelHeight()); }
-
-void LumenWidget::paintGL() {
-  RenderFrame(PixelWidth(), PixelHeight());
-  drawn_ = true;
+void LumenWidget::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  container_->setGeometry(rect());
+  SetSize(PixelWidth(), PixelHeight());
 }
 
 void LumenWidget::showEvent(QShowEvent* e) {
-  QOpenGLWidget::showEvent(e);
+  QWidget::showEvent(e);
   UpdateTimer();  // the screen, and with it the refresh rate, is known now
 }
 
 void LumenWidget::Redraw() {
-  if (!isValid()) {
-    // No context before the widget is first shown; make one if it can be.
-    if (!isVisible()) return;
-    grabFramebuffer();
-    if (!isValid()) return;
-  }
-  makeCurrent();
-  paintGL();
-  update();  // put the new frame on screen too
-}
-
-bool LumenWidget::MakeCurrent() {
-  if (!isValid()) return false;
-  makeCurrent();
-  return true;
+  if (!EnsureContext()) return;
+  DrawFrame();
+  backHoldsFrame_ = true;
+  // The frame stays in the back buffer for reading; the next update shows a new one.
+  if (window_->isExposed()) window_->requestUpdate();
 }
 
 Result<RgbImage> LumenWidget::ReadFrame() {
-  if (!MakeCurrent()) return Result<RgbImage>::Fail("the view has no OpenGL context yet");
-  if (!drawn_) paintGL();
+  if (!EnsureContext()) return Result<RgbImage>::Fail("the view has no OpenGL context yet");
+  if (!backHoldsFrame_) DrawFrame();
+  backHoldsFrame_ = true;
   return ReadFramebufferRGB(PixelWidth(), PixelHeight());
 }
 
 void LumenWidget::keyPressEvent(QKeyEvent* e) {
-  int16_t code = ViewKeyCode(e->key());
-  if (code == 0 || !events_) {
-    QOpenGLWidget::keyPressEvent(e);
-    return;
-  }
-  events_->KeyDown(code, ViewShiftMask(e->modifiers()));
+  const int16_t mapped = ViewKeyCode(e->key());
+  int16_t code = mapped;
+  if (mapped != 0 && events_) events_->KeyDown(code, ViewShiftMask(e->modifiers()));
+  // The owner takes a key by setting its code to 0; every other key goes on to the widgets
+  // around the view, so a dialog's Enter and Esc work while the view has the focus.
+  e->setAccepted(mapped != 0 && code == 0);
 }
 
 void LumenWidget::mousePressEvent(QMouseEvent* e) {
   lastMouse_ = e->position().toPoint();
   setFocus(Qt::MouseFocusReason);
-  QOpenGLWidget::mousePressEvent(e);
+  QWidget::mousePressEvent(e);
   if (events_)
     events_->MouseDown(ViewButtonMask(e->button()), ViewShiftMask(e->modifiers()),
                        float(e->position().x()), float(e->position().y()));

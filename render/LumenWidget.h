@@ -1,16 +1,21 @@
-// The on-screen view: a QOpenGLWidget that implements the view-control interface, raises
-// its events and paces frames to the display while Animate is on.
+// The on-screen view: a widget that implements the view-control interface around a native
+// GL window of its own, raises the view's events and paces frames to the display while
+// Animate is on.
 #pragma once
 
-#include <QOpenGLWidget>
 #include <QPoint>
 #include <QTimer>
+#include <QWidget>
+#include <cstdint>
 
 #include "render/LumenCore.h"
 
+class QOpenGLContext;
+class QWindow;
+
 namespace orvel {
 
-class LumenWidget : public QOpenGLWidget, public LumenCore {
+class LumenWidget : public QWidget, public LumenCore {
   Q_OBJECT
 
  public:
@@ -25,36 +30,50 @@ class LumenWidget : public QOpenGLWidget, public LumenCore {
   void InitGraphics() override;
   bool Animate() const override { return animate_; }
   void SetAnimate(bool on) override;
-  // Draws one frame at once; the context stays current with the frame's framebuffer
-  // bound, so a following glReadPixels sees the frame.
+  // Draws one frame at once; the context stays current with the frame in the bound
+  // (back) framebuffer, so a following glReadPixels sees it. The frame is shown too.
   void Redraw() override;
-
+  // Makes the view's context current on its window; false while there is none yet.
   bool MakeCurrent() override;
-  // The frame in the widget's framebuffer (draws one first if none was drawn yet).
+  // The last frame drawn by Redraw, or else a frame drawn now: a frame once shown may be
+  // gone from the window's buffers.
   Result<RgbImage> ReadFrame() override;
   // The frame interval used while animating, in milliseconds.
   int FrameInterval() const { return frameTimer_.interval(); }
+  // Frames put on screen so far.
+  int64_t FramesShown() const { return framesShown_; }
+  // The native window the frames are drawn in.
+  QWindow* Surface() const;
 
  protected:
   double PixelRatio() const override { return devicePixelRatioF(); }
-  void initializeGL() override;
-  void resizeGL(int w, int h) override;
-  void paintGL() override;
   void keyPressEvent(QKeyEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
   void showEvent(QShowEvent* e) override;
 
  private:
+  class GLWindow;
+  friend class GLWindow;
+
+  bool EnsureContext();
   void ReleaseContext();
   void UpdateTimer();
+  bool FramesWanted() const;
+  void ShowFrame();  // draws a frame and puts it on screen, when the window is exposed
+  void DrawFrame();
   int PixelWidth() const;
   int PixelHeight() const;
 
+  GLWindow* window_ = nullptr;    // owned by container_
+  QWidget* container_ = nullptr;  // child widget that places window_
+  QOpenGLContext* context_ = nullptr;
   QTimer frameTimer_;
   bool animate_ = false;
   bool contextLive_ = false;
-  bool drawn_ = false;
+  bool backHoldsFrame_ = false;  // the back buffer holds a frame not yet shown
+  int64_t framesShown_ = 0;
   QPoint lastMouse_;
 };
 

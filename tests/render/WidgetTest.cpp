@@ -5,9 +5,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QOpenGLContext>
 #include <QTest>
+#include <QWindow>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "render/LumenWidget.h"
 #include "tests/render/PixelCheck.h"
@@ -30,6 +34,7 @@ struct Events : LumenEvents {
   std::vector<std::string> seen;
   int draws = 0;
   std::vector<std::pair<int16_t, int16_t>> keys;
+  std::set<int16_t> take;  // codes the owner takes (sets to 0)
   std::vector<std::tuple<int16_t, int16_t, float, float>> moves;
   void Init() override { seen.push_back("Init"); }
   void InitGL() override {
@@ -41,7 +46,10 @@ struct Events : LumenEvents {
     ++draws;
     if (draw) draw();
   }
-  void KeyDown(int16_t& code, int16_t shift) override { keys.emplace_back(code, shift); }
+  void KeyDown(int16_t& code, int16_t shift) override {
+    keys.emplace_back(code, shift);
+    if (take.count(code)) code = 0;
+  }
   void MouseMove(int16_t b, int16_t s, float x, float y) override { moves.emplace_back(b, s, x, y); }
 };
 
@@ -63,6 +71,16 @@ class Widget : public ::testing::Test {
     GLint vp[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, vp);
     return ReadFramebufferRGB(vp[2], vp[3]);
+  }
+  // Where the red pixels lie across the view, 0..1 from the left (-1: none).
+  double RedCentreX() {
+    auto img = Snapshot(*view);
+    double sx = 0;
+    int n = 0;
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x)
+        if (Near(PixelAt(img, x, y), Rgb{255, 0, 0}, 40)) sx += x, ++n;
+    return n ? sx / n / img.width : -1;
   }
   Events events;
   std::unique_ptr<LumenWidget> view;
@@ -188,15 +206,7 @@ TEST_F(Widget, LeftDragTurnsTheSceneOnlyWhileTheCameraToolIsActive) {
     glTranslatef(1.5f, 0, 0);
     view->SolidCube(0.6);
   };
-  auto redX = [&] {
-    auto img = Snapshot(*view);
-    double sx = 0;
-    int n = 0;
-    for (int y = 0; y < img.height; ++y)
-      for (int x = 0; x < img.width; ++x)
-        if (Near(PixelAt(img, x, y), Rgb{255, 0, 0}, 40)) sx += x, ++n;
-    return n ? sx / n / img.width : -1;
-  };
+  auto redX = [&] { return RedCentreX(); };
   double start = redX();
   auto drag = [&] {
     QTest::mousePress(view.get(), Qt::LeftButton, {}, QPoint(20, 60));
@@ -212,6 +222,139 @@ TEST_F(Widget, LeftDragTurnsTheSceneOnlyWhileTheCameraToolIsActive) {
   view->CameraTool().SetSpeed(2, 3, 4);
   drag();  // 60 pixels at speed 2: 30 degrees about the up axis, taking +x away from the eye
   EXPECT_LT(redX(), start - 0.04);
+}
+
+TEST_F(Widget, ADragOnTheGLWindowItselfTurnsTheScene) {
+  // The mouse as the window system delivers it: to the native GL window, not the widget.
+  view->SetBackColor(0);
+  int32_t on = -1;
+  view->CameraTool().Active(on);
+  view->CameraTool().SetSpeed(2, 3, 4);
+  events.draw = [this] {
+    view->CameraTool().Apply();
+    glColor3f(1, 0, 0);
+    glTranslatef(1.5f, 0, 0);
+    view->SolidCube(0.6);
+  };
+  const double start = RedCentreX();
+  ASSERT_GT(start, 0.5);
+  QWindow* gl = view->Surface();
+  ASSERT_NE(gl, nullptr);
+  events.moves.clear();
+  QTest::mousePress(gl, Qt::LeftButton, {}, QPoint(20, 60));
+  QTest::mouseMove(gl, QPoint(50, 60));
+  QTest::mouseMove(gl, QPoint(80, 60));
+  QTest::mouseRelease(gl, Qt::LeftButton, {}, QPoint(80, 60));
+  ASSERT_FALSE(events.moves.empty());
+  EXPECT_EQ(std::get<0>(events.moves.back()), 1);  // left button held
+  EXPECT_EQ(std::get<2>(events.moves.back()), 80);
+  EXPECT_LT(RedCentreX(), start - 0.04);  // 30 degrees about the up axis, as a widget drag
+  EXPECT_EQ(view->window()->focusWidget(), view.get());  // a click gives the view the focus
+}
+
+TEST_F(Widget, NoFramesWhileHiddenOrMinimised) {
+  view->SetAnimate(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->FramesShown() > 3; }));
+  // A second animating view is the clock: it shows frames while the first one does not.
+  LumenWidget clock;
+  Events clockEvents;
+  clock.resize(W, H);
+  clock.move(W + 20, 0);
+  clock.SetEvents(&clockEvents);
+  clock.InitGraphics();
+  clock.show();
+  clock.SetAnimate(true);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&clock));
+
+  struct Case {
+    const char* name;
+    std::function<void()> away, back;
+  } cases[] = {
+      {"hidden", [&] { view->hide(); }, [&] { view->show(); }},
+      {"minimised", [&] { view->showMinimized(); }, [&] { view->showNormal(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.away();
+    QCoreApplication::processEvents();
+    const int64_t shown = view->FramesShown();
+    const int draws = events.draws;
+    const int64_t tick = clock.FramesShown();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clock.FramesShown() >= tick + 20; }));
+    EXPECT_EQ(view->FramesShown(), shown);
+    EXPECT_EQ(events.draws, draws);
+    c.back();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->FramesShown() > shown + 2; }));
+  }
+}
+
+// A widget around the view that records the keys reaching it.
+struct KeyRecorder : QWidget {
+  std::vector<int> keys;
+  void keyPressEvent(QKeyEvent* e) override { keys.push_back(e->key()); }
+};
+
+TEST(WidgetKeysPassOn, KeysTheOwnerDoesNotTakeGoOnToTheWidgetsAround) {
+  KeyRecorder outer;
+  outer.resize(W, H);
+  auto* inner = new LumenWidget(&outer);
+  inner->resize(W, H);
+  Events events;
+  events.take = {27};  // the owner takes Esc, and nothing else
+  inner->SetEvents(&events);
+  inner->InitGraphics();
+  outer.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&outer));
+  outer.activateWindow();
+  QApplication::setActiveWindow(&outer);
+  (void)QTest::qWaitForWindowActive(&outer, 2000);
+  inner->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), inner);
+
+  // Keys sent to the focused widget, and keys sent the way the window system delivers them.
+  struct Target {
+    const char* name;
+    std::function<void(Qt::Key)> press;
+  } targets[] = {
+      {"focus widget", [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }},
+      {"focus window", [](Qt::Key k) { QTest::keyClick(QGuiApplication::focusWindow(), k); }},
+  };
+  for (const Target& t : targets) {
+    SCOPED_TRACE(t.name);
+    if (std::string(t.name) == "focus window") ASSERT_NE(QGuiApplication::focusWindow(), nullptr);
+    events.keys.clear();
+    outer.keys.clear();
+    for (Qt::Key k : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Q}) t.press(k);
+    using K = std::pair<int16_t, int16_t>;
+    EXPECT_EQ(events.keys, (std::vector<K>{{13, 0}, {27, 0}, {81, 0}}));
+    EXPECT_EQ(outer.keys, (std::vector<int>{Qt::Key_Return, Qt::Key_Q}));
+  }
+}
+
+TEST(WidgetTeardown, TheContextGoesWhileTheViewIsStillWhole) {
+  // Whatever runs when the view's context is destroyed (freeing its glyphs) must find the
+  // view whole, never a half-destroyed object.
+  auto view = std::make_unique<LumenWidget>();
+  Events events;
+  view->resize(W, H);
+  view->SetEvents(&events);
+  view->InitGraphics();
+  view->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+  view->Redraw();
+  QOpenGLContext* context = QOpenGLContext::currentContext();
+  ASSERT_NE(context, nullptr);
+  QObject* raw = view.get();
+  int dying = 0;
+  bool viewWhole = false;
+  QObject::connect(context, &QOpenGLContext::aboutToBeDestroyed, [&] {
+    ++dying;
+    viewWhole = qobject_cast<LumenWidget*>(raw) != nullptr;
+  });
+  view->SetEvents(nullptr);
+  view.reset();
+  EXPECT_EQ(dying, 1);
+  EXPECT_TRUE(viewWhole);
 }
 
 TEST(WidgetKeys, DeviceContextsAreSmallDistinctNumbers) {

@@ -5,7 +5,6 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
-#include <QOpenGLWidget>
 #include <QScreen>
 #include <QTest>
 #include <filesystem>
@@ -110,7 +109,12 @@ TEST_F(SaverWindow, CoversTheScreenWithASquareViewAndDrawsTheScene) {
   while (mc::SpinAngle < 3 && t.elapsed() < 20000) QTest::qWait(50);
   EXPECT_GE(mc::SpinAngle, 3.0f);
 
-  const QImage frame = f.Lumen1->grabFramebuffer();
+  const Result<RgbImage> read = f.Lumen1->ReadFrame();
+  ASSERT_TRUE(read) << read.error();
+  const RgbImage& pixels = read.value();
+  const QImage frame = QImage(pixels.rgb.data(), pixels.width, pixels.height, pixels.width * 3,
+                              QImage::Format_RGB888)
+                           .copy();
   EXPECT_GT(RedPixels(frame), 100);
   if (HasFailure())
     frame.save(QString::fromStdString((dir.parent_path() / "saver_window_fail.png").string()));
