@@ -5,19 +5,28 @@
 #include <cstdint>
 #include <string>
 
+#include "scene/AtomicWrite.h"
 #include "scene/Result.h"
 
 namespace mSaveBMP {
 
 // Reads PicWidth + 1 by PicHeight pixels with the lower left corner at (PicX, PicY) from
 // the current context, cut to its viewport, and writes them to FileName, replacing any
-// file of that name completely. True when the file was written, false after any error
-// (no name, no context, nothing to read, a path that cannot be written).
+// file of that name completely (atomically: an old picture stays whole on failure). True
+// when the file was written, false after any error (no name, no context, nothing to
+// read, a path that cannot be written).
 bool SaveViewBMP(const std::string& FileName, int32_t PicX, int32_t PicY, int32_t PicWidth,
                  int32_t PicHeight);
 
+// The reasons of a failed snapshot that are not the system's texts.
+inline constexpr const char kNoFileName[] = "no file name";
+inline constexpr const char kNothingToRead[] =
+    "nothing to read: no OpenGL view, or the rectangle lies outside it";
+inline constexpr const char kUnreadablePixels[] = "the view's pixels could not be read";
+
 // The same, saying why it failed.
 orvel::Status WriteViewBMP(const std::string& FileName, int32_t PicX, int32_t PicY,
-                           int32_t PicWidth, int32_t PicHeight);
+                           int32_t PicWidth, int32_t PicHeight,
+                           const orvel::AtomicWriteOptions& options = {});
 
 }  // namespace mSaveBMP

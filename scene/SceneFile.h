@@ -1,10 +1,8 @@
-// Open and Save of scene files, with the file that Open leaves open.
+// Open and Save of scene files: whole-record reads and atomic whole-file writes by name.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
-#include <vector>
 
 #include "scene/Result.h"
 #include "scene/Scene.h"
@@ -14,38 +12,41 @@ namespace orvel {
 // Reads a whole scene file into a record (nothing else changes).
 Result<SceneRecord> ReadSceneFile(const std::filesystem::path& path);
 
-// Writes the record as record 1 of `path`, creating the file when missing and leaving
-// bytes after the record as they were. Nothing is written when the texts do not fit.
+// Writes the record as record 1 of `path`, creating the file when missing and keeping the
+// bytes an existing file has after the record. The file is replaced whole (a temporary
+// file beside it, renamed over it), so a failure leaves it as it was. Nothing is written
+// when the texts do not fit.
 Status WriteSceneFile(const std::filesystem::path& path, const SceneRecord& s);
 
-// The editor's Open and Save. Every file obtained stays open until the session ends.
+// The editor's Open and Save. No file stays open between commands: Save after Open writes
+// to the opened file's name as it is at that moment.
 class SceneFileSession {
  public:
-  SceneFileSession() = default;
-  SceneFileSession(const SceneFileSession&) = delete;
-  SceneFileSession& operator=(const SceneFileSession&) = delete;
-  ~SceneFileSession();
-
-  // Open: on success replaces `scene`, remembers the file, sets sceneFileOpen to True
-  // and currentKind to 0. On failure nothing changes and the error is returned (the
-  // command itself stays silent).
+  // Open: on success replaces `scene`, remembers the path as Save's target, sets
+  // sceneFileOpen to True and currentKind to 0. On failure nothing changes and the error
+  // is returned.
   Status Open(const std::filesystem::path& path, SceneRecord& scene, int16_t& sceneFileOpen,
               int32_t& currentKind);
 
   // True when Save must ask for a name first (SceneFileOpen is False).
   static bool SaveNeedsName(int16_t sceneFileOpen) { return sceneFileOpen == 0; }
 
-  // Save into the file Open left open.
+  // Save to the path of the last successful Open.
   Status SaveToOpened(const SceneRecord& scene);
 
-  // Save under a new name; that file stays open too, SceneFileOpen is not touched.
+  // Save under a chosen name; SceneFileOpen and Save's target are not touched.
   Status SaveAs(const std::filesystem::path& path, const SceneRecord& scene);
 
+  // Save's target after an Open (empty before the first).
+  const std::filesystem::path& OpenedPath() const { return openedPath_; }
+  // The scene's file: the path of the last successful Open or Save, empty after Forget.
+  const std::filesystem::path& ScenePath() const { return scenePath_; }
+  // New: the scene has no file any more.
+  void Forget() { scenePath_.clear(); }
+
  private:
-  std::FILE* opened_ = nullptr;           // the file of the last successful Open
-  std::filesystem::path openedPath_;
-  bool openedWritable_ = false;
-  std::vector<std::FILE*> kept_;          // every other handle obtained
+  std::filesystem::path openedPath_;  // Save's target after an Open
+  std::filesystem::path scenePath_;
 };
 
 }  // namespace orvel

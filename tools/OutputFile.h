@@ -5,14 +5,18 @@
 #include <filesystem>
 #include <vector>
 
+#include "scene/AtomicWrite.h"
 #include "scene/Result.h"
 
 namespace orvel::tool {
 
-// Replaces `out` whole with `bytes`: written to a new file in the same folder, fsynced,
-// then renamed over `out`, so a failure leaves an existing file as it was. A link is
-// followed and its target replaced; an existing file keeps its permission bits. The
-// message of a failure is the system's error text.
+// How every output of the tool is written: replaced whole through a temporary file; a
+// link keeps pointing where it did and its target is replaced; a character device or a
+// FIFO (/dev/stdout, a pipe) is written into; a folder or other special file is refused.
+AtomicWriteOptions OutputOptions();
+
+// Writes `bytes` to `out` as OutputOptions says. The message of a failure is the
+// system's error text, or kNotARegularFile.
 Status ReplaceFile(std::filesystem::path out, const std::vector<uint8_t>& bytes);
 
 }  // namespace orvel::tool

@@ -150,7 +150,9 @@ int RunRenderCommand(const std::vector<std::string>& args) {
       return Fail(kExitWrite, "cannot write \"" + outPath + "\": " + st.error());
     return kExitOk;
   }
-  if (Status st = mSaveBMP::WriteViewBMP(outPath, 0, 0, view.ViewWidth(), view.ViewHeight()); !st)
+  if (Status st = mSaveBMP::WriteViewBMP(outPath, 0, 0, view.ViewWidth(), view.ViewHeight(),
+                                         tool::OutputOptions());
+      !st)
     return Fail(kExitWrite, "cannot write \"" + outPath + "\": " + st.error());
   return kExitOk;
 }

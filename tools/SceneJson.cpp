@@ -21,8 +21,36 @@ namespace {
 
 using nlohmann::json;
 
+// The most characters of an offending text or number that a message quotes.
+constexpr size_t kQuotedChars = 40;
+
+// The first kQuotedChars characters of `s` (UTF-8 sequences count as one; stray bytes
+// too), with "..." when something was cut.
+std::string Clip(std::string_view s) {
+  size_t i = 0;
+  for (size_t chars = 0; i < s.size() && chars < kQuotedChars; ++chars) {
+    ++i;
+    while (i < s.size() && (static_cast<uint8_t>(s[i]) & 0xC0) == 0x80) ++i;
+  }
+  if (i >= s.size()) return std::string(s);
+  return std::string(s.substr(0, i)) + "...";
+}
+
 std::string Quoted(std::string_view s) {
-  return json(std::string(s)).dump(-1, ' ', false, json::error_handler_t::replace);
+  return json(Clip(s)).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// The parser's message with the token it quotes after "last read: '" clipped.
+std::string ClipLastRead(std::string_view raw) {
+  constexpr std::string_view kLastRead = "last read: '";
+  const size_t at = raw.find(kLastRead);
+  if (at == std::string_view::npos) return std::string(raw);
+  const size_t from = at + kLastRead.size();
+  size_t to = raw.rfind("'; expected");
+  if (to == std::string_view::npos || to < from)
+    to = !raw.empty() && raw.back() == '\'' && raw.size() > from ? raw.size() - 1 : raw.size();
+  return std::string(raw.substr(0, from)) + Clip(raw.substr(from, to - from)) +
+         std::string(raw.substr(to));
 }
 
 void AppendValue(std::string& out, float v) { out += SingleToJson(v); }
@@ -196,7 +224,7 @@ class SceneReader {
   bool key(json::string_t& k) {
     if (level_ == 1) {
       key_ = k;
-      if (!seenTables_.insert(k).second) return Fail(k + " appears twice");
+      if (!seenTables_.insert(k).second) return Fail(Clip(k) + " appears twice");
       if (k == "Signature") return true;
       SceneRecord::VisitTables(scene_, [&](const char* name, auto&) {
         if (k == name) pendingTable_ = name;
@@ -206,7 +234,8 @@ class SceneReader {
     }
     // level 2: a field of table_
     key_ = k;
-    if (!seenFields_.insert(k).second) return Fail(std::string(table_) + "." + k + " appears twice");
+    if (!seenFields_.insert(k).second)
+      return Fail(std::string(table_) + "." + Clip(k) + " appears twice");
     SceneRecord::VisitTables(scene_, [&](const char* name, auto& table) {
       if (std::string_view(name) != table_) return;
       using Table = std::remove_reference_t<decltype(table)>;
@@ -223,15 +252,15 @@ class SceneReader {
     std::string_view raw = ex.what();
     const size_t close = raw.find("] ");
     if (close != std::string_view::npos) raw.remove_prefix(close + 2);
-    const std::string what = Printable(raw);
+    const std::string what = Printable(ClipLastRead(raw));
     const std::string_view kPrefix = "parse error";
     if (what.compare(0, kPrefix.size(), kPrefix) == 0)
       return Fail("invalid JSON" + what.substr(kPrefix.size()));
     if (ex.id == 406 && level_ == 3) {  // a number beyond the range of a double
       if (std::holds_alternative<Slots<float>*>(field_))
-        return Fail(ElementName() + ": " + token + " is out of range for a Single");
+        return Fail(ElementName() + ": " + Clip(token) + " is out of range for a Single");
       if (!std::holds_alternative<Slots<std::string>*>(field_))
-        return Fail(ElementName() + ": expected a whole number, got " + token);
+        return Fail(ElementName() + ": expected a whole number, got " + Clip(token));
     }
     return Fail("invalid JSON: " + what);
   }
@@ -251,7 +280,7 @@ class SceneReader {
         return Fail(std::string("expected a JSON object at the top level, got ") + TypeName(v));
       case 1:
         if (pendingTable_ != nullptr)
-          return Fail(key_ + ": expected an object, got " + TypeName(v));
+          return Fail(Clip(key_) + ": expected an object, got " + TypeName(v));
         return Signature(v);
       case 2:
         return Fail(FieldName() + ": expected an array of " + std::to_string(kSlots) +
@@ -266,9 +295,14 @@ class SceneReader {
             return false;
           } else {
             using T = typename std::remove_pointer_t<P>::value_type;
+            // A value past the last slot ends the parse at once, so the rest of a long
+            // array is never read.
+            if (count_ >= kSlots)
+              return Fail(FieldName() + ": expected " + std::to_string(kSlots) +
+                          " values, got more");
             T value{};
             if (!Element(v, value)) return false;
-            if (count_ < kSlots) (*slots)[static_cast<size_t>(count_)] = std::move(value);
+            (*slots)[static_cast<size_t>(count_)] = std::move(value);
             return true;
           }
         },
@@ -305,8 +339,8 @@ class SceneReader {
           return true;
         }
         if (r.ec == std::errc::result_out_of_range)
-          return Fail(ElementName() + ": " + std::string(v.text) + " is out of range for a Single");
-        return Fail(ElementName() + ": unreadable number " + std::string(v.text));
+          return Fail(ElementName() + ": " + Clip(v.text) + " is out of range for a Single");
+        return Fail(ElementName() + ": unreadable number " + Clip(v.text));
       }
       case Value::kString:
         if (v.text == "NaN") {
@@ -351,7 +385,7 @@ class SceneReader {
         out = static_cast<T>(v.u);
         return true;
       case Value::kFloat:
-        return Fail(ElementName() + ": expected a whole number, got " + std::string(v.text));
+        return Fail(ElementName() + ": expected a whole number, got " + Clip(v.text));
       default:
         return Fail(ElementName() + ": expected a whole number, got " + TypeName(v));
     }
@@ -387,7 +421,7 @@ class SceneReader {
   const char* table_ = nullptr;           // table being read
   FieldRef pendingField_;                 // field named by the last table key
   FieldRef field_;                        // field whose array is being read
-  int count_ = 0;                         // values seen in that array
+  size_t count_ = 0;                      // values seen in that array, at most kSlots
   std::set<std::string> seenTables_;
   std::set<std::string> seenFields_;
 };

@@ -10,9 +10,11 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include "export/SaveViewBMP.h"
+#include "tests/fakes/FileFaults.h"
 
 namespace {
 
@@ -147,6 +149,59 @@ TEST_F(SaveViewBmp, ErrorsReturnFalse) {
   EXPECT_FALSE(mSaveBMP::SaveViewBMP((dir_ / "y.bmp").string(), 20, 0, 15, 8));  // off view
   EXPECT_FALSE(fs::exists(dir_ / "y.bmp"));
   ASSERT_TRUE(mSaveBMP::SaveViewBMP((dir_ / "ok.bmp").string(), 0, 0, 15, 8));
+}
+
+// An old picture stays whole when the new one cannot be written, and the reason is given.
+TEST_F(SaveViewBmp, FailuresLeaveTheOldPictureWhole) {
+  namespace fk = orvel::fakes;
+  DrawPicture(16, 8);
+  const fs::path out = dir_ / "old.bmp";
+  const std::vector<uint8_t> old(100000, 'x');
+  for (fk::FailAt at : fk::kEveryFailure) {
+    SCOPED_TRACE(fk::Name(at));
+    fk::Put(out, old);
+    orvel::Status st = orvel::Status::Ok();
+    {
+      orvel::ScopedFileOps failing(fk::FailingOps(at));
+      st = mSaveBMP::WriteViewBMP(out.string(), 0, 0, 15, 8);
+    }
+    EXPECT_EQ(st.error(), std::generic_category().message(fk::InjectedErrno(at)));
+    EXPECT_EQ(ReadAll(out), old);
+    EXPECT_EQ(fk::Listing(dir_), std::vector<std::string>{"old.bmp"});
+  }
+  {
+    fk::Unwritable locked(out);
+    ASSERT_TRUE(locked.ok);
+    EXPECT_EQ(mSaveBMP::WriteViewBMP(out.string(), 0, 0, 15, 8).error(),
+              std::generic_category().message(locked.Errno()));
+  }
+  {
+    fk::Unwritable locked(dir_);
+    ASSERT_TRUE(locked.ok);
+    EXPECT_EQ(mSaveBMP::WriteViewBMP(out.string(), 0, 0, 15, 8).error(),
+              std::generic_category().message(locked.Errno()));
+  }
+  EXPECT_EQ(ReadAll(out), old);
+  EXPECT_EQ(fk::Listing(dir_), std::vector<std::string>{"old.bmp"});
+  {
+    fk::SmallDisk disk(dir_ / "disk", 64);
+    if (disk.ok) {
+      const fs::path small = dir_ / "disk" / "old.bmp";
+      fk::Put(small, std::vector<uint8_t>(100, 'x'));
+      disk.Fill(100);
+      DrawPicture(200, 100);
+      EXPECT_EQ(mSaveBMP::WriteViewBMP(small.string(), 0, 0, 199, 100).error(),
+                std::generic_category().message(ENOSPC));
+      EXPECT_EQ(ReadAll(small), std::vector<uint8_t>(100, 'x'));
+      EXPECT_EQ(fk::Listing(dir_ / "disk"), (std::vector<std::string>{"filler", "old.bmp"}));
+    }
+  }
+  // A link stays a link; the picture goes where it points.
+  fs::create_symlink("old.bmp", dir_ / "link.bmp");
+  DrawPicture(16, 8);
+  ASSERT_TRUE(mSaveBMP::WriteViewBMP((dir_ / "link.bmp").string(), 0, 0, 15, 8));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.bmp"));
+  EXPECT_EQ(fs::file_size(out), 58u + 48u * 8u);
 }
 
 TEST_F(SaveViewBmp, NoContextReturnsFalse) {

@@ -15,6 +15,7 @@
 #include "render/Model.h"
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
+#include "tests/fakes/FileFaults.h"
 #include "tools/RenderCommand.h"
 
 namespace orvel {
@@ -214,6 +215,52 @@ TEST_F(RenderCommand, AWriteFailureSaysWhy) {
     EXPECT_NE(said.find("cannot write \"" + c.out.string() + "\": " + c.reason), std::string::npos)
         << said;
   }
+}
+
+// The picture replaces an old one whole or not at all.
+TEST_F(RenderCommand, OutputIsReplacedWholeOrNotAtAll) {
+  const std::string scene = SphereScene().string();
+  const fs::path out = dir_ / "pic.bmp";
+  const std::vector<uint8_t> old(100000, 'o');  // longer than the new picture
+  const fs::path png = dir_ / "pic.png";
+  auto others = [&] {
+    std::vector<std::string> names;
+    for (const auto& n : fakes::Listing(dir_))
+      if (n != "sphere.3dx" && n != "pic.bmp" && n != "pic.png") names.push_back(n);
+    return names;
+  };
+  for (const fs::path& picture : {out, png}) {
+    for (fakes::FailAt at : fakes::kEveryFailure) {
+      SCOPED_TRACE(picture.filename().string() + ", " + fakes::Name(at));
+      fakes::Put(picture, old);
+      int code = 0;
+      {
+        ScopedFileOps failing(fakes::FailingOps(at));
+        code = Run({scene, picture.string(), "--size", "16x8"});
+      }
+      EXPECT_EQ(code, 3);
+      EXPECT_EQ(fakes::Bytes(picture), old);
+      EXPECT_TRUE(others().empty());
+    }
+  }
+  {
+    fakes::Unwritable locked(dir_);
+    ASSERT_TRUE(locked.ok);
+    EXPECT_EQ(Run({scene, out.string(), "--size", "16x8"}), 3);
+  }
+  EXPECT_EQ(fakes::Bytes(out), old);
+  ASSERT_EQ(Run({scene, out.string(), "--size", "16x8"}), 0);
+  EXPECT_EQ(fakes::Bytes(out).size(), 58u + 16 * 3 * 8);  // no tail of the longer old file
+  EXPECT_TRUE(others().empty());
+
+  // A link keeps pointing at its file, which gets the picture; a device is written into.
+  fs::create_directories(dir_ / "pictures");
+  fs::create_symlink("pictures/real.bmp", dir_ / "link.bmp");
+  ASSERT_EQ(Run({scene, (dir_ / "link.bmp").string(), "--size", "16x8"}), 0);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.bmp"));
+  EXPECT_EQ(ReadBmp(dir_ / "pictures" / "real.bmp").width, 16);
+  EXPECT_EQ(Run({scene, "/dev/null", "--size", "16x8"}), 0);
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
 TEST_F(RenderCommand, Help) { EXPECT_EQ(Run({"--help"}), 0); }

@@ -1,4 +1,4 @@
-// Scene files on disk: Open and Save, the file left open, trailing bytes, failures.
+// Scene files on disk: Open and Save by name, trailing bytes, failures.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +9,7 @@
 
 #include "scene/SceneCodec.h"
 #include "scene/SceneFile.h"
+#include "tests/fakes/FileFaults.h"
 
 using namespace orvel;
 namespace fs = std::filesystem;
@@ -55,7 +56,7 @@ class SceneFileTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(SceneFileTest, SaveAfterOpenWritesIntoTheOpenedFileKeepingTrailingBytes) {
+TEST_F(SceneFileTest, SaveAfterOpenWritesToTheOpenedFileKeepingTrailingBytes) {
   const fs::path p = dir / "a.3dx";
   auto bytes = EncodeScene(Sample(1)).value();
   bytes.insert(bytes.end(), {1, 2, 3, 4});
@@ -86,7 +87,7 @@ TEST_F(SceneFileTest, SaveAsCreatesTheFileAndLeavesSceneFileOpenAlone) {
   ASSERT_TRUE(session.SaveAs(dir / "new.3dx", Sample(2)));
   EXPECT_EQ(Bytes(dir / "new.3dx"), EncodeScene(Sample(2)).value());
   EXPECT_TRUE(SceneFileSession::SaveNeedsName(open));
-  // A second Save under the same name overwrites the record in place.
+  // A second Save under the same name replaces the file.
   ASSERT_TRUE(session.SaveAs(dir / "new.3dx", Sample(3)));
   EXPECT_EQ(ReadSceneFile(dir / "new.3dx").value(), Sample(3));
 }
@@ -177,4 +178,119 @@ TEST_F(SceneFileTest, ReadOnlyFileOpensAndSaveIntoItFails) {
   EXPECT_FALSE(st);
   EXPECT_EQ(st.error(), std::generic_category().message(expected));
   EXPECT_EQ(ReadSceneFile(p).value(), Sample(1));
+}
+
+// Save after Open goes to the opened name as it is at Save time, whatever happened to the
+// file since Open.
+TEST_F(SceneFileTest, SaveAfterOpenReachesTheNamedFile) {
+  struct Case {
+    const char* what;
+    void (*change)(const fs::path& dir);  // done between Open and Save
+    std::vector<uint8_t> tail;            // what the named file has after the record then
+  } cases[] = {
+      {"deleted", [](const fs::path& d) { fs::remove(d / "b.3dx"); }, {}},
+      {"renamed away", [](const fs::path& d) { fs::rename(d / "b.3dx", d / "b-old.3dx"); }, {}},
+      {"replaced by rename",
+       [](const fs::path& d) {
+         auto other = EncodeScene(SceneRecord{}).value();
+         other.insert(other.end(), {9, 8});
+         fakes::Put(d / "other", other);
+         fs::rename(d / "other", d / "b.3dx");
+       },
+       {9, 8}},
+      {"made a link to a file elsewhere",
+       [](const fs::path& d) {
+         fs::create_directories(d / "real");
+         fs::rename(d / "b.3dx", d / "real" / "b.3dx");
+         fs::create_symlink("real/b.3dx", d / "b.3dx");
+       },
+       {1, 2, 3, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path p = dir / "b.3dx";
+    auto first = EncodeScene(Sample(1)).value();
+    first.insert(first.end(), {1, 2, 3, 4});
+    Put(p, first);
+
+    SceneFileSession session;
+    SceneRecord scene;
+    int16_t open = 0;
+    int32_t kind = 0;
+    ASSERT_TRUE(session.Open(p, scene, open, kind));
+    c.change(dir);
+    scene.SphereTable.Radius[0] = 6;
+    ASSERT_TRUE(session.SaveToOpened(scene));
+
+    auto expected = EncodeScene(scene).value();
+    expected.insert(expected.end(), c.tail.begin(), c.tail.end());
+    EXPECT_EQ(Bytes(p), expected);
+    if (fs::exists(dir / "b-old.3dx")) {
+      EXPECT_EQ(Bytes(dir / "b-old.3dx"), first);
+    }
+    for (const auto& name : fakes::Listing(dir)) EXPECT_EQ(name.find(".tmp"), std::string::npos);
+  }
+}
+
+TEST_F(SceneFileTest, FailedSaveLeavesTheFileByteForByte) {
+  const fs::path p = dir / "a.3dx";
+  auto old = EncodeScene(Sample(1)).value();
+  old.insert(old.end(), {5, 6});
+  for (fakes::FailAt at : fakes::kEveryFailure) {
+    SCOPED_TRACE(fakes::Name(at));
+    Put(p, old);
+    SceneFileSession session;
+    SceneRecord scene;
+    int16_t open = 0;
+    int32_t kind = 0;
+    ASSERT_TRUE(session.Open(p, scene, open, kind));
+    scene.SphereTable.Radius[0] = 8;
+    const SceneRecord before = scene;
+    ScopedFileOps failing(fakes::FailingOps(at));
+    for (Status st : {session.SaveToOpened(scene), session.SaveAs(p, scene),
+                      session.SaveAs(dir / "new.3dx", scene)}) {
+      EXPECT_EQ(st.error(), std::generic_category().message(fakes::InjectedErrno(at)));
+    }
+    EXPECT_TRUE(scene == before);
+    EXPECT_EQ(Bytes(p), old);
+    EXPECT_EQ(fakes::Listing(dir), std::vector<std::string>{"a.3dx"});
+  }
+}
+
+TEST_F(SceneFileTest, SaveIntoAFolderWithoutWriteAccessFails) {
+  const fs::path p = dir / "a.3dx";
+  Put(p, EncodeScene(Sample(1)).value());
+  SceneFileSession session;
+  SceneRecord scene;
+  int16_t open = 0;
+  int32_t kind = 0;
+  ASSERT_TRUE(session.Open(p, scene, open, kind));
+  fakes::Unwritable locked(dir);
+  ASSERT_TRUE(locked.ok);
+  EXPECT_EQ(session.SaveToOpened(Sample(2)).error(),
+            std::generic_category().message(locked.Errno()));
+  EXPECT_EQ(session.SaveAs(dir / "b.3dx", Sample(2)).error(),
+            std::generic_category().message(locked.Errno()));
+  EXPECT_EQ(Bytes(p), EncodeScene(Sample(1)).value());
+  EXPECT_EQ(fakes::Listing(dir), std::vector<std::string>{"a.3dx"});
+}
+
+TEST_F(SceneFileTest, SaveOnAFullDiskLeavesTheOldScene) {
+  fakes::SmallDisk disk(dir / "disk", 128);
+  if (!disk.ok) GTEST_SKIP() << "cannot mount a small tmpfs here";
+  const fs::path p = dir / "disk" / "a.3dx";
+  Put(p, EncodeScene(Sample(1)).value());
+  disk.Fill(4096);
+  SceneFileSession session;
+  SceneRecord scene;
+  int16_t open = 0;
+  int32_t kind = 0;
+  ASSERT_TRUE(session.Open(p, scene, open, kind));
+  EXPECT_EQ(session.SaveToOpened(Sample(2)).error(), std::generic_category().message(ENOSPC));
+  EXPECT_EQ(session.SaveAs(dir / "disk" / "b.3dx", Sample(2)).error(),
+            std::generic_category().message(ENOSPC));
+  EXPECT_EQ(Bytes(p), EncodeScene(Sample(1)).value());
+  EXPECT_EQ(fakes::Listing(dir / "disk"), (std::vector<std::string>{"a.3dx", "filler"}));
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "scene/SceneCodec.h"
+#include "tests/fakes/FileFaults.h"
 #include "tests/tools/RandomScene.h"
 
 namespace orvel {
@@ -211,7 +212,8 @@ TEST_F(SceneTool, BadJsonIsRefusedWithOneLineAndNothingWritten) {
     for (int i = 0; i < 51; ++i) s += "Ж";
     return s;
   }();
-  // The parser's message is cut at 240 bytes ("invalid JSON" stands for its "parse error").
+  // The token the parser quotes is cut at 40 characters ("invalid JSON" stands for its
+  // "parse error").
   const std::string kLongTokenStart =
       "invalid JSON at line 1, column 1016: syntax error while parsing value - invalid string: "
       "ill-formed UTF-8 byte; last read: '\"";
@@ -232,7 +234,11 @@ TEST_F(SceneTool, BadJsonIsRefusedWithOneLineAndNothingWritten) {
       {"table not object", R"({"ConeTable": 5})", "ConeTable: expected an object, got a number"},
       {"field not array", R"({"ConeTable": {"X": {}}})", "ConeTable.X: expected an array of 51 values, got an object"},
       {"50 values", R"({"SphereTable": {"Radius": )" + Values("1", 50) + "}}", "SphereTable.Radius: expected 51 values, got 50"},
-      {"52 values", R"({"SphereTable": {"Radius": )" + Values("1", 52) + "}}", "SphereTable.Radius: expected 51 values, got 52"},
+      {"52 values", R"({"SphereTable": {"Radius": )" + Values("1", 52) + "}}", "SphereTable.Radius: expected 51 values, got more"},
+      // The 52nd value ends the reading: what follows it is never looked at.
+      {"52 values then junk", R"({"SphereTable": {"Radius": [)" + [] { std::string v; for (int i = 0; i < 52; ++i) v += "1,"; return v; }() + "\x01 @@@", "SphereTable.Radius: expected 51 values, got more"},
+      {"long key", R"({")" + std::string(100, 'K') + R"(": {}})", R"(unknown table ")" + std::string(40, 'K') + R"(...")"},
+      {"long number", R"({"SphereTable": {"Wire": [1.)" + std::string(100, '5') + "]}}", "SphereTable.Wire[0]: expected a whole number, got 1." + std::string(38, '5') + "..."},
       {"no values", R"({"SphereTable": {"Radius": []}})", "SphereTable.Radius: expected 51 values, got 0"},
       {"string single", R"({"SphereTable": {"X": [0,0,0,"abc"]}})", R"(SphereTable.X[3]: expected a number, got the string "abc")"},
       {"bool single", R"({"SphereTable": {"X": [true]}})", "SphereTable.X[0]: expected a number, got a boolean"},
@@ -258,7 +264,7 @@ TEST_F(SceneTool, BadJsonIsRefusedWithOneLineAndNothingWritten) {
       {"signature number", R"({"Signature": 1})", "Signature: expected a string, got a number"},
       {"signature outside cp1251", R"({"Signature": "Z😀N"})", "Signature: U+1F600 has no Windows-1251 byte"},
       {"control character", "{\"Signature\": \"Z\nN\"}", "invalid JSON at line 2, column 0: syntax error while parsing value - invalid string: control character U+000A (LF) must be escaped to \\u000A or \\n; last read: '\"Z<U+000A>'"},
-      {"long token", "{\"Signature\": \"" + std::string(1000, 'a') + "\xFF\"}", kLongTokenStart + std::string(240 - (kLongTokenStart.size() - 1), 'a') + "..."},
+      {"long token", "{\"Signature\": \"" + std::string(1000, 'a') + "\xFF\"}", kLongTokenStart + std::string(39, 'a') + "...'"},
       {"bad utf-8", "{\"Signature\": \"Z\xFFN\"}", "invalid JSON at line 1, column 17: syntax error while parsing value - invalid string: ill-formed UTF-8 byte; last read: '\"Z<FF>'"},
   };
   for (const Case& c : cases) {
@@ -371,6 +377,74 @@ TEST_F(SceneTool, BuildKeepsThePermissionsOfAnExistingFile) {
   EXPECT_EQ(fs::status(P("p.3dx")).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(fs::file_size(P("p.3dx")), kRecordSize);
+}
+
+// Where build's output lands: through links, into devices and pipes, never half-way.
+TEST_F(SceneTool, BuildOutputsReachTheirFileWholeOrNotAtAll) {
+  const std::string fixture = Quote(std::string(ORVEL_TOOLS_DATA) + "/fixture.json");
+  const Outcome reference = Tool("build " + fixture + " " + Quote(P("ref.3dx")));
+  ASSERT_EQ(reference.exit, 0) << reference.err;
+  const std::string record = ReadAll(P("ref.3dx"));
+  fs::remove(P("ref.3dx"));
+
+  // A link, dangling or not, keeps pointing where it did; its file gets the record.
+  fs::create_directories(P("real"));
+  WriteAll(P("real/old.3dx"), "old");
+  fs::create_symlink("real/old.3dx", P("link.3dx"));
+  fs::create_symlink("real/none.3dx", P("dangling.3dx"));
+  for (const char* link : {"link.3dx", "dangling.3dx"}) {
+    SCOPED_TRACE(link);
+    const Outcome r = Tool("build " + fixture + " " + Quote(P(link)));
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_TRUE(fs::is_symlink(P(link)));
+    EXPECT_EQ(ReadAll(fs::canonical(P(link))), record);
+  }
+  EXPECT_EQ(ReadAll(P("real/old.3dx")), record);
+  EXPECT_EQ(ReadAll(P("real/none.3dx")), record);
+
+  // Standard output by name and a named pipe are written into.
+  const Outcome toStdout = Tool("build " + fixture + " /dev/stdout");
+  ASSERT_EQ(toStdout.exit, 0) << toStdout.err;
+  EXPECT_EQ(toStdout.out, record);
+  ASSERT_EQ(::mkfifo(P("pipe").c_str(), 0600), 0);
+  const Outcome toPipe = Tool("build " + fixture + " " + Quote(P("pipe")) + " & cat " +
+                              Quote(P("pipe")) + " >" + Quote(P("from-pipe")) + "; wait");
+  EXPECT_EQ(ReadAll(P("from-pipe")), record);
+  EXPECT_EQ(fs::status(P("pipe")).type(), fs::file_type::fifo);
+
+  // A file or folder that cannot be written, and a full disk, leave the old file.
+  WriteAll(P("keep.3dx"), "old contents");
+  {
+    fakes::Unwritable locked(P("keep.3dx"));
+    ASSERT_TRUE(locked.ok);
+    const Outcome r = Tool("build " + fixture + " " + Quote(P("keep.3dx")));
+    EXPECT_EQ(r.exit, 3);
+    EXPECT_EQ(r.err, "orvel-scene: " + P("keep.3dx").string() + ": " +
+                         std::generic_category().message(locked.Errno()) + "\n");
+  }
+  EXPECT_EQ(ReadAll(P("keep.3dx")), "old contents");
+  fs::create_directories(P("sub"));
+  WriteAll(P("sub/keep.3dx"), "old contents");
+  {
+    fakes::Unwritable locked(P("sub"));
+    ASSERT_TRUE(locked.ok);
+    EXPECT_EQ(Tool("build " + fixture + " " + Quote(P("sub/keep.3dx"))).exit, 3);
+  }
+  EXPECT_EQ(ReadAll(P("sub/keep.3dx")), "old contents");
+  EXPECT_EQ(fakes::Listing(P("sub")), std::vector<std::string>{"keep.3dx"});
+  {
+    fakes::SmallDisk disk(P("disk"), 64);
+    if (disk.ok) {
+      WriteAll(P("disk/keep.3dx"), "old contents");
+      disk.Fill(4096);
+      const Outcome r = Tool("build " + fixture + " " + Quote(P("disk/keep.3dx")));
+      EXPECT_EQ(r.exit, 3);
+      EXPECT_EQ(r.err, "orvel-scene: " + P("disk/keep.3dx").string() + ": " +
+                           std::generic_category().message(ENOSPC) + "\n");
+      EXPECT_EQ(ReadAll(P("disk/keep.3dx")), "old contents");
+      EXPECT_EQ(fakes::Listing(P("disk")), (std::vector<std::string>{"filler", "keep.3dx"}));
+    }
+  }
 }
 
 }  // namespace

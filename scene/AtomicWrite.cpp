@@ -1,0 +1,183 @@
+// Whole-file replacement through a temporary file beside the target.
+#include "scene/AtomicWrite.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <random>
+#include <string>
+#include <system_error>
+
+namespace orvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+int SysOpen(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+
+FileOps& Active() {
+  static FileOps ops = SystemFileOps();
+  return ops;
+}
+
+std::string ErrnoText(int err) { return std::generic_category().message(err); }
+
+Status Fail(int err) { return Status::Fail(ErrnoText(err ? err : EIO)); }
+
+// Writes all of `data`, going on after short writes and interrupted calls.
+bool WriteAll(int fd, const uint8_t* data, size_t size, int& err) {
+  while (size > 0) {
+    const ssize_t n = Active().write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      return false;
+    }
+    if (n == 0) {
+      err = EIO;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Copies the existing file's bytes from `offset` to its end into `fd`.
+bool CopyTail(const fs::path& from, std::uintmax_t offset, int fd, int& err) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) {
+    if (errno == ENOENT) return true;  // no old file: nothing to keep
+    err = errno;
+    return false;
+  }
+  bool ok = true;
+  if (::lseek(in, static_cast<off_t>(offset), SEEK_SET) < 0) {
+    err = errno;
+    ok = false;
+  }
+  uint8_t buffer[65536];
+  while (ok) {
+    const ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      ok = false;
+    } else if (n == 0) {
+      break;
+    } else {
+      ok = WriteAll(fd, buffer, static_cast<size_t>(n), err);
+    }
+  }
+  ::close(in);
+  return ok;
+}
+
+// Writes into an existing character device or FIFO (standard output given by name, a
+// pipe): there is nothing to replace.
+Status WriteInto(const fs::path& target, std::span<const uint8_t> bytes) {
+  const int fd = Active().open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY, 0);
+  if (fd < 0) return Fail(errno);
+  int err = 0;
+  const bool ok = WriteAll(fd, bytes.data(), bytes.size(), err);
+  if (::close(fd) != 0 && ok) return Fail(errno);
+  return ok ? Status::Ok() : Fail(err);
+}
+
+// A fresh name beside the target, created exclusively.
+int CreateTemporary(const fs::path& target, mode_t mode, fs::path& temp, int& err) {
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  std::random_device rd;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp =
+        folder / ("." + target.filename().string() + "." + std::to_string(rd() % 1000000) + ".tmp");
+    const int fd = Active().open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) break;
+  }
+  err = errno;
+  return -1;
+}
+
+void SyncFolder(const fs::path& target) {
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)Active().fsync(fd);  // the rename is done; a folder that cannot sync is no failure
+  ::close(fd);
+}
+
+}  // namespace
+
+FileOps SystemFileOps() { return FileOps{&SysOpen, &::write, &::fsync, &::rename}; }
+
+const FileOps& ActiveFileOps() { return Active(); }
+
+ScopedFileOps::ScopedFileOps(const FileOps& ops) : previous_(Active()) { Active() = ops; }
+ScopedFileOps::~ScopedFileOps() { Active() = previous_; }
+
+Result<fs::path> WriteTarget(const fs::path& path) {
+  fs::path p = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(p, ec);
+    if (!fs::is_symlink(st)) return p;
+    const fs::path link = fs::read_symlink(p, ec);
+    if (ec) return Result<fs::path>::Fail(ErrnoText(ec.value()));
+    p = link.is_absolute() ? link : p.parent_path() / link;
+  }
+  return Result<fs::path>::Fail(ErrnoText(ELOOP));
+}
+
+Status WriteFileAtomically(const fs::path& path, std::span<const uint8_t> bytes,
+                           const AtomicWriteOptions& options) {
+  auto resolved = WriteTarget(path);
+  if (!resolved) return Status::Fail(resolved.error());
+  const fs::path target = resolved.value();
+
+  struct stat old {};
+  const bool existed = ::lstat(target.c_str(), &old) == 0;
+  if (!existed && errno != ENOENT) return Fail(errno);
+  if (existed) {
+    if (S_ISDIR(old.st_mode)) return Fail(EISDIR);
+    if (S_ISCHR(old.st_mode) || S_ISFIFO(old.st_mode)) {
+      if (options.writeIntoDevices) return WriteInto(target, bytes);
+      return Status::Fail(kNotARegularFile);
+    }
+    if (!S_ISREG(old.st_mode)) return Status::Fail(kNotARegularFile);
+    // A file the user may not write stays as it is, though its folder would allow the
+    // rename; the error is the one writing into it gives.
+    if (::access(target.c_str(), W_OK) != 0) return Fail(errno);
+  }
+
+  // New files get the usual mode (the umask applies); a replaced file its old bits.
+  fs::path temp;
+  int err = 0;
+  const int fd = CreateTemporary(target, existed ? 0600 : 0666, temp, err);
+  if (fd < 0) return Fail(err);
+
+  bool ok = WriteAll(fd, bytes.data(), bytes.size(), err);
+  if (ok && options.keepTailFrom && existed &&
+      static_cast<std::uintmax_t>(old.st_size) > *options.keepTailFrom)
+    ok = CopyTail(target, *options.keepTailFrom, fd, err);
+  if (ok && existed) {
+    // The owner where we may set it (root saving another user's file); the bits always.
+    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
+      (void)::fchown(fd, old.st_uid, old.st_gid);
+    if (::fchmod(fd, old.st_mode & 07777) != 0) ok = false, err = errno;
+  }
+  if (ok && Active().fsync(fd) != 0) ok = false, err = errno;
+  if (::close(fd) != 0 && ok) ok = false, err = errno;
+  if (ok && Active().rename(temp.c_str(), target.c_str()) != 0) ok = false, err = errno;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return Fail(err);
+  }
+  SyncFolder(target);
+  return Status::Ok();
+}
+
+}  // namespace orvel

@@ -1,0 +1,207 @@
+// Whole-file replacement: what the target and its folder hold after each way a write can
+// go, including failures injected into each system call and a real full disk.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+#include "scene/AtomicWrite.h"
+#include "tests/fakes/FileFaults.h"
+
+using namespace orvel;
+using namespace orvel::fakes;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Text(int err) { return std::generic_category().message(err); }
+
+class AtomicWriteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("orvel-atomic-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  fs::path dir;
+  const std::vector<uint8_t> oldBytes = std::vector<uint8_t>(5000, 'o');
+  const std::vector<uint8_t> newBytes = std::vector<uint8_t>(3000, 'n');
+};
+
+TEST_F(AtomicWriteTest, EachFailingCallLeavesTheOldFileAndNoTemporary) {
+  for (const bool existed : {true, false}) {
+    for (FailAt at : kEveryFailure) {
+      SCOPED_TRACE(std::string(Name(at)) + (existed ? ", file existed" : ", new file"));
+      const fs::path t = dir / "t.bin";
+      fs::remove(t);
+      if (existed) Put(t, oldBytes);
+      Status st = Status::Ok();
+      {
+        ScopedFileOps failing(FailingOps(at));
+        st = WriteFileAtomically(t, newBytes);
+      }
+      ASSERT_FALSE(st);
+      EXPECT_EQ(st.error(), Text(InjectedErrno(at)));
+      if (existed) {
+        EXPECT_EQ(Bytes(t), oldBytes);
+        EXPECT_EQ(Listing(dir), std::vector<std::string>{"t.bin"});
+      } else {
+        EXPECT_TRUE(Listing(dir).empty());
+      }
+    }
+  }
+  // The real calls are back afterwards.
+  ASSERT_TRUE(WriteFileAtomically(dir / "t.bin", newBytes));
+  EXPECT_EQ(Bytes(dir / "t.bin"), newBytes);
+}
+
+TEST_F(AtomicWriteTest, ReplacesWholeKeepingPermissionBits) {
+  const fs::path t = dir / "t.bin";
+  Put(t, oldBytes);
+  ASSERT_EQ(::chmod(t.c_str(), 0640), 0);
+  ASSERT_TRUE(WriteFileAtomically(t, newBytes));
+  EXPECT_EQ(Bytes(t), newBytes);  // shorter than before: no tail of the old file
+  struct stat st {};
+  ASSERT_EQ(::stat(t.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(Listing(dir), std::vector<std::string>{"t.bin"});
+
+  // A new file gets the usual mode under the umask.
+  const mode_t mask = ::umask(022);
+  ASSERT_TRUE(WriteFileAtomically(dir / "fresh.bin", newBytes));
+  ::umask(mask);
+  ASSERT_EQ(::stat((dir / "fresh.bin").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+TEST_F(AtomicWriteTest, KeepsTheOldTailWhenAsked) {
+  const fs::path t = dir / "t.bin";
+  std::vector<uint8_t> old = oldBytes;
+  old.insert(old.end(), {1, 2, 3});
+  Put(t, old);
+  AtomicWriteOptions keep;
+  keep.keepTailFrom = oldBytes.size();
+  std::vector<uint8_t> head(oldBytes.size(), 'h');
+  ASSERT_TRUE(WriteFileAtomically(t, head, keep));
+  std::vector<uint8_t> expected = head;
+  expected.insert(expected.end(), {1, 2, 3});
+  EXPECT_EQ(Bytes(t), expected);
+  // No tail to keep from a missing or shorter file.
+  ASSERT_TRUE(WriteFileAtomically(dir / "new.bin", head, keep));
+  EXPECT_EQ(Bytes(dir / "new.bin"), head);
+}
+
+TEST_F(AtomicWriteTest, SymbolicLinksStayAndTheirTargetsAreReplaced) {
+  fs::create_directories(dir / "real");
+  Put(dir / "real" / "file.bin", oldBytes);
+  fs::create_symlink("real/file.bin", dir / "link.bin");        // relative
+  fs::create_symlink(dir / "link.bin", dir / "chain.bin");      // a link to the link
+  fs::create_symlink("real/absent.bin", dir / "dangling.bin");  // nothing there yet
+
+  struct Case {
+    const char* link;
+    fs::path target;
+  } cases[] = {{"link.bin", dir / "real" / "file.bin"},
+               {"chain.bin", dir / "real" / "file.bin"},
+               {"dangling.bin", dir / "real" / "absent.bin"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    const std::vector<uint8_t> bytes(100, static_cast<uint8_t>(c.link[0]));
+    ASSERT_TRUE(WriteFileAtomically(dir / c.link, bytes));
+    EXPECT_TRUE(fs::is_symlink(dir / c.link));
+    EXPECT_EQ(Bytes(c.target), bytes);
+    EXPECT_EQ(WriteTarget(dir / c.link).value(), c.target);
+  }
+  EXPECT_EQ(Listing(dir / "real"), (std::vector<std::string>{"absent.bin", "file.bin"}));
+
+  fs::create_symlink("loop.bin", dir / "loop.bin");
+  EXPECT_EQ(WriteFileAtomically(dir / "loop.bin", newBytes).error(), Text(ELOOP));
+}
+
+TEST_F(AtomicWriteTest, DevicesAndFifosAreWrittenIntoOnlyWhenAllowed) {
+  AtomicWriteOptions into;
+  into.writeIntoDevices = true;
+  EXPECT_TRUE(WriteFileAtomically("/dev/null", newBytes, into));
+  EXPECT_EQ(WriteFileAtomically("/dev/null", newBytes).error(), kNotARegularFile);
+  struct stat st {};
+  ASSERT_EQ(::stat("/dev/null", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+
+  const fs::path fifo = dir / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::vector<uint8_t> got;
+  std::thread reader([&] { got = Bytes(fifo); });
+  const Status written = WriteFileAtomically(fifo, newBytes, into);
+  reader.join();
+  EXPECT_TRUE(written) << written.error();
+  EXPECT_EQ(got, newBytes);
+  EXPECT_EQ(Listing(dir), std::vector<std::string>{"pipe"});
+  EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+}
+
+TEST_F(AtomicWriteTest, AFolderIsRefused) {
+  fs::create_directories(dir / "sub");
+  EXPECT_EQ(WriteFileAtomically(dir / "sub", newBytes).error(), Text(EISDIR));
+  EXPECT_TRUE(fs::is_empty(dir / "sub"));
+}
+
+TEST_F(AtomicWriteTest, UnwritableFileOrFolderFailsWithTheSystemText) {
+  const fs::path t = dir / "t.bin";
+  Put(t, oldBytes);
+  {
+    Unwritable locked(t);
+    if (!locked.ok) GTEST_SKIP() << "no way to make a file unwritable here";
+    EXPECT_EQ(WriteFileAtomically(t, newBytes).error(), Text(locked.Errno()));
+  }
+  EXPECT_EQ(Bytes(t), oldBytes);
+  {
+    Unwritable locked(dir);
+    ASSERT_TRUE(locked.ok);
+    EXPECT_EQ(WriteFileAtomically(t, newBytes).error(), Text(locked.Errno()));
+    EXPECT_EQ(WriteFileAtomically(dir / "new.bin", newBytes).error(), Text(locked.Errno()));
+  }
+  EXPECT_EQ(Bytes(t), oldBytes);
+  EXPECT_EQ(Listing(dir), std::vector<std::string>{"t.bin"});
+}
+
+TEST_F(AtomicWriteTest, AFullDiskLeavesTheOldFile) {
+  SmallDisk disk(dir / "disk", 64);
+  if (!disk.ok) GTEST_SKIP() << "cannot mount a small tmpfs here";
+  const fs::path t = dir / "disk" / "t.bin";
+  Put(t, oldBytes);
+  disk.Fill(1024);
+  const std::vector<uint8_t> big(16384, 'b');
+  EXPECT_EQ(WriteFileAtomically(t, big).error(), Text(ENOSPC));
+  EXPECT_EQ(Bytes(t), oldBytes);
+  EXPECT_EQ(Listing(dir / "disk"), (std::vector<std::string>{"filler", "t.bin"}));
+}
+
+TEST_F(AtomicWriteTest, AFileSizeLimitLeavesTheOldFile) {
+  const fs::path t = dir / "t.bin";
+  Put(t, oldBytes);
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto* oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const Status st = WriteFileAtomically(t, newBytes);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(st.error(), Text(EFBIG));
+  EXPECT_EQ(Bytes(t), oldBytes);
+  EXPECT_EQ(Listing(dir), std::vector<std::string>{"t.bin"});
+}
+
+}  // namespace
