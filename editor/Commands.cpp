@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <type_traits>
 
+#include "editor/FileMessages.h"
 #include "editor/ScreenSaveCommand.h"
 #include "editor/Toolbar.h"
 #include "editor/frmColor.h"
@@ -26,9 +27,22 @@ namespace {
 
 const QString kSceneFilter = QStringLiteral("3D file(*.3dx)|*.3dx");
 
-// A name from a file dialog as a path, used exactly as typed.
+// A name from a file dialog as a path.
 std::filesystem::path PathOf(const QString& name) {
   return std::filesystem::path(QFile::encodeName(name).toStdString());
+}
+
+QString NameOf(const std::filesystem::path& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path.string()));
+}
+
+// The snapshot's proposed name: the scene file's folder and base name with ".bmp", or no
+// name while the scene has no file. Never the scene file itself.
+QString PictureNameFor(const std::filesystem::path& scene) {
+  if (scene.empty()) return {};
+  std::filesystem::path picture = scene;
+  picture.replace_extension(".bmp");
+  return NameOf(picture);
 }
 
 }  // namespace
@@ -50,27 +64,34 @@ void Commands::MsgBox(const QString& prompt, const QString& title) {
 
 // --- Scene file commands -------------------------------------------------------------
 
-void Commands::mnuFileNew_Click() { ops::NewScene(Scene, SceneFileOpen, CurrentKind); }
+void Commands::mnuFileNew_Click() {
+  ops::NewScene(Scene, SceneFileOpen, CurrentKind);
+  form_.SceneFiles.Forget();
+}
 
 void Commands::mnuFileOpen_Click() {
   auto& dlg = form_.CommonDialog1;
   if (!dlg.ShowOpen()) return;
-  // Open stays silent: a file that does not load leaves everything as it was.
-  (void)form_.SceneFiles.Open(PathOf(dlg.FileName), Scene, SceneFileOpen, CurrentKind);
+  // A file that does not load leaves everything as it was, and the user is told.
+  if (const Status st = form_.OpenSceneFile(dlg.FileName); !st)
+    form_.TellOpenFailure(dlg.FileName, st);
 }
 
 void Commands::mnufileSave_Click() {
   Status st;
+  std::filesystem::path target;
   if (!SceneFileSession::SaveNeedsName(SceneFileOpen)) {
+    target = form_.SceneFiles.OpenedPath();
     st = form_.SceneFiles.SaveToOpened(Scene);
   } else {
     auto& dlg = form_.CommonDialog1;
+    // The dialog proposes the scene's own file, never a picture saved meanwhile.
+    dlg.FileName = NameOf(form_.SceneFiles.ScenePath());
     if (!dlg.ShowSave()) return;
-    st = form_.SceneFiles.SaveAs(PathOf(dlg.FileName), Scene);
+    target = PathOf(dlg.FileName);
+    st = form_.SceneFiles.SaveAs(target, Scene);
   }
-  if (!st)
-    form_.Host().MessageBox({&form_, BoxIcon::Critical, QStringLiteral("3D ORVEL"),
-                             QString::fromStdString(st.error())});
+  if (!st) FileErrorBox(form_.Host(), &form_, SaveFailedText(NameOf(target), st.error()));
 }
 
 void Commands::mnuEMove_Click() {
@@ -98,16 +119,21 @@ void Commands::mnuFSaveBMP_Click() {
   renderer_.m_Grids = false;
   auto& dlg = form_.CommonDialog1;
   dlg.Filter = QStringLiteral("Windows BMP|*.bmp");
+  dlg.FileName = PictureNameFor(form_.SceneFiles.ScenePath());
+  Status written = Status::Ok();
+  QString picture;
   if (dlg.ShowSave()) {
+    picture = dlg.FileName;
     view_.Redraw();
     const BusyPointer busy(form_.Host());
     // The pixels are read from the view's own context and framebuffer.
     view_.MakeCurrent();
-    mSaveBMP::SaveViewBMP(QFile::encodeName(dlg.FileName).toStdString(), 0, 0,
-                          view_.ViewWidth(), view_.ViewHeight());
+    written = mSaveBMP::WriteViewBMP(QFile::encodeName(picture).toStdString(), 0, 0,
+                                     view_.ViewWidth(), view_.ViewHeight());
   }
   dlg.Filter = kSceneFilter;
   renderer_.m_Grids = true;
+  if (!written) FileErrorBox(form_.Host(), &form_, SaveFailedText(picture, written.error()));
 }
 
 void Commands::mnuScreenSave_Click() { RunScreenSaveExport(form_.Host(), &form_); }

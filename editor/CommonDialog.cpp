@@ -1,6 +1,7 @@
 // CommonDialog's dialogs, asked of the platform.
 #include "editor/CommonDialog.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 #include "editor/Platform.h"
@@ -24,6 +25,24 @@ QString CommonDialog::QtNameFilter(const QString& filter) {
   return filters.join(QStringLiteral(";;"));
 }
 
+QString CommonDialog::DefaultSuffix(const QString& filter) {
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  if (parts.size() < 2) return {};
+  const QString first = parts[1].split(QLatin1Char(';')).first().trimmed();
+  if (!first.startsWith(QStringLiteral("*."))) return {};
+  const QString suffix = first.mid(2);
+  if (suffix.isEmpty() || suffix.contains(QLatin1Char('*')) || suffix.contains(QLatin1Char('?')))
+    return {};
+  return suffix;
+}
+
+QString CommonDialog::WithDefaultSuffix(const QString& name, const QString& filter) {
+  const QString suffix = DefaultSuffix(filter);
+  if (suffix.isEmpty() || name.isEmpty() || QFileInfo(name).fileName().contains(QLatin1Char('.')))
+    return name;
+  return name + QLatin1Char('.') + suffix;
+}
+
 CommonDialog::CommonDialog(QWidget* owner, Platform& platform)
     : owner_(owner), platform_(platform) {}
 
@@ -37,7 +56,7 @@ bool CommonDialog::ShowOpen() {
 bool CommonDialog::ShowSave() {
   const auto name = platform_.ChooseSaveFile({owner_, DialogTitle, Filter, FileName});
   if (!name) return false;
-  FileName = *name;
+  FileName = WithDefaultSuffix(*name, Filter);
   return true;
 }
 

@@ -22,6 +22,7 @@ class CommonDialog {
   QString DialogTitle = QStringLiteral("Выбор файла");  // title of the file dialogs
 
   // Each returns false when the user cancels; on true FileName (or Color) holds the answer.
+  // A name saved without an extension gets the filter's (".3dx", ".bmp").
   bool ShowOpen();
   bool ShowSave();
   bool ShowColor();
@@ -31,6 +32,11 @@ class CommonDialog {
   // description before the last parentheses (the desktop platform asks for that), so each filter reads
   // once, as written.
   static QString QtNameFilter(const QString& filter);
+  // The extension of the filter's first pattern without the dot ("3dx" for "*.3dx"), or
+  // empty for "*.*".
+  static QString DefaultSuffix(const QString& filter);
+  // `name` with "." and the suffix added when its file name has no extension.
+  static QString WithDefaultSuffix(const QString& name, const QString& filter);
 
  private:
   QWidget* owner_;

@@ -48,9 +48,16 @@ class Desktop final : public Platform {
                                                QFileDialog::HideNameFilterDetails));
   }
   std::optional<QString> ChooseSaveFile(const FileRequest& r) override {
-    return Answer(QFileDialog::getSaveFileName(r.owner, r.title, r.name,
-                                               CommonDialog::QtNameFilter(r.filter), nullptr,
-                                               QFileDialog::HideNameFilterDetails));
+    QFileDialog dialog(r.owner, r.title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilter(CommonDialog::QtNameFilter(r.filter));
+    // The dialog adds the extension itself, so its overwrite question names the real file.
+    dialog.setDefaultSuffix(CommonDialog::DefaultSuffix(r.filter));
+    if (!r.name.isEmpty()) dialog.selectFile(r.name);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return Answer(dialog.selectedFiles().first());
   }
   std::optional<int32_t> ChooseColor(QWidget* owner, int32_t start) override {
     const QColor from = FromBgr(static_cast<uint32_t>(start));  // packed RGB: the same layout

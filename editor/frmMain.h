@@ -225,8 +225,10 @@ class frmMain : public QMainWindow, public LumenEvents {
   // Ends the store hold-back of a kind change; the create commands call it before an add.
   void EndStoreHoldBack() { storeHeldBack_ = false; }
 
-  // Opens a scene file as the Open command does; silent on failure. True when loaded.
-  bool OpenSceneFile(const QString& path);
+  // Opens a scene file as the Open command does; a failure changes nothing.
+  Status OpenSceneFile(const QString& path);
+  // The message box of a failed Open, naming the file and the reason.
+  void TellOpenFailure(const QString& path, const Status& failure);
 
   // The geometry last given to a control in twips (left, top, width, height).
   QRect TwipGeometry(const QWidget* control) const;

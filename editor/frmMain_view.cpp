@@ -1,8 +1,10 @@
 // The view control's events handed to the renderer, the mouse read-out, and opening a
 // scene file named on the command line.
+#include <QFile>
 #include <QLabel>
 #include <filesystem>
 
+#include "editor/FileMessages.h"
 #include "editor/frmMain.h"
 #include "editor/mConstants.h"
 #include "render/CXXX.h"
@@ -40,9 +42,13 @@ void frmMain::MouseMove(int16_t Button, int16_t Shift, float X, float Y) {
   SBarPanels[2]->setText(QStringLiteral("Y= ") + QString::fromStdString(ShortestText(Y, sep)));
 }
 
-bool frmMain::OpenSceneFile(const QString& path) {
-  const std::filesystem::path file(path.toStdString());
-  return static_cast<bool>(SceneFiles.Open(file, Scene, SceneFileOpen, CurrentKind));
+Status frmMain::OpenSceneFile(const QString& path) {
+  const std::filesystem::path file(QFile::encodeName(path).toStdString());
+  return SceneFiles.Open(file, Scene, SceneFileOpen, CurrentKind);
+}
+
+void frmMain::TellOpenFailure(const QString& path, const Status& failure) {
+  FileErrorBox(Host(), this, OpenFailedText(path, failure.error()));
 }
 
 }  // namespace orvel

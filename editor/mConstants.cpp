@@ -2,6 +2,7 @@
 // the program-wide references.
 #include "editor/mConstants.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -104,7 +105,16 @@ void ShowMain() {
   MainForm->showMaximized();
   Trace("main window shown");
   MainForm->Lumen1Widget->setFocus();
-  if (!CommandLineFile.isEmpty()) MainForm->OpenSceneFile(CommandLineFile);
+  if (!CommandLineFile.isEmpty()) {
+    // A scene that does not open is told in a box over the shown window, and on
+    // standard error for whoever started the editor from a terminal.
+    const Status st = MainForm->OpenSceneFile(CommandLineFile);
+    if (!st) {
+      std::fprintf(stderr, "orvel: %s: %s\n", QFile::encodeName(CommandLineFile).constData(),
+                   st.error().c_str());
+      MainForm->TellOpenFailure(CommandLineFile, st);
+    }
+  }
 }
 
 void Shutdown() {

@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QPushButton>
+#include <QFileInfo>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <filesystem>
@@ -26,11 +28,16 @@
 #include "editor/frmMain.h"
 #include "render/CXXX.h"
 #include "render/Model.h"
+#include "scene/SceneCodec.h"
 #include "scene/SceneFile.h"
 #include "scene/SceneOps.h"
 #include "scene/SharedState.h"
 #include "tests/editor/ScriptedPlatform.h"
+#include "tests/fakes/FileFaults.h"
 #include "tests/fakes/Recording.h"
+
+// Readable QStrings in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace fs = std::filesystem;
 using namespace orvel;
@@ -484,16 +491,19 @@ TEST_F(Commands_, SaveAfterNewAsksAgain) {
 TEST_F(Commands_, TwoSavesWithoutOpenBothAsk) {
   Click("sphere");
   Frame();
-  saveAnswer = Path("b");  // used as typed: no extension is added
+  saveAnswer = Path("b");  // typed without an extension: ".3dx" is added
   Click("save");
   Click("save");
   EXPECT_EQ(Saves(), 2);
   EXPECT_EQ(SceneFileOpen, kFalse);
-  EXPECT_TRUE(fs::exists(dir / "b"));
-  EXPECT_FALSE(fs::exists(dir / "b.3dx"));
-  auto back = ReadSceneFile(dir / "b");
+  EXPECT_FALSE(fs::exists(dir / "b"));
+  auto back = ReadSceneFile(dir / "b.3dx");
   ASSERT_TRUE(back);
   EXPECT_TRUE(back.value() == Scene);
+  // A name with an extension of its own stays as typed.
+  saveAnswer = Path("c.scene");
+  Click("save");
+  EXPECT_TRUE(fs::exists(dir / "c.scene"));
 }
 
 TEST_F(Commands_, CancelledSaveWritesNothing) {
@@ -510,30 +520,61 @@ TEST_F(Commands_, FailedSaveReportsAndLeavesTheScene) {
   saveAnswer = Path("missing/folder/x.3dx");
   Click("save");
   ASSERT_EQ(saveErrors.size(), 1u);
-  EXPECT_FALSE(saveErrors[0].isEmpty());
+  EXPECT_EQ(saveErrors[0], QString::fromUtf8("Не удалось сохранить «") + saveAnswer + "»: " +
+                               QString::fromStdString(std::generic_category().message(ENOENT)));
   EXPECT_TRUE(Scene == before);
-  // Texts beyond the record's 102 bytes fail the same way, and nothing is written.
+  // Texts beyond the record's 102 bytes fail the same way, in Russian, and nothing is
+  // written.
   Scene.TextTable.Text[0] = std::string(103, 'a');
   saveAnswer = Path("long.3dx");
   Click("save");
-  EXPECT_EQ(saveErrors.size(), 2u);
+  ASSERT_EQ(saveErrors.size(), 2u);
+  EXPECT_EQ(saveErrors[1], QString::fromUtf8("Не удалось сохранить «") + saveAnswer +
+                               QString::fromUtf8("»: тексты занимают 103 байт, а в запись сцены "
+                                                 "помещается не больше 102"));
   EXPECT_FALSE(fs::exists(dir / "long.3dx"));
 }
 
-TEST_F(Commands_, OpenFailsSilently) {
-  Click("sphere");
-  Frame();
-  const SceneRecord before = Scene;
-  openAnswer = Path("nothing.3dx");
+// Save after Open goes to the opened name as it is now; a failure names the file.
+// Save after Open goes to the opened name as it is now; a failure names the file.
+
+TEST_F(Commands_, FailedOpenIsShownAndChangesNothing) {
+  SceneRecord stored;
+  stored.SphereTable.Radius[0] = 2;
+  ASSERT_TRUE(WriteSceneFile(dir / "a.3dx", stored));
+  openAnswer = Path("a.3dx");
   Click("Open");
-  EXPECT_TRUE(Scene == before);
-  EXPECT_EQ(SceneFileOpen, kFalse);
-  EXPECT_EQ(CurrentKind, kSphere);
-  EXPECT_TRUE(boxes.empty());
+  fakes::Put(dir / "short.3dx", std::vector<uint8_t>(1000, 0));
+  Scene.SphereTable.Radius[0] = 4;
+  CurrentKind = kSphere;
+  const SceneRecord before = Scene;
+  struct Case {
+    const char* file;
+    QString reason;
+  } cases[] = {
+      {"nothing.3dx", QString::fromStdString(std::generic_category().message(ENOENT))},
+      {"short.3dx", QString::fromUtf8("это не файл сцены: он обрывается на поле SphereTable.ScaleY[45]")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    saveErrors.clear();
+    openAnswer = Path(c.file);
+    Click("Open");
+    ASSERT_EQ(saveErrors.size(), 1u);
+    EXPECT_EQ(saveErrors[0], QString::fromUtf8("Не удалось открыть «") + openAnswer + "»: " + c.reason);
+    EXPECT_TRUE(Scene == before);
+    EXPECT_EQ(SceneFileOpen, kTrue);
+    EXPECT_EQ(CurrentKind, kSphere);
+  }
+  // Save still goes to the file that did open.
+  saveErrors.clear();
+  Click("save");
   EXPECT_TRUE(saveErrors.empty());
+  EXPECT_EQ(ReadSceneFile(dir / "a.3dx").value().SphereTable.Radius[0], 4.0f);
   openAnswer.clear();  // cancelled
   Click("Open");
   EXPECT_TRUE(Scene == before);
+  EXPECT_TRUE(saveErrors.empty());
 }
 
 // --- Model -----------------------------------------------------------------------------
@@ -617,6 +658,76 @@ TEST_F(Commands_, SnapshotPointerIsTheHourglassWhileBusy) {
   saveAnswer.clear();  // cancelled: no hourglass
   form->mnuFSaveBMP->trigger();
   EXPECT_EQ(platform.pointer.size(), 4u);
+}
+
+// The snapshot proposes a picture beside the scene, never the scene file itself; the
+// scene Save proposes the scene's file, never the picture.
+TEST_F(Commands_, SnapshotAndSaveProposeTheirOwnNames) {
+  std::vector<QString> proposed;
+  platform.onSave = [&](const FileRequest& r) -> std::optional<QString> {
+    proposed.push_back(r.name);
+    return std::nullopt;
+  };
+  form->mnuFSaveBMP->trigger();  // no scene file yet: no name
+  ASSERT_TRUE(WriteSceneFile(dir / "trap.3dx", SceneRecord{}));
+  openAnswer = Path("trap.3dx");
+  Click("Open");
+  form->mnuFSaveBMP->trigger();
+  Click("new");
+  Click("save");
+  form->mnuFSaveBMP->trigger();
+  EXPECT_EQ(proposed, (std::vector<QString>{"", Path("trap.bmp"), "", ""}));
+  EXPECT_EQ(fakes::Bytes(dir / "trap.3dx"), EncodeScene(SceneRecord{}).value());
+}
+
+TEST_F(Commands_, FailedSnapshotIsShownAndStillResetsFilterAndGrid) {
+  saveAnswer = Path("shot");  // ".bmp" is added
+  renderer->m_Grids = true;
+  form->mnuFSaveBMP->trigger();  // the recording view has no pixels to read
+  ASSERT_EQ(saveErrors.size(), 1u);
+  EXPECT_EQ(saveErrors[0], QString::fromUtf8("Не удалось сохранить «") + Path("shot.bmp") +
+                               QString::fromUtf8("»: нет изображения для сохранения"));
+  EXPECT_EQ(form->CommonDialog1.Filter, "3D file(*.3dx)|*.3dx");
+  EXPECT_TRUE(renderer->m_Grids);
+  EXPECT_TRUE(fs::is_empty(dir));
+}
+
+// The real save dialog: a name typed without an extension comes back with the filter's.
+TEST_F(Commands_, SaveDialogAddsTheExtensionToATypedName) {
+  struct Case {
+    const char* filter;
+    const char* typed;
+    const char* chosen;
+  } cases[] = {{"3D file(*.3dx)|*.3dx", "scene1", "scene1.3dx"},
+               {"Windows BMP|*.bmp", "shot", "shot.bmp"},
+               {"3D file(*.3dx)|*.3dx", "kept.name", "kept.name"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    QString seenFocus;
+    QTimer::singleShot(0, [&c, &seenFocus] {
+      // Types into whatever has the focus once the dialog is up, as a user would.
+      (void)QTest::qWaitFor(
+          [] {
+            QWidget* modal = QApplication::activeModalWidget();
+            return modal && qobject_cast<QLineEdit*>(QApplication::focusWidget());
+          },
+          5000);
+      QWidget* modal = QApplication::activeModalWidget();
+      QWidget* w = QApplication::focusWidget();
+      seenFocus = w ? w->metaObject()->className() : QStringLiteral("nothing");
+      auto* edit = qobject_cast<QLineEdit*>(w);
+      if (!edit) {
+        if (modal) modal->close();
+        return;
+      }
+      edit->selectAll();
+      QTest::keyClicks(edit, c.typed);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    const auto chosen = QtPlatform().ChooseSaveFile({form.get(), "t", c.filter, Path("x")});
+    ASSERT_TRUE(chosen) << seenFocus.toStdString();
+    EXPECT_EQ(QFileInfo(*chosen).fileName(), c.chosen);
+  }
 }
 
 TEST_F(Commands_, CancelledSnapshotWritesNothingButResetsFilterAndGrid) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTest>
 #include <filesystem>
+#include <system_error>
 #include <unistd.h>
 
 #include "render/FormUnits.h"
@@ -154,14 +155,28 @@ TEST_F(Startup, SceneNamedOnTheCommandLineIsOpened) {
   fs::remove(path);
 }
 
-TEST_F(Startup, UnreadableSceneOnTheCommandLineIsIgnoredSilently) {
+TEST_F(Startup, UnreadableSceneOnTheCommandLineIsShownOverTheWindow) {
   const fs::path path = TempScene("missing");
   fs::remove(path);
+  bool windowVisible = false;
+  platform.onBox = [&](const MessageRequest& r) {
+    windowVisible = r.owner && r.owner->isVisible();
+  };
+  ::testing::internal::CaptureStderr();
   Main({QString::fromStdString(path.string())});
   ASSERT_TRUE(WaitForMain());
+  const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(SceneFileOpen, kFalse);
   EXPECT_EQ(std::string(Scene.Signature.begin(), Scene.Signature.end()), "ZVN");
   EXPECT_TRUE(mConstants::MainForm->isVisible());
+  ASSERT_EQ(platform.boxes.size(), 1u);
+  EXPECT_EQ(platform.boxes[0].icon, BoxIcon::Critical);
+  EXPECT_EQ(platform.boxes[0].text.toStdString(),
+            "Не удалось открыть «" + path.string() + "»: " + std::generic_category().message(ENOENT));
+  EXPECT_TRUE(windowVisible);
+  EXPECT_NE(said.find(path.string() + ": " + std::generic_category().message(ENOENT)),
+            std::string::npos)
+      << said;
 }
 
 }  // namespace

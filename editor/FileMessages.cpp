@@ -1,0 +1,67 @@
+// File failure texts and the message boxes that show them.
+#include "editor/FileMessages.h"
+
+#include <regex>
+#include <utility>
+
+#include "editor/Platform.h"
+#include "export/SaveViewBMP.h"
+#include "scene/AtomicWrite.h"
+
+namespace orvel {
+namespace {
+
+const QString kTitle = QStringLiteral("3D ORVEL");
+
+// The reasons the file layer makes itself, as patterns, and their Russian forms.
+const std::pair<std::regex, const char*>* Translations(size_t& count) {
+  static const std::pair<std::regex, const char*> table[] = {
+      {std::regex("^not a scene file: too short for the signature$"),
+       "это не файл сцены: он короче подписи"},
+      {std::regex("^not a scene file: it ends inside (.+)$"),
+       "это не файл сцены: он обрывается на поле $1"},
+      {std::regex(R"(^not a scene file: (.+) has a negative length \((-?[0-9]+)\)$)"),
+       "это не файл сцены: у поля $1 отрицательная длина ($2)"},
+      {std::regex("^not a scene file: (.+) runs past the end of the record$"),
+       "это не файл сцены: поле $1 выходит за конец записи"},
+      {std::regex("^the texts take ([0-9]+) bytes, at most ([0-9]+) fit in the scene record$"),
+       "тексты занимают $1 байт, а в запись сцены помещается не больше $2"},
+      {std::regex(std::string("^") + kNotARegularFile + "$"), "это не обычный файл"},
+      {std::regex(std::string("^") + mSaveBMP::kNoFileName + "$"), "не указано имя файла"},
+      {std::regex(std::string("^") + mSaveBMP::kNothingToRead + "$"),
+       "нет изображения для сохранения"},
+      {std::regex(std::string("^") + mSaveBMP::kUnreadablePixels + "$"),
+       "не удалось прочитать изображение вида"},
+      {std::regex("^picture size must be positive$"), "нет изображения для сохранения"},
+      {std::regex("^picture too large for a BMP file$"),
+       "изображение слишком велико для файла BMP"},
+  };
+  count = std::size(table);
+  return table;
+}
+
+}  // namespace
+
+QString UserReason(const std::string& reason) {
+  size_t count = 0;
+  const auto* table = Translations(count);
+  for (size_t i = 0; i < count; ++i) {
+    if (std::regex_match(reason, table[i].first))
+      return QString::fromStdString(std::regex_replace(reason, table[i].first, table[i].second));
+  }
+  return QString::fromLocal8Bit(reason.c_str());
+}
+
+QString OpenFailedText(const QString& file, const std::string& reason) {
+  return QStringLiteral("Не удалось открыть «%1»: %2").arg(file, UserReason(reason));
+}
+
+QString SaveFailedText(const QString& file, const std::string& reason) {
+  return QStringLiteral("Не удалось сохранить «%1»: %2").arg(file, UserReason(reason));
+}
+
+void FileErrorBox(Platform& platform, QWidget* owner, const QString& text) {
+  platform.MessageBox({owner, BoxIcon::Critical, kTitle, text});
+}
+
+}  // namespace orvel

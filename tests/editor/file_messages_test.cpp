@@ -1,0 +1,62 @@
+// The texts of failed Opens and Saves: every reason the file layer makes itself reads in
+// Russian, the system's texts stay as they are.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "editor/FileMessages.h"
+#include "export/SaveViewBMP.h"
+#include "scene/AtomicWrite.h"
+#include "scene/SceneCodec.h"
+#include "scene/SceneFile.h"
+
+namespace orvel {
+namespace {
+
+TEST(FileMessages, ProgramReasonsAreRussian) {
+  SceneRecord big;
+  big.TextTable.Text[0] = std::string(103, 'a');
+  auto good = EncodeScene(SceneRecord{}).value();
+  auto negative = good;
+  negative[17037] = 0xFF;
+  negative[17038] = 0xFF;
+  auto past = good;
+  past[17037] = 0xFF;  // a text of 32767 bytes runs past the record
+  past[17038] = 0x7F;
+  struct Case {
+    std::string reason;
+    const char* russian;
+  } cases[] = {
+      {DecodeScene(std::vector<uint8_t>{1, 2}).error(), "это не файл сцены: он короче подписи"},
+      {DecodeScene(std::vector<uint8_t>(good.begin(), good.begin() + 500)).error(),
+       "это не файл сцены: он обрывается на поле SphereTable.Z[22]"},
+      {DecodeScene(negative).error(),
+       "это не файл сцены: у поля TextTable.Text[0] отрицательная длина (-1)"},
+      {DecodeScene(past).error(),
+       "это не файл сцены: поле TextTable.Text[0] выходит за конец записи"},
+      {EncodeScene(big).error(),
+       "тексты занимают 103 байт, а в запись сцены помещается не больше 102"},
+      {kNotARegularFile, "это не обычный файл"},
+      {mSaveBMP::kNoFileName, "не указано имя файла"},
+      {mSaveBMP::kNothingToRead, "нет изображения для сохранения"},
+      {std::generic_category().message(ENOSPC), nullptr},  // the system's own
+      {std::generic_category().message(EACCES), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    const QString expected =
+        c.russian ? QString::fromUtf8(c.russian) : QString::fromStdString(c.reason);
+    EXPECT_EQ(UserReason(c.reason).toStdString(), expected.toStdString());
+  }
+}
+
+TEST(FileMessages, TextsNameTheFileAndTheReason) {
+  EXPECT_EQ(OpenFailedText("/x/b.3dx", std::generic_category().message(ENOENT)).toStdString(),
+            "Не удалось открыть «/x/b.3dx»: " + std::generic_category().message(ENOENT));
+  EXPECT_EQ(SaveFailedText("c.bmp", kNotARegularFile).toStdString(),
+            "Не удалось сохранить «c.bmp»: это не обычный файл");
+}
+
+}  // namespace
+}  // namespace orvel
