@@ -80,10 +80,10 @@ struct Fixture {
     if (!ok) return;
     // The renderer's picture must be the per-vertex form's, byte for byte.
     events.draw = [this] { renderer->LoadedModel(); };
-    view.DrawFrame();
+    ok = static_cast<bool>(view.DrawFrame());
     const Result<RgbImage> a = view.ReadFrame();
     events.draw = [] { orvel::testing::DrawModelPerVertex(); };
-    view.DrawFrame();
+    ok = view.DrawFrame() && ok;
     const Result<RgbImage> b = view.ReadFrame();
     if (a && b && a.value().rgb.size() == b.value().rgb.size()) {
       differingBytes = 0;

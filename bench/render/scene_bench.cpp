@@ -166,12 +166,10 @@ struct Fixture {
     // Both loops must give the same picture for the comparison to mean anything.
     // The camera set in a frame takes effect in the next one, so each draws twice.
     events.draw = [this] { renderer->Draw(); };
-    view.DrawFrame();
-    view.DrawFrame();
+    ok = view.DrawFrame() && view.DrawFrame();
     const Result<RgbImage> a = view.ReadFrame();
     events.draw = [this] { DrawBare(view, items, renderer->FontBase); };
-    view.DrawFrame();
-    view.DrawFrame();
+    ok = view.DrawFrame() && view.DrawFrame() && ok;
     const Result<RgbImage> b = view.ReadFrame();
     if (a && b && a.value().rgb.size() == b.value().rgb.size()) {
       differingBytes = 0;
