@@ -1,14 +1,31 @@
-// The screensaver program: the command line picks the settings dialog or the full-screen run.
+// The screensaver program: the command line picks the settings dialog or the full-screen run;
+// other command lines may name an X window of a screen saver host to draw into.
 #include <QApplication>
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "render/LumenWidget.h"
 #include "render/QtRussian.h"
 #include "saver/SaverLogic.h"
+#include "saver/XOptions.h"
+#include "saver/XWindowRun.h"
 #include "saver/mConstants.h"
 
 int main(int argc, char** argv) {
   const std::string commandLine = orvel::saver::JoinArguments(argc, argv);
   if (orvel::saver::CommandMode(commandLine) == orvel::saver::SaverMode::kNone) {
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    if (auto x = orvel::saver::ParseXRunOptions(words, std::getenv("XSCREENSAVER_WINDOW"))) {
+      if (!*x) {
+        std::fprintf(stderr, "screensaver: %s\n", x->error().c_str());
+        return 2;
+      }
+      QCoreApplication app(argc, argv);
+      return orvel::saver::RunInXWindow(x->value());
+    }
     // Nothing to show: end at once without connecting to a display.
     return orvel::saver::mConstants::Main(commandLine);
   }

@@ -1,13 +1,18 @@
 // Command-line modes, speed texts, the spin step, setting texts and the scene file search.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "saver/CursorCounter.h"
 #include "saver/SaverLogic.h"
+#include "saver/XOptions.h"
 
 namespace fs = std::filesystem;
 using namespace orvel::saver;
@@ -190,4 +195,75 @@ TEST_F(SceneFileSearch, BesideTheProgramThenTheUsersExport) {
   std::ofstream(program / "Basa.dll") << "x";
   EXPECT_EQ(FindSceneFile(program), program / "Basa.dll");
   ::setenv("XDG_DATA_HOME", previous.c_str(), 1);
+}
+
+// The X screen saver options: which window, and what is not ours.
+TEST(XRunOptions, WindowSceneSpeedAndAxes) {
+  using orvel::saver::ParseWindowId;
+  using orvel::saver::ParseXRunOptions;
+  using Words = std::vector<std::string>;
+
+  struct Case {
+    Words words;
+    const char* variable;
+    unsigned long window;
+  } ok[] = {
+      {{"-root"}, nullptr, 0},
+      {{"--root"}, nullptr, 0},
+      {{"-root"}, "0x2a", 42},
+      {{}, "42", 42},
+      {{"-window-id", "0x1c00007"}, nullptr, 0x1c00007},
+      {{"--window-id", "123"}, "0x99", 123},  // the option beats the variable
+      {{"-root", "-window-id", "7"}, nullptr, 7},
+  };
+  for (const Case& c : ok) {
+    const auto r = ParseXRunOptions(c.words, c.variable);
+    ASSERT_TRUE(r && *r) << (r && !*r ? r->error() : "not ours");
+    EXPECT_EQ(r->value().window, c.window);
+  }
+
+  const auto full =
+      ParseXRunOptions({"-root", "-scene", "a b.3dx", "-speed", "2.5", "-axes", "zX"}, nullptr);
+  ASSERT_TRUE(full && *full);
+  EXPECT_EQ(full->value().scene, "a b.3dx");
+  EXPECT_EQ(full->value().speed, 2.5f);
+  EXPECT_EQ(full->value().axes, (std::array<float, 3>{1, 0, 1}));
+  const auto bare = ParseXRunOptions({"-root"}, nullptr);
+  EXPECT_FALSE(bare->value().scene || bare->value().speed || bare->value().axes);
+
+  // Not ours: no window named, or only the variable with words that are not options.
+  for (const auto& [words, variable] : std::vector<std::pair<Words, const char*>>{
+           {{}, nullptr}, {{"-axes", "x"}, nullptr}, {{"/p", "123"}, "0x10"}, {{"x"}, ""}})
+    EXPECT_FALSE(ParseXRunOptions(words, variable)) << (words.empty() ? "" : words[0]);
+
+  // Wrong: told, with the reason.
+  struct Bad {
+    Words words;
+    const char* variable;
+    const char* message;
+  } bad[] = {
+      {{"-window-id"}, nullptr, "-window-id needs a window id"},
+      {{"-window-id", "0"}, nullptr, "bad window id \"0\""},
+      {{"-window-id", "0x"}, nullptr, "bad window id"},
+      {{"-window-id", "12z"}, nullptr, "bad window id"},
+      {{"-window-id", "0x100000000"}, nullptr, "bad window id"},
+      {{"-root", "-speed", "fast"}, nullptr, "bad speed \"fast\""},
+      {{"-root", "-speed", "inf"}, nullptr, "bad speed"},
+      {{"-root", "-axes", "xx"}, nullptr, "bad axes \"xx\""},
+      {{"-root", "-axes", "w"}, nullptr, "bad axes"},
+      {{"-root", "-scene"}, nullptr, "-scene needs a scene file"},
+      {{"-root", "--bogus"}, nullptr, "unknown option \"--bogus\""},
+      {{"-root"}, "junk", "bad XSCREENSAVER_WINDOW \"junk\""},
+  };
+  for (const Bad& c : bad) {
+    const auto r = ParseXRunOptions(c.words, c.variable);
+    ASSERT_TRUE(r) << c.message;
+    ASSERT_FALSE(*r) << c.message;
+    EXPECT_NE(r->error().find(c.message), std::string::npos) << r->error();
+  }
+
+  EXPECT_EQ(ParseWindowId("0XFF"), 255ul);
+  EXPECT_EQ(ParseWindowId("4294967295"), 4294967295ul);
+  EXPECT_FALSE(ParseWindowId("-5"));
+  EXPECT_FALSE(ParseWindowId(""));
 }

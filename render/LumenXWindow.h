@@ -1,0 +1,48 @@
+// The view drawn straight into an existing X window that another program owns (a screen
+// saver host's window, or the root window): a GLX context on the window's own visual, the
+// picture filling the window and following its size. It takes no input from the window.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "render/LumenCore.h"
+#include "scene/Result.h"
+
+namespace orvel {
+
+class LumenXWindow final : public LumenCore {
+ public:
+  // `window` is an X window id on the display of $DISPLAY; 0 means its root window.
+  explicit LumenXWindow(unsigned long window);
+  ~LumenXWindow() override;
+
+  // Connects, checks the window and makes the context; InitGraphics does this too.
+  Status Open();
+  // Draws one frame at the window's current size and shows it. Fails when the window is
+  // gone or the connection is lost.
+  Status DrawFrame();
+  // The window's size at the last frame.
+  int32_t Width() const { return width_; }
+  int32_t Height() const { return height_; }
+  const std::string& LastError() const { return lastError_; }
+
+  void InitGraphics() override;
+  bool Animate() const override { return animate_; }
+  void SetAnimate(bool on) override { animate_ = on; }  // the caller paces the frames
+  void Redraw() override;
+  bool MakeCurrent() override;
+  Result<RgbImage> ReadFrame() override;
+
+ private:
+  Status QuerySize();
+
+  unsigned long window_;
+  void* display_ = nullptr;  // Display*
+  void* context_ = nullptr;  // GLXContext
+  int32_t width_ = 0, height_ = 0;
+  bool animate_ = false;
+  std::string lastError_;
+};
+
+}  // namespace orvel

@@ -1,0 +1,15 @@
+// The screensaver inside an X screen saver host: the scene spun as in run mode, drawn into
+// the host's window until the host ends the program with SIGTERM or SIGINT.
+#pragma once
+
+#include "saver/XOptions.h"
+
+namespace orvel::saver {
+
+// Needs a QCoreApplication (for the stored settings and the program's folder). Returns the
+// exit status: 0 after SIGTERM or SIGINT, 1 when the scene named by -scene cannot be read
+// or the window cannot be drawn into (the reason goes to stderr). A frame still being drawn
+// when the signal comes is cut short, so the program always ends within a second.
+int RunInXWindow(const XRunOptions& options);
+
+}  // namespace orvel::saver

@@ -1,0 +1,237 @@
+// The screensaver inside an X screen saver host: this test is the host. It makes a window,
+// starts the program on it and reads the window's own pixels, then ends the program with a
+// signal and checks how and how quickly it ended.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "scene/SceneFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kProgram = ORVEL_SCREENSAVER_PATH;
+const char* kHost = ORVEL_X_HOST_WINDOW_PATH;
+
+struct Rgb {
+  int r, g, b;
+};
+
+// The host's window, made and read by the helper program on the display.
+class HostWindow {
+ public:
+  HostWindow(int width, int height) {
+    helper_.start(QString::fromLatin1(kHost), {QString::number(width), QString::number(height)});
+    if (helper_.waitForStarted(10000) && helper_.waitForReadyRead(10000))
+      id_ = helper_.readLine().trimmed().toStdString();
+  }
+  ~HostWindow() {
+    helper_.write("quit\n");
+    if (!helper_.waitForFinished(5000)) helper_.kill();
+  }
+  bool Ok() const { return id_.rfind("0x", 0) == 0; }
+  std::string Id() const { return id_; }
+  void Resize(int width, int height) {
+    Ask("size " + std::to_string(width) + " " + std::to_string(height));
+  }
+  // The pixel at (x, y) as the X server holds it.
+  Rgb Pixel(int x, int y) {
+    Rgb c{0, 0, 0};
+    std::sscanf(Ask("pixel " + std::to_string(x) + " " + std::to_string(y)).c_str(), "%d %d %d",
+                &c.r, &c.g, &c.b);
+    return c;
+  }
+
+ private:
+  std::string Ask(const std::string& command) {
+    helper_.write((command + "\n").c_str());
+    while (!helper_.canReadLine())
+      if (!helper_.waitForReadyRead(5000)) return {};
+    return helper_.readLine().trimmed().toStdString();
+  }
+
+  QProcess helper_;
+  std::string id_;
+};
+
+bool IsBlue(Rgb c) { return c.b > 120 && c.r < c.b / 2 && c.g < c.b / 2; }
+bool IsBackground(Rgb c) {  // the clear colour 0.3, 0.3, 0.3
+  auto near = [](int v) { return v >= 72 && v <= 82; };
+  return near(c.r) && near(c.g) && near(c.b);
+}
+
+class XHost : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display";
+    ASSERT_TRUE(tmp.isValid());
+    root = fs::path(tmp.path().toStdString());
+    env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", tmp.filePath("config"));
+    env.insert("XDG_DATA_HOME", tmp.filePath("data"));
+    env.remove("XSCREENSAVER_WINDOW");
+  }
+  void TearDown() override {
+    if (saver.state() != QProcess::NotRunning) {
+      saver.kill();
+      saver.waitForFinished(5000);
+    }
+  }
+
+  // A blue sphere of radius 2 at the origin, written as `file`.
+  std::string SphereScene(const fs::path& file) {
+    orvel::SceneRecord s;
+    s.Signature = {'Z', 'V', 'N'};
+    s.SphereTable.Radius[0] = 2;
+    s.SphereTable.Blue[0] = 1;
+    s.SphereTable.ScaleX[0] = s.SphereTable.ScaleY[0] = s.SphereTable.ScaleZ[0] = 1;
+    fs::create_directories(file.parent_path());
+    EXPECT_TRUE(orvel::WriteSceneFile(file, s));
+    return file.string();
+  }
+
+  void Start(const QStringList& args) {
+    saver.setProcessEnvironment(env);
+    saver.setWorkingDirectory(tmp.path());
+    saver.start(QString::fromLatin1(kProgram), args);
+    ASSERT_TRUE(saver.waitForStarted(10000));
+  }
+
+  // Waits for the window to show the picture: `check` holds, the program still running.
+  bool WaitFor(const std::function<bool()>& check) {
+    return QTest::qWaitFor([&] { return saver.state() != QProcess::Running || check(); }, 20000) &&
+           saver.state() == QProcess::Running;
+  }
+
+  // Sends `signal` and returns the milliseconds until the program ended.
+  qint64 EndWith(int signal) {
+    QElapsedTimer clock;
+    clock.start();
+    ::kill(saver.processId(), signal);
+    saver.waitForFinished(10000);
+    return clock.elapsed();
+  }
+
+  QTemporaryDir tmp;
+  fs::path root;
+  QProcessEnvironment env;
+  QProcess saver;
+};
+
+TEST_F(XHost, DrawsIntoTheGivenWindowFillsItFollowsItsSizeAndEndsOnSigterm) {
+  HostWindow host(200, 150);
+  ASSERT_TRUE(host.Ok());
+  Start({"-window-id", QString::fromStdString(host.Id()), "-scene",
+         QString::fromStdString(SphereScene(root / "sphere.3dx"))});
+  ASSERT_TRUE(WaitFor([&] { return IsBlue(host.Pixel(100, 75)); }))
+      << saver.readAllStandardError().toStdString();
+  EXPECT_TRUE(IsBackground(host.Pixel(3, 3)));
+  EXPECT_TRUE(IsBackground(host.Pixel(196, 146)));
+
+  // Larger: the picture fills the new size, the sphere at its new centre.
+  host.Resize(400, 300);
+  ASSERT_TRUE(WaitFor([&] {
+    return IsBlue(host.Pixel(200, 150)) && IsBackground(host.Pixel(396, 296)) &&
+           IsBackground(host.Pixel(280, 150 - 110));
+  })) << saver.readAllStandardError().toStdString();
+
+  const qint64 ms = EndWith(SIGTERM);
+  EXPECT_EQ(saver.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(saver.exitCode(), 0) << saver.readAllStandardError().toStdString();
+  EXPECT_LT(ms, 1000);
+}
+
+TEST_F(XHost, TheHostsWindowVariableServesRootAndAloneAndTheExportedSceneIsShown) {
+  // No -scene: the scene the editor exported into the user's data folder.
+  SphereScene(root / "data" / "orvel" / "ScreenSave" / "basa.dll");
+  for (const QStringList& args : {QStringList{"-root"}, QStringList{}}) {
+    HostWindow host(160, 120);
+    ASSERT_TRUE(host.Ok());
+    env.insert("XSCREENSAVER_WINDOW", QString::fromStdString(host.Id()));
+    Start(args);
+    ASSERT_TRUE(WaitFor([&] { return IsBlue(host.Pixel(80, 60)); }))
+        << args.join(' ').toStdString() << saver.readAllStandardError().toStdString();
+    const qint64 ms = EndWith(SIGINT);
+    EXPECT_EQ(saver.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(saver.exitCode(), 0);
+    EXPECT_LT(ms, 1000);
+  }
+}
+
+TEST_F(XHost, AFrameThatTakesLongIsCutShortBySigterm) {
+  // Every torus slot asking for the most subdivisions: over a second a frame. The tube is
+  // thicker than the ring is wide, so the centre is covered.
+  orvel::SceneRecord s;
+  auto& t = s.TorusTable;
+  for (int i = 0; i < 51; ++i) {
+    t.InnerRadius[i] = 2.5f;
+    t.OuterRadius[i] = 2;
+    t.Sides[i] = 3e38f;
+    t.Rings[i] = 2147483647;
+    t.ScaleX[i] = t.ScaleY[i] = t.ScaleZ[i] = 1;
+    t.Blue[i] = 1;
+  }
+  ASSERT_TRUE(orvel::WriteSceneFile(root / "tori.3dx", s));
+  HostWindow host(160, 120);
+  ASSERT_TRUE(host.Ok());
+  Start({"-window-id", QString::fromStdString(host.Id()), "-scene",
+         QString::fromStdString((root / "tori.3dx").string())});
+  // The first frame shown; the next is being drawn.
+  ASSERT_TRUE(WaitFor([&] { return IsBlue(host.Pixel(80, 60)); }))
+      << saver.readAllStandardError().toStdString();
+  const qint64 ms = EndWith(SIGTERM);
+  EXPECT_EQ(saver.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(saver.exitCode(), 0);
+  EXPECT_LT(ms, 1000);
+}
+
+TEST_F(XHost, WrongCommandLinesAreToldAndOthersEndAtOnce) {
+  HostWindow host(64, 48);
+  ASSERT_TRUE(host.Ok());
+  const QString id = QString::fromStdString(host.Id());
+  struct Case {
+    QStringList args;
+    const char* windowVariable;
+    int code;
+    const char* message;
+  } cases[] = {
+      {{"-window-id", "nope"}, nullptr, 2, "bad window id"},
+      {{"-window-id"}, nullptr, 2, "needs a window id"},
+      {{"-root", "-bogus"}, nullptr, 2, "unknown option"},
+      {{"-root", "-axes", "xw"}, nullptr, 2, "bad axes"},
+      {{"-root"}, "junk", 2, "XSCREENSAVER_WINDOW"},
+      {{"-window-id", id, "-scene", "/nonexistent/scene.3dx"}, nullptr, 1, "cannot read scene"},
+      {{"-window-id", "0x7ffffff0"}, nullptr, 1, "no X window"},
+      // Not ours: the program ends at once, as it always did.
+      {{"/p", "123"}, "0x1234", 0, ""},
+      {{"-x"}, nullptr, 0, ""},
+  };
+  for (const Case& c : cases) {
+    if (c.windowVariable)
+      env.insert("XSCREENSAVER_WINDOW", c.windowVariable);
+    else
+      env.remove("XSCREENSAVER_WINDOW");
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QString::fromLatin1(kProgram), c.args);
+    ASSERT_TRUE(p.waitForFinished(10000)) << c.args.join(' ').toStdString();
+    const std::string err = p.readAllStandardError().toStdString();
+    EXPECT_EQ(p.exitCode(), c.code) << c.args.join(' ').toStdString() << ": " << err;
+    if (*c.message)
+      EXPECT_NE(err.find(c.message), std::string::npos) << c.args.join(' ').toStdString() << err;
+    else
+      EXPECT_EQ(err, "") << c.args.join(' ').toStdString();
+  }
+}
+
+}  // namespace
