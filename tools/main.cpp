@@ -12,10 +12,8 @@
 #include "tools/OutputFile.h"
 #include "tools/SceneJson.h"
 
-#ifdef ORVEL_HAVE_RENDER
 #include "tools/RenderCommand.h"
 #include "tools/ThumbnailCommand.h"
-#endif
 
 namespace {
 
@@ -136,18 +134,10 @@ int main(int argc, char** argv) {
     return Build(args[1], args[2]);
   }
   if (command == "render") {
-#ifdef ORVEL_HAVE_RENDER
     return RunRenderCommand(std::vector<std::string>(args.begin() + 1, args.end()));
-#else
-    return UsageError("this build has no render command");
-#endif
   }
   if (command == "thumbnail") {
-#ifdef ORVEL_HAVE_RENDER
     return RunThumbnailCommand(std::vector<std::string>(args.begin() + 1, args.end()));
-#else
-    return UsageError("this build has no thumbnail command");
-#endif
   }
   return UsageError("unknown command \"" + command + "\"");
 }

@@ -7,7 +7,7 @@ set -eu
 BUILD=${1:?build folder}
 SECS=${2:-10}
 ORVEL="$BUILD/bin/orvel"
-BARE="$BUILD/bin/bench_bare_gl"
+BARE="$BUILD/bench/editor/bench_bare_gl"
 [ -x "$ORVEL" ] && [ -x "$BARE" ] || { echo "build orvel and bench_bare_gl first" >&2; exit 1; }
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s '-screen 0 1280x1024x24' "$0" "$@"

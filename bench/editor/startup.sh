@@ -8,7 +8,7 @@ set -eu
 BUILD=${1:?build folder}
 N=${2:-15}
 ORVEL="$BUILD/bin/orvel"
-BARE="$BUILD/bin/bench_bare_gl"
+BARE="$BUILD/bench/editor/bench_bare_gl"
 [ -x "$ORVEL" ] && [ -x "$BARE" ] || { echo "build orvel and bench_bare_gl first" >&2; exit 1; }
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s '-screen 0 1280x1024x24' "$0" "$@"

@@ -26,7 +26,7 @@ std::vector<char> Bytes(const fs::path& p) {
 }
 
 // The scene tool lies beside the test programs in the build's program folder.
-fs::path SceneTool() { return fs::read_symlink("/proc/self/exe").parent_path() / "orvel-scene"; }
+fs::path SceneTool() { return ORVEL_SCENE_TOOL; }
 
 TEST(DemoScene, FileEqualsAFreshBuildOfItsJson) {
   ASSERT_TRUE(fs::exists(SceneTool())) << SceneTool();

@@ -265,7 +265,6 @@ TEST_F(RenderCommand, OutputIsReplacedWholeOrNotAtAll) {
 
 TEST_F(RenderCommand, Help) { EXPECT_EQ(Run({"--help"}), 0); }
 
-#ifdef ORVEL_SCENE_TOOL
 TEST_F(RenderCommand, ThroughTheTool) {
   const fs::path out = dir_ / "tool.bmp";
   const std::string cmd = std::string("\"") + ORVEL_SCENE_TOOL + "\" render \"" +
@@ -279,7 +278,6 @@ TEST_F(RenderCommand, ThroughTheTool) {
                           (dir_ / "missing.3dx").string() + "\" \"" + out.string() + "\"";
   EXPECT_NE(std::system(bad.c_str()), 0);
 }
-#endif
 
 }  // namespace
 }  // namespace orvel

@@ -9,16 +9,14 @@ target_link_libraries(render_cxxx_test PRIVATE orvel_render orvel_testfakes GTes
                       orvel_warnings)
 gtest_discover_tests(render_cxxx_test DISCOVERY_MODE PRE_TEST)
 
-# orvel-scene render, called directly and (when the tool is built) through the program.
+# orvel-scene render, called directly and through the program.
 # The offscreen view needs no display; it is still GL, so it carries the label.
 add_executable(render_command_test ${CMAKE_CURRENT_LIST_DIR}/render_command_test.cpp)
 target_link_libraries(render_command_test PRIVATE orvel_tool_render GTest::gtest_main
                       orvel_warnings)
-if(TARGET orvel-scene)
-  target_compile_definitions(render_command_test PRIVATE
-                             ORVEL_SCENE_TOOL="$<TARGET_FILE:orvel-scene>")
-  add_dependencies(render_command_test orvel-scene)
-endif()
+target_compile_definitions(render_command_test PRIVATE
+                           ORVEL_SCENE_TOOL="$<TARGET_FILE:orvel-scene>")
+add_dependencies(render_command_test orvel-scene)
 gtest_discover_tests(render_command_test DISCOVERY_MODE PRE_TEST PROPERTIES LABELS gl)
 add_test(NAME render_command_no_display
          COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
