@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "render/ModelGroups.h"
 
@@ -40,11 +41,12 @@ class GLApi {
   // keep what it made of them (GL buffers) from one frame to the next.
   virtual void DrawModelGroups(const ModelGroups& groups, uint64_t generation) {
     (void)generation;
-    const float* vertices = groups.Vertices.data();
+    std::vector<float> xyz;
     for (const ModelGroup& g : groups.Groups) {
       Color3f(g.Red, g.Green, g.Blue);
-      DrawVertices(g.Mode, g.VertexCount > 0 ? vertices + 3 * g.FirstVertex : nullptr,
-                   g.VertexCount);
+      xyz.clear();
+      AppendGroupVertices(groups, g, xyz);
+      DrawVertices(g.Mode, xyz.empty() ? nullptr : xyz.data(), g.VertexCount);
     }
   }
 };

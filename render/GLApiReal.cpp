@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -20,123 +21,163 @@ bool HasBufferObjects() {
   return major > 1 || (major == 1 && minor >= 5);
 }
 
-// A model's groups kept in one GL buffer: the positions of every vertex, then a colour for
-// every vertex (its group's colour), drawn with one multi-draw call for each run of groups
-// of the same mode. Every vertex so gets the colour the group's Color3f gives it, and the
-// primitives and their order are those of the groups.
+// A model drawn as separate triangles from indices: the strips and fans become triangles
+// with the corners GL gives them, in the groups' order, so the picture is the groups' own.
+// The positions are read straight from the rows (a vertex array of stride 16 over x, y,
+// z); a GL buffer holds a colour for every row (its group's colour) and another the
+// triangles' indices, 16 bits each, counted from the first row of each run of groups that
+// 65536 rows hold (one draw a run, some 80 draws for five million points); a group wider
+// than that (the zero rows up to the count make one) is a run of 32-bit indices of its
+// own. Both buffers are made once per load and written in place, with no copy kept on
+// our side.
 class PreparedModel {
  public:
-  // Whether this holds the given groups in a buffer of the current context.
+  // Whether this holds the given groups in buffers of the current context.
   bool Holds(const ModelGroups& groups, uint64_t generation) const {
-    return buffer_ && generation_ == generation && data_ == groups.Vertices.data() &&
-           floats_ == groups.Vertices.size() && groupCount_ == groups.Groups.size() &&
-           Alive();
+    return prepared_ && generation_ == generation && rows_ == groups.Rows &&
+           groupCount_ == groups.Groups.size() && lastRow_ == groups.LastRow && Alive();
   }
 
-  // Makes the buffer for `groups` in the current context; false if GL cannot hold it.
+  // Makes the buffers for `groups` in the current context; false if GL cannot hold them.
   bool Prepare(const ModelGroups& groups, uint64_t generation) {
     Release();
     if (!HasBufferObjects()) return false;
-    const std::size_t vertices = groups.Vertices.size() / 3;
-    const std::size_t floats = 3 * vertices;
-    if (2 * floats * sizeof(float) > std::size_t(INT32_MAX)) return false;
-
-    std::vector<float> colours(floats);
-    runs_.clear();
-    firsts_.clear();
-    counts_.clear();
-    for (const ModelGroup& g : groups.Groups) {
-      if (g.VertexCount <= 0) continue;  // an empty fan draws nothing
-      for (int32_t k = 0; k < g.VertexCount; ++k) {
-        float* c = &colours[3 * (std::size_t(g.FirstVertex) + k)];
-        c[0] = g.Red, c[1] = g.Green, c[2] = g.Blue;
-      }
-      if (runs_.empty() || runs_.back().mode != g.Mode)
-        runs_.push_back({g.Mode, firsts_.size(), 0});
-      ++runs_.back().count;
-      firsts_.push_back(g.FirstVertex);
-      counts_.push_back(g.VertexCount);
+    batches_ = BatchTriangles(groups, kShortSpan);
+    // Where each batch's indices start in the buffer; 32-bit ones at a multiple of 4.
+    offsets_.clear();
+    std::size_t bytes = 0;
+    for (const TriangleBatch& b : batches_) {
+      if (Wide(b)) bytes = (bytes + 3) & ~std::size_t(3);
+      offsets_.push_back(bytes);
+      const std::size_t size = Wide(b) ? sizeof(GLuint) : sizeof(GLushort);
+      if (b.IndexCount > std::size_t(INT32_MAX) / size) return false;
+      bytes += b.IndexCount * size;
     }
+    const std::size_t rows = std::size_t(groups.LastRow + 1);
+    if (bytes > std::size_t(INT32_MAX) || rows > std::size_t(INT32_MAX) / (3 * sizeof(float)))
+      return false;
 
     while (glGetError() != GL_NO_ERROR) {
     }
-    const GLsizeiptr half = GLsizeiptr(floats * sizeof(float));
-    glGenBuffers(1, &buffer_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glBufferData(GL_ARRAY_BUFFER, 2 * half, nullptr, GL_STATIC_DRAW);
-    if (half > 0) {
-      glBufferSubData(GL_ARRAY_BUFFER, 0, half, groups.Vertices.data());
-      glBufferSubData(GL_ARRAY_BUFFER, half, half, colours.data());
+    bool ok = true;
+    if (bytes > 0) {
+      glGenBuffers(2, buffers_);
+      glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(rows * 3 * sizeof(float)), nullptr, GL_STATIC_DRAW);
+      if (auto* c = static_cast<float*>(glMapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY))) {
+        std::fill(c, c + 3 * rows, 0.0f);  // rows that end groups, never drawn
+        for (const ModelGroup& g : groups.Groups)
+          for (int32_t k = 0; k < g.VertexCount; ++k) {
+            float* p = c + 3 * (std::size_t(g.FirstRow) + std::size_t(k));
+            p[0] = g.Red, p[1] = g.Green, p[2] = g.Blue;
+          }
+        ok = glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE;
+      } else {
+        ok = false;
+      }
+      glBindBuffer(GL_ARRAY_BUFFER, 0);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[1]);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(bytes), nullptr, GL_STATIC_DRAW);
+      if (void* mapped = glMapBuffer(GL_ELEMENT_ARRAY_BUFFER, GL_WRITE_ONLY)) {
+        char* at = static_cast<char*>(mapped);
+        for (std::size_t k = 0; k < batches_.size(); ++k) {
+          if (Wide(batches_[k]))
+            BatchIndices(groups, batches_[k], reinterpret_cast<GLuint*>(at + offsets_[k]));
+          else
+            BatchIndices(groups, batches_[k], reinterpret_cast<GLushort*>(at + offsets_[k]));
+        }
+        ok = glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER) == GL_TRUE && ok;
+      } else {
+        ok = false;
+      }
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    if (glGetError() != GL_NO_ERROR) {
-      glDeleteBuffers(1, &buffer_);
-      buffer_ = 0;
+    if (!ok || glGetError() != GL_NO_ERROR) {
+      glDeleteBuffers(2, buffers_);
+      buffers_[0] = buffers_[1] = 0;
+      batches_.clear();
       return false;
     }
-    bytes_ = GLint(2 * half);
-    colourOffset_ = std::size_t(half);
+    sizes_[0] = GLint(rows * 3 * sizeof(float));
+    sizes_[1] = GLint(bytes);
+    indexBytes_ = bytes;
     context_ = eglGetCurrentContext();
     generation_ = generation;
-    data_ = groups.Vertices.data();
-    floats_ = groups.Vertices.size();
+    rows_ = groups.Rows;
     groupCount_ = groups.Groups.size();
+    lastRow_ = groups.LastRow;
+    prepared_ = true;
     return true;
   }
 
   void Draw() const {
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    if (indexBytes_ == 0) return;  // strips and fans of fewer than three points
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, nullptr);
-    glColorPointer(3, GL_FLOAT, 0, reinterpret_cast<const void*>(colourOffset_));
-    for (const Run& r : runs_) {
-      if (r.count == 1)
-        glDrawArrays(r.mode, firsts_[r.from], counts_[r.from]);
-      else
-        glMultiDrawArrays(r.mode, firsts_.data() + r.from, counts_.data() + r.from,
-                          GLsizei(r.count));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[1]);
+    for (std::size_t k = 0; k < batches_.size(); ++k) {
+      const TriangleBatch& b = batches_[k];
+      const std::size_t base = std::size_t(b.BaseRow);
+      glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
+      glColorPointer(3, GL_FLOAT, 0, reinterpret_cast<const void*>(base * 3 * sizeof(float)));
+      glBindBuffer(GL_ARRAY_BUFFER, 0);
+      glVertexPointer(3, GL_FLOAT, sizeof(ModelRow), &rows_[base].Values[1]);
+      glDrawRangeElements(GL_TRIANGLES, 0, GLuint(b.LastRow - b.BaseRow), GLsizei(b.IndexCount),
+                          Wide(b) ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                          reinterpret_cast<const void*>(offsets_[k]));
     }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
   }
 
  private:
-  struct Run {
-    unsigned mode;
-    std::size_t from, count;  // into firsts_ and counts_
-  };
-
-  // The buffer is ours only in the context (or share group) that made it: a name that
+  // The buffers are ours only in the context (or share group) that made them: a name that
   // another context does not know, or knows with another size, is not this model's.
   bool Alive() const {
-    if (!buffer_ || eglGetCurrentContext() != context_ || !glIsBuffer(buffer_)) return false;
-    GLint bound = 0, size = -1;
-    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &bound);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
-    glBindBuffer(GL_ARRAY_BUFFER, GLuint(bound));
-    return size == bytes_;
+    if (eglGetCurrentContext() != context_) return false;
+    if (indexBytes_ == 0) return true;
+    const GLenum targets[2] = {GL_ARRAY_BUFFER, GL_ELEMENT_ARRAY_BUFFER};
+    const GLenum bindings[2] = {GL_ARRAY_BUFFER_BINDING, GL_ELEMENT_ARRAY_BUFFER_BINDING};
+    for (int k = 0; k < 2; ++k) {
+      if (!buffers_[k] || !glIsBuffer(buffers_[k])) return false;
+      GLint bound = 0, size = -1;
+      glGetIntegerv(bindings[k], &bound);
+      glBindBuffer(targets[k], buffers_[k]);
+      glGetBufferParameteriv(targets[k], GL_BUFFER_SIZE, &size);
+      glBindBuffer(targets[k], GLuint(bound));
+      if (size != sizes_[k]) return false;
+    }
+    return true;
   }
 
-  // Frees the buffer if it is still in the current context; one from a context that is
-  // gone went with it.
+  // Frees the buffers if they are still in the current context; ones from a context that
+  // is gone went with it.
   void Release() {
-    if (Alive()) glDeleteBuffers(1, &buffer_);
-    buffer_ = 0;
+    if (prepared_ && indexBytes_ > 0 && Alive()) glDeleteBuffers(2, buffers_);
+    buffers_[0] = buffers_[1] = 0;
+    sizes_[0] = sizes_[1] = 0;
+    indexBytes_ = 0;
+    batches_.clear();
+    offsets_.clear();
+    prepared_ = false;
   }
 
-  GLuint buffer_ = 0;
-  GLint bytes_ = 0;
-  std::size_t colourOffset_ = 0;
+  // Rows a batch of 16-bit indices reaches; a batch of one wider group takes 32 bits.
+  static constexpr int64_t kShortSpan = 65536;
+  static bool Wide(const TriangleBatch& b) { return b.LastRow - b.BaseRow >= kShortSpan; }
+
+  bool prepared_ = false;
+  std::vector<TriangleBatch> batches_;
+  std::vector<std::size_t> offsets_;  // of each batch's indices, in bytes
+  GLuint buffers_[2] = {0, 0};        // colours, indices
+  GLint sizes_[2] = {0, 0};
+  std::size_t indexBytes_ = 0;
   EGLContext context_ = EGL_NO_CONTEXT;
   uint64_t generation_ = 0;
-  const float* data_ = nullptr;
-  std::size_t floats_ = 0, groupCount_ = 0;
-  std::vector<Run> runs_;
-  std::vector<GLint> firsts_;
-  std::vector<GLsizei> counts_;
+  const ModelRow* rows_ = nullptr;
+  std::size_t groupCount_ = 0;
+  int32_t lastRow_ = -1;
 };
 
 class SystemGL final : public GLApi {

@@ -1,16 +1,20 @@
 // Model file reader: bytes to rows, numbers read with "." as the decimal point.
 #include "render/ModelFile.h"
 
+#include <fcntl.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <memory>
 #include <new>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace orvel {
 namespace {
@@ -139,37 +143,55 @@ Result<double> ModelNumber(std::string_view text) {
   return NumberWithoutTabs(Without(text, '\t', '\t', buffer), text);
 }
 
-Status ReadModel(std::string_view bytes, ModelData& out) {
-  const std::size_t n = bytes.size();
-  if (!ModelSizeFits(n)) return TooLarge(n);
-  out.Count = static_cast<int32_t>(n / 32);
-  out.Rows.assign(n / 32 + 101, ModelRow{});
-  const std::size_t lastRow = out.Rows.size() - 1;
-  ModelRow* const rows = out.Rows.data();
+namespace {
 
-  const char* p = bytes.data();
-  const char* const end = p + n;
-  std::size_t row = 0;
-  int column = 0;
-  std::string buffer;  // the slow path's text, reused
+// The reader's walk over the text, in pieces: each piece ends right after a space (or is
+// the last of the file), so every number's text lies whole in one piece. The row, the
+// column and the rows filled so far carry over from piece to piece.
+class ModelTextReader {
+ public:
+  // Sizes the rows for a file of `n` bytes; `n` must fit (ModelSizeFits).
+  ModelTextReader(std::size_t n, ModelData& out) : n_(n), out_(out) {
+    out.Count = static_cast<int32_t>(n / 32);
+    out.Rows.assign(n / 32 + 101, ModelRow{});
+    lastRow_ = out.Rows.size() - 1;
+    rows_ = out.Rows.data();
+  }
 
-  auto overflow = [&] {
-    return Status::Fail("line " + std::to_string(row + 1) + ": more rows than the " +
-                        std::to_string(out.Rows.size()) + " a file of " + std::to_string(n) +
+  // Reads one piece. Returns false with `status` set when the file fails, and false with
+  // an ok status at a text that no space ends (the end of the reading).
+  bool Read(std::string_view piece, Status& status);
+
+ private:
+  Status Overflow() const {
+    return Status::Fail("line " + std::to_string(row_ + 1) + ": more rows than the " +
+                        std::to_string(out_.Rows.size()) + " a file of " + std::to_string(n_) +
                         " bytes holds");
-  };
-  auto store = [&](double v) {
-    rows[row].Values[column] = v;
-    column = (column + 1) & 3;
-  };
+  }
+  void Store(double v) {
+    rows_[row_].Values[column_] = column_ == 0 ? ModelFlag(v) : ModelSingle(v);
+    column_ = (column_ + 1) & 3;
+  }
 
+  std::size_t n_;
+  ModelData& out_;
+  std::size_t lastRow_ = 0;
+  ModelRow* rows_ = nullptr;
+  std::size_t row_ = 0;
+  int column_ = 0;
+  std::string buffer_;  // the slow path's text, reused
+};
+
+bool ModelTextReader::Read(std::string_view piece, Status& status) {
+  const char* p = piece.data();
+  const char* const end = p + piece.size();
   // Each pass reads the text of one number up to its space. A line feed never joins the
   // text, so the ones at the start of a number (the usual place, after the last number of
   // a row) only move the row on. A clean number (digits with an optional sign, a point
   // and an exponent, ended by the space) is converted in place; any other text goes the
   // exact way: the whole text up to the space, line feeds left out, through ModelNumber.
   while (p < end) {
-    while (p < end && *p == '\n') ++row, ++p;
+    while (p < end && *p == '\n') ++row_, ++p;
     if (p == end) break;
     const char* q = p;
     const bool negative = *q == '-';
@@ -177,69 +199,124 @@ Status ReadModel(std::string_view bytes, ModelData& out) {
     if (q < end && (IsDigit(*q) || *q == '.')) {
       double value = 0;
       if (const char* after = ShortDecimal(q, end, value)) {
-        if (row > lastRow) return overflow();
-        store(negative ? -value : value);
+        if (row_ > lastRow_) return status = Overflow(), false;
+        Store(negative ? -value : value);
         p = after + 1;
         continue;
       }
       const auto [ptr, ec] = std::from_chars(q, end, value, std::chars_format::general);
       if (ec == std::errc() && ptr < end && *ptr == ' ') {
-        if (row > lastRow) return overflow();
-        store(negative ? -value : value);
+        if (row_ > lastRow_) return status = Overflow(), false;
+        Store(negative ? -value : value);
         p = ptr + 1;
         continue;
       }
     }
     // The exact way: collect up to the next space; the line feeds met on the way count.
     const char* space = static_cast<const char*>(std::memchr(p, ' ', std::size_t(end - p)));
-    const char* textEnd = space ? space : end;
-    const std::string_view raw(p, std::size_t(textEnd - p));
+    if (!space) return status = Status::Ok(), false;  // a text with no space is never stored
+    const std::string_view raw(p, std::size_t(space - p));
     std::size_t feeds = 0;
     for (char c : raw) feeds += c == '\n';
-    if (!space) break;  // a text with no space behind it is never stored
-    const std::size_t rowAtSpace = row + feeds;
-    const std::string_view text = feeds ? Without(raw, '\n', '\n', buffer) : raw;
-    row = rowAtSpace;
-    if (row > lastRow) return overflow();
+    const std::string_view text = feeds ? Without(raw, '\n', '\n', buffer_) : raw;
+    row_ += feeds;
+    if (row_ > lastRow_) return status = Overflow(), false;
     const Result<double> v = ModelNumber(text);
-    if (!v) return Status::Fail("line " + std::to_string(row + 1) + ": " + v.error());
-    store(v.value());
+    if (!v)
+      return status = Status::Fail("line " + std::to_string(row_ + 1) + ": " + v.error()), false;
+    Store(v.value());
     p = space + 1;
   }
-  return Status::Ok();
+  return true;
+}
+
+}  // namespace
+
+Status ReadModel(std::string_view bytes, ModelData& out) {
+  if (!ModelSizeFits(bytes.size())) return TooLarge(bytes.size());
+  ModelTextReader reader(bytes.size(), out);
+  Status st;
+  reader.Read(bytes, st);
+  return st;
 }
 
 namespace {
+
+// Closes a file descriptor when it goes.
+struct FileCloser {
+  int fd;
+  ~FileCloser() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// Reads a regular file of `size` bytes (its size when opened) into `data` in pieces
+// through one small buffer, so that the file's bytes never sit in memory beside the rows.
+// A file that grows or shrinks meanwhile is read as it comes; rows it does not fit fail.
+Status ReadPieces(int fd, std::uintmax_t size, const std::filesystem::path& path, ModelData& data) {
+  ModelTextReader reader(static_cast<std::size_t>(size), data);
+  std::vector<char> buffer(std::size_t(1) << 18);
+  std::size_t held = 0;  // bytes at the start of the buffer after the last space read
+  Status st;
+  for (;;) {
+    if (held == buffer.size()) buffer.resize(2 * buffer.size());  // one long text
+    const ssize_t got = ::read(fd, buffer.data() + held, buffer.size() - held);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return Status::Fail("cannot read " + path.string() + ": " + std::strerror(errno));
+    }
+    if (got == 0) break;
+    const std::size_t filled = held + std::size_t(got);
+    // The piece runs up to the last space; the rest waits for the bytes that end it.
+    const char* base = buffer.data();
+    const void* last = memrchr(base + held, ' ', filled - held);
+    if (!last) {
+      held = filled;
+      continue;
+    }
+    const std::size_t cut = std::size_t(static_cast<const char*>(last) - base) + 1;
+    if (!reader.Read(std::string_view(base, cut), st)) return st;
+    std::memmove(buffer.data(), base + cut, filled - cut);
+    held = filled - cut;
+  }
+  reader.Read(std::string_view(buffer.data(), held), st);
+  return st;
+}
 
 Status ReadModelFile(const std::filesystem::path& path) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec))
     return Status::Fail("cannot read " + path.string() + ": it is a folder");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Status::Fail("cannot open " + path.string());
-  // One read of the whole file where its size is known, into a buffer that is not zeroed
-  // first; a stream without a size (a pipe) is read in pieces.
-  std::unique_ptr<char[]> buffer;
-  std::string piecewise;
-  std::string_view bytes;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
-  if (size >= 0 && in) {
-    if (!ModelSizeFits(std::uintmax_t(size))) return TooLarge(std::uintmax_t(size));
-    buffer.reset(new char[static_cast<std::size_t>(size) + 1]);
-    in.read(buffer.get(), size);
-    if (in.bad()) return Status::Fail("cannot read " + path.string());
-    bytes = std::string_view(buffer.get(), static_cast<std::size_t>(in.gcount()));
-  } else {
-    in.clear();
-    piecewise.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) return Status::Fail("cannot read " + path.string());
-    bytes = piecewise;
-  }
+  const FileCloser file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (file.fd < 0)
+    return Status::Fail("cannot open " + path.string() + ": " + std::strerror(errno));
+  struct stat info {};
+  if (::fstat(file.fd, &info) != 0)
+    return Status::Fail("cannot read " + path.string() + ": " + std::strerror(errno));
 
   ModelData data;
-  const Status st = ReadModel(bytes, data);
+  Status st;
+  if (S_ISREG(info.st_mode)) {
+    const std::uintmax_t size = std::uintmax_t(info.st_size);
+    if (!ModelSizeFits(size)) return TooLarge(size);
+    posix_fadvise(file.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    st = ReadPieces(file.fd, size, path, data);
+  } else {
+    // A stream without a size (a pipe, a device) is read whole first: its length sizes
+    // the rows.
+    std::string bytes;
+    char piece[1 << 16];
+    for (;;) {
+      const ssize_t got = ::read(file.fd, piece, sizeof piece);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0)
+        return Status::Fail("cannot read " + path.string() + ": " + std::strerror(errno));
+      if (got == 0) break;
+      bytes.append(piece, std::size_t(got));
+    }
+    st = ReadModel(bytes, data);
+  }
+  if (data.Rows.empty()) return st;  // failed before the rows were made: the model stays
   ModelRows = std::move(data.Rows);
   ModelCount = data.Count;
   ++ModelGeneration;

@@ -29,9 +29,10 @@ Result<double> ModelNumber(std::string_view text);
 Status ReadModel(std::string_view bytes, ModelData& out);
 
 // The menu command's load: reads the file and replaces ModelRows and ModelCount. A file
-// that cannot be opened or read, or is too large for the rows or the memory, leaves them
-// as they were; a file that fails while being read leaves the rows stored up to the
-// error. The caller sets ModelLoaded from the result.
+// that cannot be opened, or is too large for the rows or the memory, leaves them as they
+// were; a file that fails while being read (a read error, a row past the last) leaves the
+// rows stored up to the error. The caller sets ModelLoaded from the result. A regular
+// file is read in pieces, so its bytes never sit in memory beside the rows.
 Status LoadModelFile(const std::filesystem::path& path);
 
 }  // namespace orvel

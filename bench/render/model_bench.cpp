@@ -50,13 +50,14 @@ void MakeModel() {
   ++ModelGeneration;
 }
 
-// The prepared groups sent group by group from client vertex arrays, for comparison.
+// The prepared groups sent group by group from the rows as client vertex arrays, for
+// comparison.
 void DrawClientArraysPerGroup(const ModelGroups& g) {
   glEnableClientState(GL_VERTEX_ARRAY);
-  glVertexPointer(3, GL_FLOAT, 0, g.Vertices.data());
+  glVertexPointer(3, GL_FLOAT, sizeof(ModelRow), &g.Rows[0].Values[1]);
   for (const ModelGroup& m : g.Groups) {
     glColor3f(m.Red, m.Green, m.Blue);
-    if (m.VertexCount > 0) glDrawArrays(m.Mode, m.FirstVertex, m.VertexCount);
+    if (m.VertexCount > 0) glDrawArrays(m.Mode, m.FirstRow, m.VertexCount);
   }
   glDisableClientState(GL_VERTEX_ARRAY);
 }
@@ -134,7 +135,7 @@ void BM_PrepareGroups(benchmark::State& state) {
   Shared();
   for (auto _ : state) {
     ModelGroups g = GroupModelRows(ModelRows, ModelCount);
-    benchmark::DoNotOptimize(g.Vertices.data());
+    benchmark::DoNotOptimize(g.Groups.data());
   }
   state.SetItemsProcessed(int64_t(state.iterations()) * kRows);
 }

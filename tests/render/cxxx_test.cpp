@@ -634,13 +634,15 @@ TEST_F(CxxxTest, ModelPreparedOncePerLoad) {
   ModelLoaded = kTrue;
   Frame();
   EXPECT_EQ(log.Only("DrawVertices"), (Lines{"DrawVertices(GL_TRIANGLE_STRIP,1,{0,0,0})"}));
-  // The rows are grouped again only when a load announces new ones.
+  // The rows are grouped again only when a load announces new ones (the groups keep
+  // their rows, whose points they draw).
+  ModelRows[0].Values[0] = 2;
   ModelRows[0].Values[1] = 9;
   Frame();
-  EXPECT_EQ(log.Only("DrawVertices"), (Lines{"DrawVertices(GL_TRIANGLE_STRIP,1,{0,0,0})"}));
+  EXPECT_EQ(log.Only("DrawVertices"), (Lines{"DrawVertices(GL_TRIANGLE_STRIP,1,{9,0,0})"}));
   ++ModelGeneration;
   Frame();
-  EXPECT_EQ(log.Only("DrawVertices"), (Lines{"DrawVertices(GL_TRIANGLE_STRIP,1,{9,0,0})"}));
+  EXPECT_EQ(log.Only("DrawVertices"), (Lines{"DrawVertices(GL_TRIANGLE_FAN,1,{9,0,0})"}));
 }
 
 // The per-vertex drawing the groups stand for, recorded as the lines DrawVertices gives:

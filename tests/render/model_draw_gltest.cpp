@@ -4,12 +4,15 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -62,6 +65,34 @@ std::vector<Point> SecondModel() {
     p.y = 0.9 * x - 0.5;
     p.z = 0.5 * x;
   }
+  return m;
+}
+
+// Many small strips and fans, more rows than 16-bit indices reach, and one fan wider than
+// that: the model is drawn in several runs, one of them of 32-bit indices.
+std::vector<Point> LargeModel() {
+  std::vector<Point> m;
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<double> place(-8, 8);
+  while (m.size() < 150000) {
+    const bool strip = rng() % 2 == 0;
+    const int n = 3 + int(rng() % 38);
+    const double ox = place(rng), oy = place(rng) * 0.7, oz = place(rng) / 4;
+    for (int k = 0; k < n; ++k) {
+      if (strip)
+        m.push_back({0, ox + (k / 2) * 0.3, oy + (k % 2) * 0.3, oz});
+      else
+        m.push_back({2, ox + (k ? 0.3 * std::cos(k * 0.2) : 0),
+                     oy + (k ? 0.3 * std::sin(k * 0.2) : 0), oz});
+    }
+    m.push_back({1, 0, 0, 0});
+  }
+  const int wide = 70000;
+  for (int k = 0; k < wide; ++k) {
+    const double a = k * 6.283185307179586 / (wide - 2);
+    m.push_back({2, k ? 4 * std::cos(a) : 0, k ? 3 * std::sin(a) : 0, k ? -1 : 0});
+  }
+  m.push_back({1, 0, 0, 0});
   return m;
 }
 
@@ -149,7 +180,7 @@ class ModelDraw : public ::testing::Test {
   void SetUp() override {
     ResetSharedState();
     dir_ = fs::temp_directory_path() /
-           ("orvel_model_draw_" +
+           ("orvel_model_draw_" + std::to_string(getpid()) + "_" +
             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
@@ -236,8 +267,9 @@ class ModelDraw : public ::testing::Test {
     EXPECT_EQ(differing, 0u) << tag << ": buffered and per-vertex pictures differ";
     EXPECT_GT(shown, 2000) << tag << ": the model hardly shows";
     if (differing != 0 || shown <= 2000) {
-      ADD_FAILURE() << "pictures written to " << testing::DumpImage(buffered, "_" + tag + "_buffered")
-                    << ", " << testing::DumpImage(perVertex, "_" + tag + "_pervertex") << ", "
+      ADD_FAILURE() << "pictures written to "
+                    << testing::DumpImage(buffered, "_" + tag + "_buffered") << ", "
+                    << testing::DumpImage(perVertex, "_" + tag + "_pervertex") << ", "
                     << testing::DumpImage(empty, "_" + tag + "_empty");
     }
   }
@@ -289,6 +321,11 @@ TEST_F(ModelDraw, AnotherLoadIsDrawnNotTheOldBuffer) {
   // And back to the first rows: a third load, drawn anew.
   Load(FirstModel(), "first_again.txt");
   EXPECT_EQ(DifferingBytes(Buffered(), first), 0u);
+}
+
+TEST_F(ModelDraw, LargeModelInSeveralRunsIsThePerVertexPicture) {
+  Load(LargeModel(), "large.txt");
+  ExpectSamePicture(Buffered(), PerVertex(), "large");
 }
 
 // The system GL keeps one buffer across frames; a new context must not draw with it.

@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,7 @@ ModelData Read(const std::string& bytes) {
   return d;
 }
 
+// A row as the reader stores the numbers.
 ModelRow Row(double f, double x, double y, double z) { return ModelRow{{f, x, y, z}}; }
 
 TEST(ModelFile, NinetySixByteExample) {
@@ -51,7 +53,8 @@ TEST(ModelFile, NinetySixByteExample) {
   EXPECT_EQ(g.Groups[0].VertexCount, 4);  // rows 0..3, the last the zero row at the origin
   EXPECT_EQ((std::array{g.Groups[0].Red, g.Groups[0].Green, g.Groups[0].Blue}),
             (std::array{0.f, 1.f, 2.f}));
-  EXPECT_EQ(g.Vertices, (std::vector<float>{1.25f, -2.5f, 3, 4, 5, 6.5f, -7, 8, 9, 0, 0, 0}));
+  EXPECT_EQ(GroupedVertices(g),
+            (std::vector<float>{1.25f, -2.5f, 3, 4, 5, 6.5f, -7, 8, 9, 0, 0, 0}));
 }
 
 struct ReadCase {
@@ -144,11 +147,10 @@ TEST(ModelGroups, FlagsGroupIntoStripAndFan) {
             (std::array{0.f, 1.f, 2.f}));
   EXPECT_EQ(g.Groups[1].Mode, kTriangleFan);
   EXPECT_EQ(g.Groups[1].FirstRow, 4);
-  EXPECT_EQ(g.Groups[1].FirstVertex, 3);
   EXPECT_EQ(g.Groups[1].VertexCount, 3);
   EXPECT_EQ((std::array{g.Groups[1].Red, g.Groups[1].Green, g.Groups[1].Blue}),
             (std::array{4.f, 40.f, 2.f}));
-  EXPECT_EQ(g.Vertices,
+  EXPECT_EQ(GroupedVertices(g),
             (std::vector<float>{0, 10, 20, 1, 11, 21, 2, 12, 22, 4, 14, 24, 5, 15, 25, 6, 16, 26}));
 }
 
@@ -169,12 +171,78 @@ TEST(ModelGroups, FanNeedsFlagTwoToStart) {
   EXPECT_EQ(g.Groups[2].VertexCount, 1);
 }
 
+TEST(ModelGroups, TrianglesTakeTheCornersGlGivesStripsAndFans) {
+  // A strip over rows 0..4, row 5 skipped, a fan over rows 6..9, row 10 skipped, an empty
+  // fan at row 11, a two-point strip over rows 12..13 that makes no triangle.
+  std::vector<ModelRow> rows;
+  const double flags[] = {0, 0, 0, 0, 0, 1, 2, 2, 2, 2, 1, 3, 0, 0};
+  for (double f : flags) rows.push_back(Row(f, 0, 0, 0));
+  const ModelGroups g = GroupModelRows(rows, 13);
+  ASSERT_EQ(g.Groups.size(), 4u);
+  EXPECT_EQ(g.LastRow, 13);
+  const std::vector<TriangleBatch> one = BatchTriangles(g, INT64_MAX);
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(one[0].BaseRow, 0);
+  EXPECT_EQ(one[0].LastRow, 9);
+  ASSERT_EQ(one[0].IndexCount, 15u);
+  std::vector<uint32_t> idx(15);
+  BatchIndices(g, one[0], idx.data());
+  // Every other strip triangle turned to keep the strip's facing; fans about their first row.
+  EXPECT_EQ(idx, (std::vector<uint32_t>{0, 1, 2, 2, 1, 3, 2, 3, 4, 6, 7, 8, 6, 8, 9}));
+
+  // Batches of at most 8 rows: the fan starts a second one, its indices counted from row 6.
+  const std::vector<TriangleBatch> two = BatchTriangles(g, 8);
+  ASSERT_EQ(two.size(), 2u);
+  EXPECT_EQ(two[0].BaseRow, 0);
+  EXPECT_EQ(two[0].IndexCount, 9u);
+  EXPECT_EQ(two[1].BaseRow, 6);
+  EXPECT_EQ(two[1].LastRow, 9);
+  std::vector<uint16_t> fan(two[1].IndexCount);
+  BatchIndices(g, two[1], fan.data());
+  EXPECT_EQ(fan, (std::vector<uint16_t>{0, 1, 2, 0, 2, 3}));
+  // A group wider than the span gets a batch of its own.
+  const std::vector<TriangleBatch> narrow = BatchTriangles(g, 3);
+  ASSERT_EQ(narrow.size(), 2u);
+  EXPECT_EQ(narrow[0].LastRow - narrow[0].BaseRow, 4);
+}
+
+// A flag is held as a Single that the grouping rule reads as it reads the number itself.
+struct FlagCase {
+  double flag;
+  bool strip, fanPoint;  // == 0, == 2
+};
+
+TEST(ModelGroups, FlagsKeepTheirClassAsSingles) {
+  const FlagCase cases[] = {{0, true, false},          {-0.0, true, false},
+                            {2, false, true},          {1e-50, false, false},
+                            {-1e-50, false, false},    {2 + 1e-12, false, false},
+                            {2 - 1e-12, false, false}, {1e300, false, false},
+                            {7, false, false},         {std::nan(""), false, false}};
+  for (const FlagCase& c : cases) {
+    const ModelRow r = Row(c.flag, 0, 0, 0);
+    EXPECT_EQ(r.Values[0] == 0, c.strip) << c.flag;
+    EXPECT_EQ(r.Values[0] == 2, c.fanPoint) << c.flag;
+  }
+  // Read from a file: a tiny flag starts an empty fan, not a strip; a flag just above 2
+  // ends the fan.
+  const ModelData d = Read("1e-50 1 2 3 \n2 4 5 6 \n2.0000000001 7 8 9 \n2 1 1 1 \n");
+  const ModelGroups g = GroupModelRows(d.Rows, 1);
+  ASSERT_EQ(g.Groups.size(), 2u);
+  EXPECT_EQ(g.Groups[0].Mode, kTriangleFan);
+  EXPECT_EQ(g.Groups[0].VertexCount, 0);
+  const ModelGroups h = GroupModelRows(d.Rows, 3);
+  ASSERT_EQ(h.Groups.size(), 3u);
+  EXPECT_EQ(h.Groups[1].FirstRow, 1);
+  EXPECT_EQ(h.Groups[1].VertexCount, 1);  // row 2's flag is not 2
+  EXPECT_EQ(h.Groups[2].FirstRow, 3);
+}
+
 TEST(ModelGroups, EmptyFileDrawsOnePointStrip) {
   const ModelData d = Read("");
   const ModelGroups g = GroupModelRows(d.Rows, d.Count);
   ASSERT_EQ(g.Groups.size(), 1u);
   EXPECT_EQ(g.Groups[0].Mode, kTriangleStrip);
-  EXPECT_EQ(g.Vertices, (std::vector<float>{0, 0, 0}));
+  EXPECT_EQ(GroupedVertices(g), (std::vector<float>{0, 0, 0}));
 }
 
 TEST(ModelGroups, NeverReadsPastTheRows) {
