@@ -25,10 +25,29 @@ struct FontSpec {
   std::string lastFile;
 };
 
+// A text's glyphs as one display list: the glyph lists of the face and the steps between
+// them, recorded once, so a frame replays the list instead of walking the text through
+// the font again. The same GL calls in the same order as a direct drawing, so the same
+// picture. Kept per face, depth (the glyph objects), share group and text; the size and
+// place are applied around it.
+struct TextList {
+  GLuint list = 0;
+  uint64_t lastUse = 0;
+};
+using TextKey = std::pair<const FTFont*, std::string>;
+
+// Texts kept at most: more than every text slot a frame draws, so a scene's texts stay;
+// a text not drawn for a while (one being typed) leaves when room is needed.
+constexpr std::size_t kKeptTexts = 64;
+
 struct Registry {
   std::vector<FontSpec> fonts;  // handle = index + 1
   std::map<std::tuple<std::string, float, int>, std::unique_ptr<FTFont>> glyphs;
   std::map<std::string, FcFontSet*> sorted;  // fontconfig's faces per family, best first
+  std::map<TextKey, TextList> texts;
+  std::map<const FTFont*, int> groupOf;  // share group of each glyph object
+  uint64_t draws = 0;
+  bool cacheTexts = true;
 
   ~Registry() {
     // GL objects of groups still alive are left to their contexts' teardown.
@@ -101,7 +120,49 @@ FTFont* GlyphsFor(const std::string& file, float depth, int group) {
   if (f->Error() || !f->FaceSize(unsigned(kGlyphUnits))) f.reset();
   FTFont* raw = f.get();
   glyphs[key] = std::move(f);  // a failed file is remembered as null and not retried
+  if (raw) Reg().groupOf[raw] = group;
   return raw;
+}
+
+void DeleteTextList(TextList& t) {
+  if (t.list) glDeleteLists(t.list, 1);
+  t.list = 0;
+}
+
+// The display list of `text` in `glyphs`, recorded on first use; 0 if GL gives none.
+GLuint TextListFor(FTFont* glyphs, const std::string& text) {
+  Registry& r = Reg();
+  auto& texts = r.texts;
+  const TextKey key{glyphs, text};
+  auto it = texts.find(key);
+  if (it != texts.end()) {
+    it->second.lastUse = ++r.draws;
+    return it->second.list;
+  }
+  if (texts.size() >= kKeptTexts) {
+    // Room for the new text: the one of this share group drawn longest ago leaves (ones of
+    // another group can only be freed with their own context current).
+    const int group = r.groupOf[glyphs];
+    auto oldest = texts.end();
+    for (auto t = texts.begin(); t != texts.end(); ++t)
+      if (r.groupOf[t->first.first] == group &&
+          (oldest == texts.end() || t->second.lastUse < oldest->second.lastUse))
+        oldest = t;
+    if (oldest != texts.end()) {
+      DeleteTextList(oldest->second);
+      texts.erase(oldest);
+    }
+  }
+  // The glyphs record their own lists when first met: meet them all before recording,
+  // since lists cannot be recorded inside one another.
+  glyphs->Advance(text.c_str());
+  const GLuint list = glGenLists(1);
+  if (list == 0) return 0;
+  glNewList(list, GL_COMPILE);
+  glyphs->Render(text.c_str());
+  glEndList();
+  texts[key] = {list, ++r.draws};
+  return list;
 }
 
 }  // namespace
@@ -147,7 +208,11 @@ void DrawText3D(int32_t font, int shareGroup, const std::string& text, float x, 
   glColor3ub(GLubyte(colour & 0xFF), GLubyte((colour >> 8) & 0xFF),
              GLubyte((colour >> 16) & 0xFF));
   glNormal3f(0, 0, 1);
-  glyphs->Render(clean.c_str());
+  const GLuint list = Reg().cacheTexts ? TextListFor(glyphs, clean) : 0;
+  if (list)
+    glCallList(list);
+  else
+    glyphs->Render(clean.c_str());
   glPopMatrix();
   glPopAttrib();
   // Restoring the attributes does not replay the restored colour into a tracked material,
@@ -159,8 +224,24 @@ void DrawText3D(int32_t font, int shareGroup, const std::string& text, float x, 
   }
 }
 
+void KeepTextGeometry(bool on) {
+  Registry& r = Reg();
+  r.cacheTexts = on;
+}
+
 void ReleaseShareGroup(int shareGroup) {
-  auto& glyphs = Reg().glyphs;
+  Registry& r = Reg();
+  for (auto it = r.texts.begin(); it != r.texts.end();) {
+    if (r.groupOf[it->first.first] == shareGroup) {
+      DeleteTextList(it->second);
+      it = r.texts.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = r.groupOf.begin(); it != r.groupOf.end();)
+    it = it->second == shareGroup ? r.groupOf.erase(it) : std::next(it);
+  auto& glyphs = r.glyphs;
   for (auto it = glyphs.begin(); it != glyphs.end();) {
     if (std::get<2>(it->first) == shareGroup)
       it = glyphs.erase(it);

@@ -20,8 +20,12 @@ int32_t CreateOutlineFont(const std::string& family, float depth);
 void DrawText3D(int32_t font, int shareGroup, const std::string& text, float x, float y,
                 float z, double size, int32_t colour);
 
-// Frees the glyph objects of one share group; call with a context of that group current,
-// before its last context is destroyed.
+// Whether each text's glyphs are kept as one display list (the default) or walked through
+// the font at every drawing; both give the same picture.
+void KeepTextGeometry(bool on);
+
+// Frees the glyph objects and kept texts of one share group; call with a context of that
+// group current, before its last context is destroyed.
 void ReleaseShareGroup(int shareGroup);
 
 // The font file fontconfig picks for `family` that covers every character of `text`

@@ -3,10 +3,13 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "render/LumenOffscreen.h"
+#include "render/OutlineFont.h"
 #include "tests/render/PixelCheck.h"
 
 namespace orvel {
@@ -383,6 +386,60 @@ TEST_F(Offscreen, TextIsDrawnInItsColourForLatinAndCyrillic) {
   }
   events.draw = [&] { view->DrawText3D(12345, "x", 0, 0, 0, 1, 0x00FF00); };
   EXPECT_EQ(CountOther(Frame(), Packed(0xFFFFFF), 0, 0, W, H), 0);  // unknown font: nothing
+}
+
+// Bytes in which two pictures differ (all of them when the sizes differ).
+std::size_t DifferingBytes(const RgbImage& a, const RgbImage& b) {
+  if (a.rgb.size() != b.rgb.size()) return std::max(a.rgb.size(), b.rgb.size()) + 1;
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < a.rgb.size(); ++i) n += a.rgb[i] != b.rgb[i];
+  return n;
+}
+
+TEST_F(Offscreen, KeptTextGeometryGivesThePictureOfTheFont) {
+  int32_t font = 0, flat = 0, colour = 192, flags = 0;
+  float depth = 0.3f, none = 0;
+  view->CreateOutlineFont(view->DeviceContext(), font, "Comic Sans MS", 0, 0, depth, colour,
+                          flags);
+  view->CreateOutlineFont(view->DeviceContext(), flat, "Comic Sans MS", 0, 0, none, colour,
+                          flags);
+  glEnable(GL_DEPTH_TEST);
+  std::string text;
+  int32_t f = 0;
+  // Turned, so that the extruded sides show and are lit.
+  events.draw = [&] {
+    glRotatef(35, 1, 1, 0);
+    view->DrawText3D(f, text, -2, -0.5f, 0, 1, 0x40C0FF);
+  };
+  const RgbImage empty = [&] {
+    text.clear();
+    return Frame();
+  }();
+  for (int32_t face : {font, flat}) {
+    for (std::string t : {"]ZVN[TWiST", "Привет, мир", "Привет, мир!"}) {
+      // Kept first, so that glyphs never drawn before are made while the text is recorded.
+      f = face, text = t;
+      const RgbImage first = Frame();  // records the text's list
+      const RgbImage again = Frame();  // replays it
+      font::KeepTextGeometry(false);
+      const RgbImage direct = Frame();
+      font::KeepTextGeometry(true);
+      EXPECT_GT(DifferingBytes(direct, empty), 300u) << t << " does not show";
+      EXPECT_EQ(DifferingBytes(first, direct), 0u) << t << " " << DumpImage(first, "_kept");
+      EXPECT_EQ(DifferingBytes(again, direct), 0u) << t << " " << DumpImage(again, "_again");
+    }
+  }
+  // Many texts after one another: the first, drawn again, is still its own picture.
+  f = font, text = "]ZVN[TWiST";
+  font::KeepTextGeometry(false);
+  const RgbImage direct = Frame();
+  font::KeepTextGeometry(true);
+  for (int i = 0; i < 100; ++i) {
+    text = "text " + std::to_string(i);
+    Frame();
+  }
+  text = "]ZVN[TWiST";
+  EXPECT_EQ(DifferingBytes(Frame(), direct), 0u);
 }
 
 TEST_F(Offscreen, TextSizeScalesTheGlyphs) {
