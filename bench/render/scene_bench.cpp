@@ -1,6 +1,9 @@
-// Frame time of a full scene (11 objects of each of the nine kinds, text included) at
-// 1280x720 through the renderer's Draw, against a bare loop that sends the same
-// primitives with the same subdivisions through the same view and GL.
+// Frame time of a full scene at 1280x720 through the renderer's Draw, against a bare loop
+// that sends the same primitives with the same subdivisions through the same view and GL.
+// Every object is drawn at scale 1 where the camera sees it, some in wire form; the
+// fixture checks that the two loops give the same picture and that each object shows in
+// it (leaving one out changes the picture). Also the frame with 10, 50 and 99 objects,
+// and per kind a frame of its 11 objects alone, for the cost of one object of each kind.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
@@ -9,8 +12,9 @@
 #include <vector>
 
 #include "bench/render/BenchSupport.h"
-#include "render/DesignPanel.h"
 #include "render/CXXX.h"
+#include "render/DesignPanel.h"
+#include "render/OutlineFont.h"
 #include "scene/SceneOps.h"
 #include "scene/SharedState.h"
 
@@ -21,35 +25,68 @@ using namespace orvel::bench;
 
 constexpr int kPerKind = 11;
 
-// Fills slots 0..10 of every table, laid out in rows so that all of them are in view.
-void MakeScene() {
-  Scene = SceneRecord{};
-  CurrentKind = 0;
+// Slots 0..10 of every table at scale 1, kind by kind in rows (the texts on the diagonal
+// where the renderer puts them, at (X, X, X)), each in view of the design camera.
+SceneRecord FullScene() {
+  SceneRecord s{};
   for (int i = 0; i < kPerKind; ++i) {
-    const float x = -10.0f + 2.0f * float(i);
-    ops::DrawСферы(Scene, x, -4, 0, 1);
-    ops::DrawКонусы(Scene, x, -3, 0, 0.5f, 1);
-    ops::DrawКубы(Scene, x, -2, 0, 0.8f);
-    ops::DrawКоробки(Scene, x, -1, 0, 0.8f, 0.5f, 0.3f);
-    ops::DrawЦилиндры(Scene, x, 0, 0, 0.4f, 0.3f, 1);
-    ops::DrawIcosahedrons(Scene, x, 1, 0, 0.6f);
-    ops::DrawTetrahedrons(Scene, x, 2, 0, 0.6f);
-    const int t = ops::DrawТекст(Scene);
-    Scene.TextTable.X[t] = x / 4;
-    Scene.TextTable.Text[t] = "Орвел 3D";
-    Scene.TextTable.Height[t] = 0.5f;
-    Scene.TextTable.ScaleX[t] = Scene.TextTable.ScaleY[t] = Scene.TextTable.ScaleZ[t] = 1;
-    const int r = ops::DrawTorus(Scene);
-    Scene.TorusTable.X[r] = x;
-    Scene.TorusTable.Y[r] = 3;
-    Scene.TorusTable.InnerRadius[r] = 0.15f;
-    Scene.TorusTable.OuterRadius[r] = 0.5f;
-    Scene.TorusTable.Sides[r] = 16;
-    Scene.TorusTable.Rings[r] = 16;
+    const float x = -11.0f + 2.2f * float(i);
+    ops::DrawСферы(s, x, -6, 0, 1);
+    s.SphereTable.Radius[i] = 0.6f;
+    ops::DrawКонусы(s, x, -4.5f, 0, 0.5f, 1);
+    ops::DrawКубы(s, x, -3, 0, 0.8f);
+    ops::DrawКоробки(s, x, -1.5f, 0, 0.9f, 0.6f, 0.4f);
+    ops::DrawЦилиндры(s, x, 1.5f, 0, 0.4f, 0.3f, 1);
+    ops::DrawIcosahedrons(s, x, 3.5f, -1, 0.6f);  // the unit icosahedron
+    ops::DrawTetrahedrons(s, x, 5.5f, 0, 0.6f);
+    const int t = ops::DrawТекст(s);
+    s.TextTable.X[t] = -3.3f + 0.6f * float(i);
+    s.TextTable.Text[t] = "Орвел " + std::to_string(i + 1);
+    s.TextTable.Height[t] = 0.5f;
+    s.TextTable.TextColor[t] = 0x40C0FF - 0x100 * 12 * i;
+    const int r = ops::DrawTorus(s);
+    s.TorusTable.X[r] = x;
+    s.TorusTable.Y[r] = 7.5f;
+    s.TorusTable.InnerRadius[r] = 0.15f;
+    s.TorusTable.OuterRadius[r] = 0.6f;
+    s.TorusTable.Sides[r] = 16;
+    s.TorusTable.Rings[r] = 16;
   }
+  for (int kind = 1; kind <= 9; ++kind)
+    WithTable(s, kind, [](auto& t) {
+      for (int i = 0; i < kPerKind; ++i) t.ScaleX[i] = t.ScaleY[i] = t.ScaleZ[i] = 1;
+    });
   // Two objects of each kind that has a wire form are drawn in it.
   for (int kind : {1, 2, 3, 5, 6, 7, 9})
-    WithTable(Scene, kind, [](auto& t) { t.Wire[3] = t.Wire[7] = 1; });
+    WithTable(s, kind, [](auto& t) { t.Wire[3] = t.Wire[7] = 1; });
+  return s;
+}
+
+// The first `n` objects of the full scene, taking slot 0 of every kind, then slot 1, ...:
+// each table keeps its first slots, and a free slot after them ends it.
+SceneRecord FirstObjects(const SceneRecord& full, int n) {
+  SceneRecord s = full;
+  for (int kind = 1; kind <= 9; ++kind) {
+    const int slots = n / 9 + ((kind - 1) < n % 9 ? 1 : 0);
+    WithTable(s, kind, [&](auto& t) {
+      using T = std::remove_reference_t<decltype(t)>;
+      if (slots < kSlots) (t.*T::Marker)[slots] = 0;
+    });
+  }
+  return s;
+}
+
+// The 11 objects of one kind (1..9) alone; kind 0 gives the empty scene.
+SceneRecord KindAlone(const SceneRecord& full, int kind) {
+  SceneRecord s = full;
+  for (int other = 1; other <= 9; ++other) {
+    if (other == kind) continue;
+    WithTable(s, other, [&](auto& t) {
+      using T = std::remove_reference_t<decltype(t)>;
+      (t.*T::Marker)[0] = 0;
+    });
+  }
+  return s;
 }
 
 // One object as the bare loop draws it: the transform, the colour and the primitive.
@@ -71,7 +108,8 @@ void Collect(const Table& t, int kind, std::vector<Item>& out) {
     it.angle = t.Angle[i], it.ax = t.AxisX[i], it.ay = t.AxisY[i], it.az = t.AxisZ[i];
     it.sx = t.ScaleX[i], it.sy = t.ScaleY[i], it.sz = t.ScaleZ[i];
     it.x = t.X[i], it.y = t.Y[i], it.z = t.Z[i];
-    if constexpr (requires { t.Red; }) it.red = t.Red[i], it.green = t.Green[i], it.blue = t.Blue[i];
+    if constexpr (requires { t.Red; })
+      it.red = t.Red[i], it.green = t.Green[i], it.blue = t.Blue[i];
     it.wire = t.Wire[i] != 0;
     if constexpr (requires { t.Radius; }) it.a = t.Radius[i];
     if constexpr (requires { t.BaseRadius; }) it.a = t.BaseRadius[i];
@@ -119,18 +157,30 @@ void DrawBare(LumenOffscreen& v, const std::vector<Item>& items, int32_t font) {
     glScalef(it.sx, it.sy, it.sz);
     glTranslated(it.x, it.y, it.z);
     switch (it.kind) {
-      case 1: it.wire ? v.WireSphere(it.a, 16, 16) : v.SolidSphere(it.a, 16, 16); break;
-      case 2: it.wire ? v.WireCone(it.a, it.b, 16, 16) : v.SolidCone(it.a, it.b, 16, 16); break;
-      case 3: it.wire ? v.WireCube(it.a) : v.SolidCube(it.a); break;
-      case 4: v.SolidBox(it.a, it.b, it.c); break;
+      case 1:
+        it.wire ? v.WireSphere(it.a, 16, 16) : v.SolidSphere(it.a, 16, 16);
+        break;
+      case 2:
+        it.wire ? v.WireCone(it.a, it.b, 16, 16) : v.SolidCone(it.a, it.b, 16, 16);
+        break;
+      case 3:
+        it.wire ? v.WireCube(it.a) : v.SolidCube(it.a);
+        break;
+      case 4:
+        v.SolidBox(it.a, it.b, it.c);
+        break;
       case 5:
         if (it.wire)
           v.WireCylinder(it.a, it.b, it.c, slices, stacks);
         else
           v.SolidCylinder(it.a, it.b, it.c, slices, stacks);
         break;
-      case 6: it.wire ? v.WireIcosahedron() : v.SolidIcosahedron(); break;
-      case 7: it.wire ? v.WireTetrahedron() : v.SolidTetrahedron(); break;
+      case 6:
+        it.wire ? v.WireIcosahedron() : v.SolidIcosahedron();
+        break;
+      case 7:
+        it.wire ? v.WireTetrahedron() : v.SolidTetrahedron();
+        break;
       case 8:
         v.DrawText3D(font, it.text, float(it.x), float(it.x), float(it.x), it.b, it.textColour);
         break;
@@ -145,39 +195,58 @@ void DrawBare(LumenOffscreen& v, const std::vector<Item>& items, int32_t font) {
   }
 }
 
-// One view, renderer and scene for both benchmarks of the run.
+// Bytes in which two pictures differ (all of them when either is missing).
+double DifferingBytes(const Result<RgbImage>& a, const Result<RgbImage>& b) {
+  if (!a || !b || a.value().rgb.size() != b.value().rgb.size()) return -1;
+  double n = 0;
+  for (std::size_t i = 0; i < a.value().rgb.size(); ++i) n += a.value().rgb[i] != b.value().rgb[i];
+  return n;
+}
+
+// One view and renderer for every benchmark of the run.
 struct Fixture {
   LumenOffscreen view{1280, 720};
   DesignPanel panel;  // a fresh main window: nothing selected
   FrameEvents events;
   std::unique_ptr<CXXX> renderer;
-  std::vector<Item> items;
+  SceneRecord full;
   bool ok = false;
 
   Fixture() {
-    MakeScene();
-    items = CollectScene();
+    full = FullScene();
+    Scene = full;
+    CurrentKind = 0;
     renderer = std::make_unique<CXXX>(view, panel);
     events.initGL = [this] { renderer->InitGL(); };
     view.SetEvents(&events);
     view.InitGraphics();
     ok = view.LastError().empty() && view.DrawFrame();  // InitGL happens here
     if (!ok) return;
-    // Both loops must give the same picture for the comparison to mean anything.
-    // The camera set in a frame takes effect in the next one, so each draws twice.
-    events.draw = [this] { renderer->Draw(); };
-    ok = view.DrawFrame() && view.DrawFrame();
-    const Result<RgbImage> a = view.ReadFrame();
-    events.draw = [this] { DrawBare(view, items, renderer->FontBase); };
-    ok = view.DrawFrame() && view.DrawFrame() && ok;
-    const Result<RgbImage> b = view.ReadFrame();
-    if (a && b && a.value().rgb.size() == b.value().rgb.size()) {
-      differingBytes = 0;
-      for (std::size_t i = 0; i < a.value().rgb.size(); ++i)
-        differingBytes += a.value().rgb[i] != b.value().rgb[i];
+    // Each object must show: the picture without it differs from the whole one.
+    const std::vector<Item> items = CollectScene();
+    const Result<RgbImage> whole = Bare(items);
+    for (std::size_t k = 0; k < items.size(); ++k) {
+      std::vector<Item> without = items;
+      without.erase(without.begin() + std::ptrdiff_t(k));
+      if (DifferingBytes(Bare(without), whole) > 0) ++visibleObjects;
     }
   }
-  double differingBytes = -1;
+
+  // The picture of the renderer's frame of the scene in Scene.
+  Result<RgbImage> Renderer() {
+    events.draw = [this] { renderer->Draw(); };
+    // The camera set in a frame takes effect in the next one, so each draws twice.
+    if (!view.DrawFrame() || !view.DrawFrame()) return Result<RgbImage>::Fail("no frame");
+    return view.ReadFrame();
+  }
+  // The picture of the bare loop over `items`.
+  Result<RgbImage> Bare(const std::vector<Item>& items) {
+    events.draw = [this, &items] { DrawBare(view, items, renderer->FontBase); };
+    if (!view.DrawFrame() || !view.DrawFrame()) return Result<RgbImage>::Fail("no frame");
+    return view.ReadFrame();
+  }
+
+  double visibleObjects = 0;
 };
 
 Fixture& Shared() {
@@ -185,25 +254,71 @@ Fixture& Shared() {
   return f;
 }
 
+// The renderer's frame of the first `range(0)` objects.
 void BM_SceneFrame_CXXX(benchmark::State& state) {
   Fixture& f = Shared();
   if (!f.ok) return state.SkipWithError("no offscreen GL");
+  Scene = FirstObjects(f.full, int(state.range(0)));
+  const std::vector<Item> items = CollectScene();
+  // Both loops must give the same picture for the comparison to mean anything.
+  const double differing = DifferingBytes(f.Renderer(), f.Bare(items));
   f.events.draw = [&] { f.renderer->Draw(); };
   TimeFrames(state, f.view);
-  state.counters["objects"] = double(f.items.size());
-  state.counters["differing_bytes"] = f.differingBytes;
+  state.counters["objects"] = double(items.size());
+  state.counters["differing_bytes"] = differing;
+  state.counters["visible_of_99"] = f.visibleObjects;
+  if (f.visibleObjects != 99) state.SkipWithError("an object does not show in the picture");
 }
 
+// The bare loop over the same objects.
 void BM_SceneFrame_Bare(benchmark::State& state) {
   Fixture& f = Shared();
   if (!f.ok) return state.SkipWithError("no offscreen GL");
-  f.events.draw = [&] { DrawBare(f.view, f.items, f.renderer->FontBase); };
+  Scene = FirstObjects(f.full, int(state.range(0)));
+  const std::vector<Item> items = CollectScene();
+  f.events.draw = [&] { DrawBare(f.view, items, f.renderer->FontBase); };
   TimeFrames(state, f.view);
-  state.counters["objects"] = double(f.items.size());
+  state.counters["objects"] = double(items.size());
 }
 
-BENCHMARK(BM_SceneFrame_CXXX)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SceneFrame_Bare)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The renderer's frame of the 11 objects of kind range(0) alone (0: no object), so one
+// object of a kind costs (this frame - the empty frame) / 11. Kind 10 is the texts again,
+// each walked through the font at every frame instead of replayed from its kept glyph
+// list: the text drawing as it was before the texts were kept, with the same picture.
+void BM_KindFrame(benchmark::State& state) {
+  Fixture& f = Shared();
+  if (!f.ok) return state.SkipWithError("no offscreen GL");
+  static const char* kNames[] = {"none", "sphere",   "cone",          "cube",
+                                 "box",  "cylinder", "icosahedron",   "tetrahedron",
+                                 "text", "torus",    "text, not kept"};
+  const int kind = int(state.range(0));
+  Scene = KindAlone(f.full, kind == 10 ? 8 : kind);
+  if (kind == 8 || kind == 10) {
+    font::KeepTextGeometry(false);
+    const Result<RgbImage> walked = f.Renderer();
+    font::KeepTextGeometry(true);
+    state.counters["differing_bytes"] = DifferingBytes(f.Renderer(), walked);
+  }
+  font::KeepTextGeometry(kind != 10);
+  f.events.draw = [&] { f.renderer->Draw(); };
+  TimeFrames(state, f.view);
+  font::KeepTextGeometry(true);
+  state.SetLabel(kNames[kind]);
+}
+
+BENCHMARK(BM_SceneFrame_CXXX)
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(99)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_SceneFrame_Bare)
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(99)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_KindFrame)->DenseRange(0, 10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
