@@ -1,20 +1,26 @@
-// Frame time of a one-million-point imported model at 1280x720: the renderer's drawing
-// (groups prepared once per load, sent from one GL buffer) against the per-vertex form
-// (glBegin, glColor3f, glVertex3f for every point, as the grouping rule reads), each in
-// normal drawing and with all faces culled, which leaves the cost of sending the points.
+// Frame time of an imported model (--points=N, one million by default) at 1280x720: the
+// renderer's drawing (groups prepared once per load, drawn as indexed triangles) against
+// the per-vertex form (glBegin, glColor3f, glVertex3f for every point, as the grouping
+// rule reads), each in normal drawing and with all faces culled, which leaves the cost of
+// sending the points. The model is the generated file of ModelFileMaker.h, loaded by the
+// menu command's reader.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
-#include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
-#include <random>
+#include <string>
 #include <vector>
 
 #include "bench/render/BenchSupport.h"
+#include "bench/render/ModelFileMaker.h"
 #include "render/DesignPanel.h"
 #include "render/CXXX.h"
 #include "render/Model.h"
+#include "render/ModelFile.h"
 #include "render/ModelGroups.h"
+#include "scene/SharedState.h"
 #include "tests/render/ModelPerVertex.h"
 
 namespace {
@@ -22,44 +28,15 @@ namespace {
 using namespace orvel;
 using namespace orvel::bench;
 
-constexpr int32_t kRows = 1000000;
+// Points of the model, from --points=N (one million when not given).
+long gPoints = 1000000;
 
-// Small strips and fans of 3 to 40 points, strips and fans mixed at random, each group
-// followed by the row that ends it, spread over the view.
-void MakeModel() {
-  std::mt19937 rng(1);
-  std::uniform_real_distribution<double> place(-4, 4);
-  ModelRows.assign(kRows + 101, ModelRow{});
-  int32_t i = 0;
-  while (i < kRows) {
-    const bool strip = rng() % 2 == 0;
-    const int32_t n = 3 + static_cast<int32_t>(rng() % 38);
-    const double ox = place(rng), oy = place(rng), oz = place(rng) / 2;
-    for (int32_t k = 0; k < n && i < kRows; ++k, ++i) {
-      double x = ox, y = oy;
-      if (strip) {
-        x += (k / 2) * 0.02, y += (k % 2) * 0.02;
-      } else if (k > 0) {
-        x += 0.02 * std::cos(k * 0.15), y += 0.02 * std::sin(k * 0.15);
-      }
-      ModelRows[i] = ModelRow{{strip ? 0.0 : 2.0, x, y, oz}};
-    }
-    if (i < kRows) ModelRows[i++] = ModelRow{{1, 0, 0, 0}};
-  }
-  ModelCount = kRows;
-  ++ModelGeneration;
-}
-
-// The prepared groups sent group by group from the rows as client vertex arrays, for
-// comparison.
-void DrawClientArraysPerGroup(const ModelGroups& g) {
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glVertexPointer(3, GL_FLOAT, sizeof(ModelRow), &g.Rows[0].Values[1]);
-  for (const ModelGroup& m : g.Groups) {
-    glColor3f(m.Red, m.Green, m.Blue);
-    if (m.VertexCount > 0) glDrawArrays(m.Mode, m.FirstRow, m.VertexCount);
-  }
-  glDisableClientState(GL_VERTEX_ARRAY);
+// The generated model file of gPoints rows, loaded as the menu command loads it.
+bool LoadModel() {
+  const std::filesystem::path file = ModelFileOf(gPoints);
+  if (file.empty() || !LoadModelFile(file)) return false;
+  ModelLoaded = kTrue;
+  return true;
 }
 
 struct Fixture {
@@ -67,12 +44,10 @@ struct Fixture {
   DesignPanel panel;  // a fresh main window: nothing selected
   FrameEvents events;
   std::unique_ptr<CXXX> renderer;
-  ModelGroups groups;
   bool ok = false;
 
   Fixture() {
-    MakeModel();
-    groups = GroupModelRows(ModelRows, ModelCount);
+    if (!LoadModel()) return;
     renderer = std::make_unique<CXXX>(view, panel);
     events.initGL = [this] { renderer->InitGL(); };
     view.SetEvents(&events);
@@ -100,7 +75,7 @@ Fixture& Shared() {
   return f;
 }
 
-enum Form { kRenderer, kPerVertex, kClientArrays };
+enum Form { kRenderer, kPerVertex };
 
 // A frame of the model alone under the camera of InitGL, optionally with every face culled.
 void ModelFrame(benchmark::State& state, Form form) {
@@ -114,21 +89,18 @@ void ModelFrame(benchmark::State& state, Form form) {
     }
     if (form == kRenderer)
       f.renderer->LoadedModel();
-    else if (form == kPerVertex)
-      orvel::testing::DrawModelPerVertex();
     else
-      DrawClientArraysPerGroup(f.groups);
+      orvel::testing::DrawModelPerVertex();
     if (culled) glDisable(GL_CULL_FACE);
   };
   TimeFrames(state, f.view);
-  state.SetItemsProcessed(int64_t(state.iterations()) * kRows);
-  state.SetLabel(culled ? "culled" : "drawn");
+  state.SetItemsProcessed(int64_t(state.iterations()) * gPoints);
+  state.SetLabel(std::string(culled ? "culled " : "drawn ") + std::to_string(gPoints));
   state.counters["differing_bytes"] = f.differingBytes;
 }
 
 void BM_ModelFrame_Renderer(benchmark::State& s) { ModelFrame(s, kRenderer); }
 void BM_ModelFrame_PerVertex(benchmark::State& s) { ModelFrame(s, kPerVertex); }
-void BM_ModelFrame_ClientArraysPerGroup(benchmark::State& s) { ModelFrame(s, kClientArrays); }
 
 // What a load costs the first frame: the grouping, then the GL buffer.
 void BM_PrepareGroups(benchmark::State& state) {
@@ -137,7 +109,7 @@ void BM_PrepareGroups(benchmark::State& state) {
     ModelGroups g = GroupModelRows(ModelRows, ModelCount);
     benchmark::DoNotOptimize(g.Groups.data());
   }
-  state.SetItemsProcessed(int64_t(state.iterations()) * kRows);
+  state.SetItemsProcessed(int64_t(state.iterations()) * gPoints);
 }
 
 void BM_FirstFrameAfterLoad(benchmark::State& state) {
@@ -152,14 +124,24 @@ void BM_FirstFrameAfterLoad(benchmark::State& state) {
 
 BENCHMARK(BM_ModelFrame_Renderer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ModelFrame_PerVertex)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ModelFrame_ClientArraysPerGroup)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
 BENCHMARK(BM_PrepareGroups)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstFrameAfterLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // --points=N is ours; the rest goes to the benchmark library.
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a.rfind("--points=", 0) == 0)
+      gPoints = std::atol(a.c_str() + 9);
+    else
+      args.push_back(argv[i]);
+  }
+  int n = int(args.size());
+  benchmark::Initialize(&n, args.data());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

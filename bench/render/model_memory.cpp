@@ -13,6 +13,7 @@
 #include "bench/render/BenchSupport.h"
 #include "bench/render/ModelFileMaker.h"
 #include "render/CXXX.h"
+#include "render/DesignPanel.h"
 #include "render/Model.h"
 #include "render/ModelFile.h"
 #include "scene/SharedState.h"
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
   }
 
   LumenOffscreen view(1280, 720);
-  FixedPanel panel;
+  DesignPanel panel;  // a fresh main window: nothing selected
   FrameEvents events;
   CXXX renderer(view, panel);
   events.initGL = [&] { renderer.InitGL(); };
