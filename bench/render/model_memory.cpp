@@ -77,8 +77,9 @@ int main(int argc, char** argv) {
 
   ResetPeak();
   const auto t2 = std::chrono::steady_clock::now();
-  view.DrawFrame();
+  const Status drawn = view.DrawFrame();
   glFinish();
+  if (!drawn) return std::fprintf(stderr, "frame failed: %s\n", drawn.error().c_str()), 1;
   const auto t3 = std::chrono::steady_clock::now();
   const long afterFrame = StatusBytes("VmRSS");
   const long peakFrame = StatusBytes("VmHWM");
