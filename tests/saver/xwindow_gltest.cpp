@@ -168,6 +168,37 @@ TEST_F(XHost, TheHostsWindowVariableServesRootAndAloneAndTheExportedSceneIsShown
   }
 }
 
+TEST_F(XHost, SpeedAndAxesOverrideTheStoredStillSettings) {
+  // A sphere right of the centre; with no settings stored the scene stands still, so only
+  // the options can bring it round to the left.
+  orvel::SceneRecord s;
+  s.Signature = {'Z', 'V', 'N'};
+  auto& t = s.SphereTable;
+  t.Radius[0] = 1;
+  t.X[0] = 3;
+  t.Blue[0] = 1;
+  t.ScaleX[0] = t.ScaleY[0] = t.ScaleZ[0] = 1;
+  ASSERT_TRUE(orvel::WriteSceneFile(root / "right.3dx", s));
+  const QString scene = QString::fromStdString((root / "right.3dx").string());
+
+  HostWindow still(200, 150);
+  ASSERT_TRUE(still.Ok());
+  Start({"-window-id", QString::fromStdString(still.Id()), "-scene", scene});
+  ASSERT_TRUE(WaitFor([&] { return IsBlue(still.Pixel(145, 75)); }))
+      << saver.readAllStandardError().toStdString();
+  EXPECT_TRUE(IsBackground(still.Pixel(55, 75)));
+  EndWith(SIGTERM);
+
+  HostWindow spun(200, 150);
+  ASSERT_TRUE(spun.Ok());
+  Start({"-window-id", QString::fromStdString(spun.Id()), "-scene", scene, "-speed", "3", "-axes",
+         "z"});
+  ASSERT_TRUE(WaitFor([&] { return IsBlue(spun.Pixel(55, 75)); }))
+      << saver.readAllStandardError().toStdString();
+  EXPECT_LT(EndWith(SIGTERM), 1000);
+  EXPECT_EQ(saver.exitCode(), 0);
+}
+
 TEST_F(XHost, AFrameThatTakesLongIsCutShortBySigterm) {
   // Every torus slot asking for the most subdivisions: over a second a frame. The tube is
   // thicker than the ring is wide, so the centre is covered.
