@@ -25,7 +25,11 @@ const std::pair<std::regex, const char*>* Translations(size_t& count) {
       {std::regex("^not a scene file: (.+) runs past the end of the record$"),
        "это не файл сцены: поле $1 выходит за конец записи"},
       {std::regex("^the texts take ([0-9]+) bytes, at most ([0-9]+) fit in the scene record$"),
-       "тексты занимают $1 байт, а в запись сцены помещается не больше $2"},
+       "тексты занимают $1 байт, а в запись сцены помещается не больше $2. Чтобы сохранить "
+       "сцену, сократите тексты: удалите длинные или лишние текстовые объекты (Del) и "
+       "создайте их заново с текстом покороче — новый текст занимает место удалённого. Текст "
+       "удалённого объекта считается, пока его место не займёт новый текст или пока не "
+       "выбрана команда «Новый»."},
       {std::regex(std::string("^") + kNotARegularFile + "$"), "это не обычный файл"},
       {std::regex(std::string("^") + mSaveBMP::kNoFileName + "$"), "не указано имя файла"},
       {std::regex(std::string("^") + mSaveBMP::kNothingToRead + "$"),

@@ -529,10 +529,15 @@ TEST_F(Commands_, FailedSaveReportsAndLeavesTheScene) {
   saveAnswer = Path("long.3dx");
   Click("save");
   ASSERT_EQ(saveErrors.size(), 2u);
-  EXPECT_EQ(saveErrors[1], QString::fromUtf8("Не удалось сохранить «") + saveAnswer +
-                               QString::fromUtf8("»: тексты занимают 103 байт, а в запись сцены "
-                                                 "помещается не больше 102"));
+  EXPECT_TRUE(saveErrors[1].startsWith(
+      QString::fromUtf8("Не удалось сохранить «") + saveAnswer +
+      QString::fromUtf8("»: тексты занимают 103 байт, а в запись сцены помещается не больше 102.")))
+      << saveErrors[1].toStdString();
   EXPECT_FALSE(fs::exists(dir / "long.3dx"));
+  // The message goes on to say how to get out.
+  const QString& why = saveErrors[1];
+  for (const char* part : {"сократите тексты", "(Del)", "«Новый»"})
+    EXPECT_TRUE(why.contains(QString::fromUtf8(part))) << part << " in " << why.toStdString();
 }
 
 // Save after Open goes to the opened name as it is now; a failure names the file.
