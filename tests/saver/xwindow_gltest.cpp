@@ -15,6 +15,7 @@
 #include <string>
 
 #include "scene/SceneFile.h"
+#include "tests/fakes/CostlyScene.h"
 
 namespace fs = std::filesystem;
 
@@ -200,19 +201,8 @@ TEST_F(XHost, SpeedAndAxesOverrideTheStoredStillSettings) {
 }
 
 TEST_F(XHost, AFrameThatTakesLongIsCutShortBySigterm) {
-  // Every torus slot asking for the most subdivisions: over a second a frame. The tube is
-  // thicker than the ring is wide, so the centre is covered.
-  orvel::SceneRecord s;
-  auto& t = s.TorusTable;
-  for (int i = 0; i < 51; ++i) {
-    t.InnerRadius[i] = 2.5f;
-    t.OuterRadius[i] = 2;
-    t.Sides[i] = 3e38f;
-    t.Rings[i] = 2147483647;
-    t.ScaleX[i] = t.ScaleY[i] = t.ScaleZ[i] = 1;
-    t.Blue[i] = 1;
-  }
-  ASSERT_TRUE(orvel::WriteSceneFile(root / "tori.3dx", s));
+  // Over a second a frame.
+  ASSERT_TRUE(orvel::WriteSceneFile(root / "tori.3dx", orvel::testing::CostlyTori()));
   HostWindow host(160, 120);
   ASSERT_TRUE(host.Ok());
   Start({"-window-id", QString::fromStdString(host.Id()), "-scene",

@@ -16,6 +16,7 @@
 #include "render/LumenOffscreen.h"
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
+#include "tests/fakes/CostlyScene.h"
 #include "tools/RenderCommand.h"
 #include "tools/ThumbnailCommand.h"
 
@@ -68,22 +69,6 @@ class Pictures : public ::testing::Test {
     t.ScaleX[0] = t.ScaleY[0] = t.ScaleZ[0] = 1;
     t.Blue[0] = 1;
     return Write("sphere.3dx", s);
-  }
-
-  // Every torus slot in use, each asking for the most subdivisions a file can hold.
-  fs::path HostileTori() {
-    SceneRecord s;
-    s.Signature = {'Z', 'V', 'N'};
-    auto& t = s.TorusTable;
-    for (int i = 0; i < 51; ++i) {
-      t.InnerRadius[i] = 0.5f;
-      t.OuterRadius[i] = 2;
-      t.Sides[i] = 3e38f;
-      t.Rings[i] = 2147483647;
-      t.ScaleX[i] = t.ScaleY[i] = t.ScaleZ[i] = 1;
-      t.Blue[i] = 1;
-    }
-    return Write("tori.3dx", s);
   }
 
   int Thumbnail(const std::vector<std::string>& args) { return RunThumbnailCommand(args); }
@@ -176,7 +161,7 @@ TEST_F(Pictures, ThumbnailRefusesBadInputAndLeavesTheOutputAlone) {
 
 TEST_F(Pictures, ThumbnailOfTheHostileSceneShowsTheTori) {
   const fs::path out = dir_ / "tori.png";
-  ASSERT_EQ(Thumbnail({HostileTori().string(), out.string()}), 0);
+  ASSERT_EQ(Thumbnail({Write("tori.3dx", testing::CostlyTori()).string(), out.string()}), 0);
   const QImage img(QString::fromStdString(out.string()), "png");
   ASSERT_EQ(img.size(), QSize(256, 192));
   int blue = 0;
