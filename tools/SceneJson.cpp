@@ -37,8 +37,11 @@ std::string Clip(std::string_view s) {
 }
 
 std::string Quoted(std::string_view s) {
-  return json(Clip(s)).dump(-1, ' ', false, json::error_handler_t::replace);
+  return json(std::string(s)).dump(-1, ' ', false, json::error_handler_t::replace);
 }
+
+// An offending text quoted in a message: clipped.
+std::string QuotedClip(std::string_view s) { return Quoted(Clip(s)); }
 
 // The parser's message with the token it quotes after "last read: '" clipped.
 std::string ClipLastRead(std::string_view raw) {
@@ -229,7 +232,7 @@ class SceneReader {
       SceneRecord::VisitTables(scene_, [&](const char* name, auto&) {
         if (k == name) pendingTable_ = name;
       });
-      if (pendingTable_ == nullptr) return Fail("unknown table " + Quoted(k));
+      if (pendingTable_ == nullptr) return Fail("unknown table " + QuotedClip(k));
       return true;
     }
     // level 2: a field of table_
@@ -244,7 +247,7 @@ class SceneReader {
       });
     });
     if (std::holds_alternative<std::monostate>(pendingField_))
-      return Fail(std::string(table_) + ": unknown field " + Quoted(k));
+      return Fail(std::string(table_) + ": unknown field " + QuotedClip(k));
     return true;
   }
 

@@ -237,3 +237,16 @@ TEST(SceneJson, TextLimitCountsWindows1251Bytes) {
 
 }  // namespace
 }  // namespace orvel
+
+// Texts are written whole, however long: only messages clip what they quote.
+TEST(SceneJson, LongTextsRoundTripWhole) {
+  orvel::SceneRecord s;
+  s.TextTable.Text[0] = std::string(60, 'x') + "Ж";
+  s.TextTable.Text[1] = std::string(41, 'y');
+  const std::string json = orvel::SceneToJson(s);
+  EXPECT_NE(json.find("\"" + std::string(60, 'x') + "Ж\""), std::string::npos);
+  auto back = orvel::SceneFromJson(json);
+  ASSERT_TRUE(back) << back.error();
+  EXPECT_EQ(back.value().TextTable.Text[0], s.TextTable.Text[0]);
+  EXPECT_EQ(back.value().TextTable.Text[1], s.TextTable.Text[1]);
+}
