@@ -16,6 +16,8 @@
 #include <system_error>
 #include <vector>
 
+#include "render/MemoryLimit.h"
+
 namespace orvel {
 namespace {
 
@@ -299,6 +301,11 @@ Status ReadModelFile(const std::filesystem::path& path) {
   if (S_ISREG(info.st_mode)) {
     const std::uintmax_t size = std::uintmax_t(info.st_size);
     if (!ModelSizeFits(size)) return TooLarge(size);
+    // The rows must fit in the memory the process can have at all; beyond that the
+    // allocation would not fail but end the program later.
+    if (!FitsInMemory((size / 32 + 101) * sizeof(ModelRow)))
+      return Status::Fail("not enough memory for a model file of " + std::to_string(size) +
+                          " bytes");
     posix_fadvise(file.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     st = ReadPieces(file.fd, size, path, data);
   } else {

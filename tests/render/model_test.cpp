@@ -10,6 +10,7 @@
 #include <locale>
 #include <string>
 
+#include "render/MemoryLimit.h"
 #include "render/ModelFile.h"
 #include "render/ModelGroups.h"
 
@@ -311,6 +312,63 @@ TEST_F(ModelLoad, FileTooLargeForLongRowsFailsAtOnceLeavingTheModel) {
   EXPECT_EQ(ModelCount, 0);
   ASSERT_EQ(ModelRows.size(), 101u);
   EXPECT_EQ(ModelRows[0], Row(0, 1, 2, 3));
+}
+
+// A file whose rows need more memory than the machine has is refused before anything is
+// allocated; the model stays.
+TEST_F(ModelLoad, FileLargerThanTheMemoryFailsLeavingTheModel) {
+  ASSERT_TRUE(LoadModelFile(Write("a.txt", "0 1 2 3 \n")));
+  const uint64_t gen = ModelGeneration;
+  // Rows of 32 bytes per 32 file bytes: twice the limit, yet few enough rows for a Long.
+  const uint64_t size = std::min<uint64_t>(2 * MemoryLimit(), 32 * (uint64_t(INT32_MAX) - 200));
+  if (size < MemoryLimit()) GTEST_SKIP() << "more memory here than a model file can ask for";
+  const auto huge = Write("huge.txt", "");
+  std::error_code ec;
+  std::filesystem::resize_file(huge, size, ec);
+  if (ec) GTEST_SKIP() << "no sparse file here: " << ec.message();
+  const Status st = LoadModelFile(huge);
+  ASSERT_FALSE(st);
+  EXPECT_EQ(st.error(), "not enough memory for a model file of " + std::to_string(size) + " bytes");
+  EXPECT_EQ(ModelGeneration, gen);
+  EXPECT_EQ(ModelRows[0], Row(0, 1, 2, 3));
+}
+
+// The ceiling is the smallest of the physical memory and the control group limits up the
+// group's ancestors, in both layouts of the control group files.
+TEST_F(ModelLoad, MemoryLimitReadsTheControlGroups) {
+  namespace fs = std::filesystem;
+  auto put = [](const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p) << text;
+  };
+  const fs::path root = dir_ / "cg";
+  put(root / "a" / "memory.max", "max\n");
+  put(root / "a" / "b" / "memory.max", "1073741824\n");
+  put(root / "memory" / "x" / "memory.limit_in_bytes", "2147483648\n");
+  put(root / "memory" / "memory.limit_in_bytes", "9223372036854771712\n");
+  struct Case {
+    const char* cgroup;
+    uint64_t physical;
+    uint64_t limit;
+  } cases[] = {
+      {"0::/a/b\n", 8ull << 30, 1ull << 30},                    // the v2 group's own limit
+      {"0::/a\n", 8ull << 30, 8ull << 30},                      // "max": the memory
+      {"0::/a/b\n", 512ull << 20, 512ull << 20},                // less memory than the limit
+      {"4:memory:/x\n0::/\n", 8ull << 30, 2ull << 30},        // v1 memory controller
+      {"4:cpu,memory:/y\n", 8ull << 30, 8ull << 30},           // v1, no limit on the way
+      {"", 3ull << 30, 3ull << 30},                            // no groups at all
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cgroup);
+    put(dir_ / "cgroup", c.cgroup);
+    MemorySources sources{dir_ / "cgroup", root, c.physical};
+    EXPECT_EQ(MemoryLimit(sources), c.limit);
+    EXPECT_TRUE(FitsInMemory(c.limit, sources));
+    EXPECT_FALSE(FitsInMemory(c.limit + 1, sources));
+  }
+  // A 3 GB file in a 1 GB group.
+  put(dir_ / "cgroup", "0::/a/b\n");
+  EXPECT_FALSE(FitsInMemory(3ull << 30, MemorySources{dir_ / "cgroup", root, 64ull << 30}));
 }
 
 TEST_F(ModelLoad, OverflowFailsKeepingWhatWasStored) {
