@@ -132,6 +132,9 @@ void frmOptions::Form_Load() {
   if (mConstants::SpinY == 1) ChkY->setChecked(true);
   if (mConstants::SpinZ == 1) ChkZ->setChecked(true);
   VScroll1->setValue(SpeedBarValue(mConstants::SpinSpeed));
+  // The speed is the one shown, also where the bar could not move to a stored value (a
+  // negative speed stays at 0), so OK stores what the user saw.
+  mConstants::SpinSpeed = static_cast<float>(VScroll1->value() / 10.0);
   Label1->setText(QString::fromStdString(SpeedText(VScroll1->value())));
   Label1->adjustSize();
 }

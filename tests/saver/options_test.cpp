@@ -90,6 +90,35 @@ TEST(frmOptions, StoredQuarterOpensAtTwoAndOkStoresPointTwo) {
   EXPECT_EQ(SettingsSandbox::Value("Angel"), "0.2");
 }
 
+// What OK stores is what the dialog showed, also for stored speeds the bar cannot show.
+TEST(frmOptions, OkStoresTheShownSpeed) {
+  struct Case {
+    const char* stored;
+    int bar;
+    const char* label;
+    const char* saved;
+  } cases[] = {{"-5", 0, " 0", "0"},
+               {"-0.04", 0, " 0", "0"},
+               {"0.04", 0, " 0", "0"},
+               {"5000", 32767, " 3276.7", "3276.7"},
+               {"1.5", 15, " 1.5", "1.5"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    SettingsSandbox box;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    for (const char* axis : {"RotatedX", "RotatedY", "RotatedZ"}) SettingsSandbox::Put(axis, "0");
+    SettingsSandbox::Put("Angel", c.stored);
+    mc::LoadSettings();
+    ASSERT_EQ(mc::SpinSpeed, std::strtof(c.stored, nullptr));
+    frmOptions f;
+    EXPECT_EQ(f.VScroll1->value(), c.bar);
+    EXPECT_EQ(f.Label1->text(), QString::fromLatin1(c.label));
+    f.show();
+    QTest::mouseClick(f.Command1, Qt::LeftButton);
+    EXPECT_EQ(SettingsSandbox::Value("Angel"), c.saved);
+  }
+}
+
 TEST(frmOptions, BarAndButtonsChangeTheGlobalsAtOnce) {
   SettingsSandbox box;
   frmOptions f;
