@@ -28,6 +28,7 @@
 #include "render/LumenWidget.h"
 #include "scene/SharedState.h"
 #include "tests/editor/ScriptedPlatform.h"
+#include "tests/render/PixelCheck.h"
 
 namespace fs = std::filesystem;
 using namespace orvel;
@@ -197,9 +198,7 @@ TEST_F(Views, FrameRateBoxAndStatusBarShowOverTheView) {
     EXPECT_EQ(RedOnScreen(screen, fps), 0);
     EXPECT_EQ(RedOnScreen(screen, sbar), 0);
     if (HasFailure()) {
-      const fs::path out = fs::temp_directory_path() / "orvel_view_overlays.png";
-      screen.save(QString::fromStdString(out.string()));
-      ADD_FAILURE() << "screen written to " << out;
+      ADD_FAILURE() << "screen written to " << orvel::testing::DumpImage(screen, "overlays");
       return;
     }
   }
@@ -234,10 +233,3 @@ TEST_F(Views, SnapshotWritesTheViewAsBmp) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  LumenWidget::PrepareApplication();
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

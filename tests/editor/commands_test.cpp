@@ -747,9 +747,3 @@ TEST_F(Commands_, CancelledSnapshotWritesNothingButResetsFilterAndGrid) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -204,12 +204,12 @@ TEST_F(MainWindow, CommandItemsOfOtherPartsDoNothingHere) {
   EXPECT_EQ(ended, 0);
 }
 
-// Shows the form at a size and lets the layout run.
+// Shows the form at a size and waits until it is on screen, its resizes delivered.
 void ShowAt(frmMain& form, int w, int h) {
   form.resize(w, h);
   form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   QCoreApplication::processEvents();
-  QTest::qWait(10);
 }
 
 TEST_F(MainWindow, ResizeLaysOutViewPanelAndScrollBar) {
@@ -360,9 +360,3 @@ TEST_F(MainWindow, InitGLDrawsTheGridOnceAfterTheRenderer) {
 
 }  // namespace
 }  // namespace orvel::testing
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -259,9 +259,3 @@ TEST_F(ObjectLists, RealFocusMovesRaiseTheHandlers) {
 
 }  // namespace
 }  // namespace orvel::testing
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

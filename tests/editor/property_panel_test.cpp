@@ -465,9 +465,3 @@ TEST_F(PropertyPanel, ShowThenStoreIsTheIdentityForEveryKindAndControl) {
 
 }  // namespace
 }  // namespace orvel::testing
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -164,20 +164,15 @@ TEST_F(QtDialogs, ColourDialogIsRussian) {
   EXPECT_FALSE(texts.contains(QStringLiteral("&Basic colors")));
 }
 
+// Qt's own dialogs speak Russian in these tests, as in the programs.
+class RussianQt : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    ASSERT_TRUE(InstallQtRussian(*qApp)) << "Qt's Russian translation is not installed";
+  }
+};
+const ::testing::Environment* const kRussianQt =
+    ::testing::AddGlobalTestEnvironment(new RussianQt);
+
 }  // namespace
 }  // namespace orvel
-
-int main(int argc, char** argv) {
-  // The file dialog keeps its state in the user's settings: keep it in a folder of its own.
-  QTemporaryDir home;
-  qputenv("HOME", home.path().toLocal8Bit());
-  qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
-  qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
-  QApplication app(argc, argv);
-  if (!orvel::InstallQtRussian(app)) {
-    std::fprintf(stderr, "Qt's Russian translation is not installed\n");
-    return 1;
-  }
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

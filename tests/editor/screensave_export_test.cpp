@@ -273,9 +273,3 @@ TEST_F(ScreenSaveCommand, TheEditorFolderIsTheProgramsFolder) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);  // the failure box is replaced in every test
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

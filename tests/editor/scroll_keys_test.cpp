@@ -63,9 +63,3 @@ TEST_F(ScrollKeys, VerticalBarsRaiseWithDown) {
 
 }  // namespace
 }  // namespace orvel::testing
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

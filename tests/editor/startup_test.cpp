@@ -181,9 +181,3 @@ TEST_F(Startup, UnreadableSceneOnTheCommandLineIsShownOverTheWindow) {
 
 }  // namespace
 }  // namespace orvel
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -16,6 +16,7 @@
 #include "render/CXXX.h"
 #include "render/LumenWidget.h"
 #include "scene/SharedState.h"
+#include "tests/render/PixelCheck.h"
 
 namespace orvel {
 namespace {
@@ -65,19 +66,10 @@ TEST(StatusBar, OpaqueInTheWindowColourOverABlackView) {
   // Texts are a few dark pixels at most; a see-through bar is black almost everywhere.
   EXPECT_LT(black * 10, total) << black << " of " << total << " pixels are black";
   if (HasFailure()) {
-    const fs::path out = fs::current_path() / "status_bar_gltest_failure.png";
-    shot.save(QString::fromStdString(out.string()));
-    ADD_FAILURE() << "screen written to " << out.string();
+    ADD_FAILURE() << "screen written to " << orvel::testing::DumpImage(shot);
   }
   form.Renderer = nullptr;
 }
 
 }  // namespace
 }  // namespace orvel
-
-int main(int argc, char** argv) {
-  orvel::LumenWidget::PrepareApplication();
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -175,9 +175,3 @@ TEST(TextFit, DesignFacesResolveToMetricFaces) {
 
 }  // namespace
 }  // namespace orvel
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

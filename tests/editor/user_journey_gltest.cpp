@@ -26,6 +26,7 @@
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
 #include "tests/editor/ScriptedPlatform.h"
+#include "tests/render/PixelCheck.h"
 
 namespace fs = std::filesystem;
 using namespace orvel;
@@ -51,14 +52,6 @@ int CountDiffering(const RgbImage& a, const RgbImage& b) {
   return n;
 }
 
-void Dump(const RgbImage& img, const std::string& name) {
-  if (FILE* f = std::fopen((name + ".ppm").c_str(), "wb")) {
-    std::fprintf(f, "P6\n%d %d\n255\n", img.width, img.height);
-    std::fwrite(img.rgb.data(), 1, img.rgb.size(), f);
-    std::fclose(f);
-  }
-}
-
 class UserJourney : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -76,7 +69,8 @@ class UserJourney : public ::testing::Test {
     form->Lumen1->InitGraphics();
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    QTest::qWait(50);
+    // The view has its size once its context is made.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->Lumen1->ViewWidth() > 0; }));
     form->Lumen1->Redraw();
   }
   void TearDown() override {
@@ -169,9 +163,8 @@ TEST_F(UserJourney, BuildSaveNewOpen) {
   const int changed = CountDiffering(after, before);
   const int shown = CountDiffering(after, empty);
   if (changed > 50 || shown < 5000 || std::getenv("ORVEL_DUMP_IMAGES")) {
-    Dump(before, "UserJourney_before");
-    Dump(after, "UserJourney_after");
-    Dump(empty, "UserJourney_empty");
+    for (const auto& [tag, img] : {std::pair{"before", &before}, {"after", &after}, {"empty", &empty}})
+      std::fprintf(stderr, "picture written to %s\n", orvel::testing::DumpImage(*img, tag).c_str());
   }
   EXPECT_LT(changed, 50);
   EXPECT_GT(shown, 5000);
@@ -186,10 +179,3 @@ TEST_F(UserJourney, BuildSaveNewOpen) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  LumenWidget::PrepareApplication();
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

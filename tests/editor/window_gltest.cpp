@@ -16,6 +16,7 @@
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
 #include "tests/editor/ScriptedPlatform.h"
+#include "tests/render/PixelCheck.h"
 
 namespace orvel {
 namespace {
@@ -37,13 +38,6 @@ RgbImage Frame(Lumen& view) {
   Result<RgbImage> frame = view.ReadFrame();
   EXPECT_TRUE(frame) << frame.error();
   return frame ? std::move(frame).value() : RgbImage{};
-}
-
-void SaveOnFailure(const RgbImage& img, const char* name) {
-  QImage out(img.rgb.data(), img.width, img.height, img.width * 3, QImage::Format_RGB888);
-  const QString path = QString::fromStdString((fs::temp_directory_path() / name).string());
-  out.save(path);
-  ADD_FAILURE() << "view image written to " << path.toStdString();
 }
 
 TEST(EditorWindow, StartsDrawsSwitchesViewsAndEndsOnEsc) {
@@ -73,7 +67,7 @@ TEST(EditorWindow, StartsDrawsSwitchesViewsAndEndsOnEsc) {
 
   QWidget* widget = form.Lumen1Widget;
   const RgbImage first = Frame(*form.Lumen1);
-  if (RedPixels(first) < 500) SaveOnFailure(first, "orvel_gl_start.png");
+  EXPECT_GE(RedPixels(first), 500) << orvel::testing::DumpImage(first, "start");
 
   form.activateWindow();
   QApplication::setActiveWindow(&form);
@@ -102,7 +96,7 @@ TEST(EditorWindow, StartsDrawsSwitchesViewsAndEndsOnEsc) {
   const int beforeFront = frames;
   ASSERT_TRUE(QTest::qWaitFor([&] { return frames > beforeFront + 1; }, 5000));
   const RgbImage front = Frame(*form.Lumen1);
-  if (RedPixels(front) < 500) SaveOnFailure(front, "orvel_gl_front.png");
+  EXPECT_GE(RedPixels(front), 500) << orvel::testing::DumpImage(front, "front");
 
   // F2 hides the tool panel and widens the view.
   const int narrow = widget->width();
@@ -125,10 +119,3 @@ TEST(EditorWindow, StartsDrawsSwitchesViewsAndEndsOnEsc) {
 
 }  // namespace
 }  // namespace orvel
-
-int main(int argc, char** argv) {
-  orvel::LumenWidget::PrepareApplication();
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -18,6 +18,7 @@
 #include "render/LumenWidget.h"
 #include "scene/SharedState.h"
 #include "tests/editor/ScriptedPlatform.h"
+#include "tests/render/PixelCheck.h"
 
 namespace orvel {
 namespace {
@@ -99,19 +100,10 @@ TEST_F(Zoom, ButtonsScaleThePerspectivePicture) {
   EXPECT_LT(o, s * 3 / 4) << s << " -> " << o;
   if (HasFailure()) {
     for (const auto& [name, img] : {std::pair{"start", start}, {"in", in}, {"out", out}}) {
-      const fs::path path = fs::current_path() / (std::string("zoom_gltest_") + name + ".png");
-      img.save(QString::fromStdString(path.string()));
-      ADD_FAILURE() << "view written to " << path.string();
+      ADD_FAILURE() << "view written to " << orvel::testing::DumpImage(img, name);
     }
   }
 }
 
 }  // namespace
 }  // namespace orvel
-
-int main(int argc, char** argv) {
-  orvel::LumenWidget::PrepareApplication();
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -1,14 +1,16 @@
-// Helpers for pixel tests: colour comparison with a tolerance and a PPM dump of the image
-// when a test fails, so the picture can be looked at.
+// Helpers for pixel tests: colour comparison with a tolerance, and the one way a failed
+// test writes its picture out (a PNG in the test's working folder), so it can be looked at.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <QDir>
+#include <QImage>
+#include <QString>
 #include <cstdlib>
 #include <string>
 
-#include "render/LumenCore.h"
+#include "render/Lumen.h"
 
 namespace orvel::testing {
 
@@ -32,19 +34,23 @@ inline std::string ToString(Rgb c) {
   return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
 }
 
-// Writes the image as a binary PPM named after the running test; returns the path.
-inline std::string DumpImage(const RgbImage& img, const std::string& tag = "") {
+// Writes the picture as a PNG named after the running test (and `tag`) into the working
+// folder; returns its full path, for the failure message.
+inline std::string DumpImage(const QImage& img, const std::string& tag = "") {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(info ? info->test_suite_name() : "image") + "_" +
-                     (info ? info->name() : "") + tag + ".ppm";
+                     (info ? info->name() : "") + (tag.empty() ? "" : "_" + tag) + ".png";
   for (char& c : name)
-    if (c == '/') c = '_';
-  if (FILE* f = std::fopen(name.c_str(), "wb")) {
-    std::fprintf(f, "P6\n%d %d\n255\n", img.width, img.height);
-    std::fwrite(img.rgb.data(), 1, img.rgb.size(), f);
-    std::fclose(f);
-  }
-  return name;
+    if (c == '/' || c == ' ') c = '_';
+  const QString path = QDir::current().absoluteFilePath(QString::fromStdString(name));
+  if (!img.save(path)) return "(" + name + " could not be written)";
+  return path.toStdString();
+}
+
+inline std::string DumpImage(const RgbImage& img, const std::string& tag = "") {
+  const QImage view(img.rgb.data(), img.width, img.height, img.width * 3,
+                    QImage::Format_RGB888);
+  return DumpImage(view, tag);
 }
 
 // Counts the pixels of a rectangle that are near `colour`.

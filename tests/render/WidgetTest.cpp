@@ -128,17 +128,16 @@ TEST_F(Widget, AnimateDeliversFramesPacedToTheDisplayAndStops) {
   events.draws = 0;
   QElapsedTimer t;
   t.start();
-  while (t.elapsed() < 600) QTest::qWait(10);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return events.draws >= 20; }, 10000)) << events.draws;
   const int frames = events.draws;
   const double perSecond = frames * 1000.0 / t.elapsed();
-  EXPECT_GT(frames, 5);
   // Paced, not spun: no faster than the frame interval allows.
   EXPECT_LE(perSecond, 1000.0 / view->FrameInterval() * 1.3) << frames << " frames";
   view->SetAnimate(false);
-  QTest::qWait(50);
-  int after = events.draws;
-  QTest::qWait(200);
-  EXPECT_EQ(events.draws, after);
+  QCoreApplication::processEvents();  // a repaint already asked for may still come
+  const int after = events.draws;
+  // No further frame comes, however long one waits for it.
+  EXPECT_FALSE(QTest::qWaitFor([&] { return events.draws > after; }, 300)) << events.draws;
 }
 
 TEST_F(Widget, CyrillicTextShowsInItsColour) {
@@ -192,8 +191,7 @@ TEST_F(Widget, KeysAndMouseMovesReachTheEvents) {
   using K = std::pair<int16_t, int16_t>;
   EXPECT_EQ(events.keys, (std::vector<K>{{27, 0}, {16, 1}, {37, 1}, {116, 0}}));
   QTest::mouseMove(view.get(), QPoint(30, 40));
-  QTest::qWait(20);
-  ASSERT_FALSE(events.moves.empty());
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !events.moves.empty(); }));
   EXPECT_EQ(std::get<2>(events.moves.back()), 30);
   EXPECT_EQ(std::get<3>(events.moves.back()), 40);
 }

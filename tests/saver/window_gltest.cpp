@@ -104,10 +104,7 @@ TEST_F(SaverWindow, CoversTheScreenWithASquareViewAndDrawsTheScene) {
   // Frames keep coming and the spin advances once per frame.
   mc::SpinZ = 1;
   mc::SpinSpeed = 1;
-  QElapsedTimer t;
-  t.start();
-  while (mc::SpinAngle < 3 && t.elapsed() < 20000) QTest::qWait(50);
-  EXPECT_GE(mc::SpinAngle, 3.0f);
+  EXPECT_TRUE(QTest::qWaitFor([] { return mc::SpinAngle >= 3; }, 20000)) << mc::SpinAngle;
 
   const Result<RgbImage> read = f.Lumen1->ReadFrame();
   ASSERT_TRUE(read) << read.error();
