@@ -76,9 +76,3 @@ TEST_F(Readme_, ModelExampleDrawsOneTriangle) {
 
 }  // namespace
 }  // namespace orvel::testing
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
