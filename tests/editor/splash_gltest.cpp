@@ -108,9 +108,3 @@ TEST(SplashAndAbout, AboutBoxTextsShowWhole) {
 
 }  // namespace
 }  // namespace orvel
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
