@@ -17,6 +17,7 @@
 #include "scene/SharedState.h"
 
 #include "editor/Commands.h"
+#include "editor/FrameCountSignal.h"
 
 namespace orvel::mConstants {
 
@@ -77,27 +78,39 @@ void RunStartStages() {
 }
 
 // With ORVEL_BENCH_FIRST_FRAME=1 the program reports the time from its start to the
-// end of the first frame on standard output and ends.
+// end of the first frame on standard output and ends; with "keep" it reports and runs on
+// (for a clock outside the program that waits for the frame on the screen).
 static void ReportFirstFrame() {
   const char* bench = std::getenv("ORVEL_BENCH_FIRST_FRAME");
-  if (!bench || std::string(bench) != "1") return;
+  if (!bench || (std::string(bench) != "1" && std::string(bench) != "keep")) return;
+  const bool end = std::string(bench) == "1";
   QObject::connect(
       MainForm.get(), &frmMain::frameDrawn, qApp,
-      [] {
+      [end] {
         Trace("first frame drawn");
         const double ms = std::chrono::duration<double, std::milli>(
                               std::chrono::steady_clock::now() - ProcessStart)
                               .count();
         std::printf("first-frame-ms %.1f\n", ms);
         std::fflush(stdout);
-        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        if (end) QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
       },
       Qt::SingleShotConnection);
+}
+
+// With ORVEL_BENCH_FRAMES=1 the program counts the main view's frames and writes the
+// count so far on SIGUSR1, for the idle benchmark's frame rate.
+static void CountFrames() {
+  const char* bench = std::getenv("ORVEL_BENCH_FRAMES");
+  if (!bench || std::string(bench) != "1") return;
+  bench::ReportFramesOnSignal();
+  QObject::connect(MainForm.get(), &frmMain::frameDrawn, qApp, [] { bench::CountFrame(); });
 }
 
 void ShowMain() {
   if (!MainForm) return;
   ReportFirstFrame();
+  CountFrames();
   // Without a window manager a maximise request changes nothing; the screen's
   // available area is the maximised size either way.
   if (const QScreen* screen = QGuiApplication::primaryScreen())

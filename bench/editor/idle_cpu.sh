@@ -1,36 +1,98 @@
 #!/bin/sh
-# CPU use of the idle editor with an empty scene: user + system time of the process over
-# a window of SECONDS (after 3 s of settling), as a share of one core; beside it the same
-# for a bare GL widget redrawn every 16 ms, the cost of paced frames alone.
-# Usage: bench/editor/idle_cpu.sh BUILD_DIR [SECONDS]
+# Idle CPU of the editor against bare GL programs that redraw once per display refresh:
+# each program runs SECONDS (after 3 s of settling), ROUNDS times, the programs taking
+# turns in a rotating order; user + system time of the program and of the X server, as a
+# share of one core, and the frames per second over the same window. Baselines: a bare QOpenGLWidget (target: orvel at most 0.15 of it)
+# and a bare QOpenGLWindow in a window container, the way the editor's views draw.
+# Usage: bench/editor/idle_cpu.sh BUILD_DIR [SECONDS] [ROUNDS]
 set -eu
 BUILD=${1:?build folder}
 SECS=${2:-10}
-ORVEL="$BUILD/bin/orvel"
-BARE="$BUILD/bench/editor/bench_bare_gl"
-[ -x "$ORVEL" ] && [ -x "$BARE" ] || { echo "build orvel and bench_bare_gl first" >&2; exit 1; }
+ROUNDS=${3:-5}
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s '-screen 0 1280x1024x24' "$0" "$@"
 fi
+HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/common.sh"
+DEMO="$TMP/demo.3dx"
+cp "$HERE/../../examples/demo.3dx" "$DEMO"
 
+XPID=$(tr -d ' ' <"/tmp/.X${DISPLAY#:}-lock")  # the X server's lock file holds its pid
 ticks() {  # utime + stime of a pid in clock ticks (fields 14 and 15 of its stat)
   sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'
 }
 
-measure() {  # label command...
-  label=$1
-  shift
-  "$@" >/dev/null 2>&1 &
-  pid=$!
-  sleep 3
-  a=$(ticks "$pid")
-  sleep "$SECS"
-  b=$(ticks "$pid")
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  awk -v a="$a" -v b="$b" -v hz="$(getconf CLK_TCK)" -v s="$SECS" -v l="$label" \
-    'BEGIN { t = (b - a) / hz; printf "%-28s %6.2f s CPU in %d s = %6.1f%% of one core\n", l, t, s, 100 * t / s }'
+frames() {  # the last "frames N" a program wrote into file $1
+  sed -n 's/^frames //p' "$1" | tail -n 1
 }
 
-measure "orvel, empty scene:" "$ORVEL"
-measure "bare GL widget, 16 ms frames:" "$BARE" --animate
+measure() {  # name command... : appends "program% xserver% fps" to $TMP/name
+  name=$1
+  shift
+  out="$TMP/out"
+  env ORVEL_BENCH_FRAMES=1 "$@" >"$out" 2>/dev/null &
+  pid=$!
+  sleep 3
+  kill -USR1 "$pid"
+  a=$(ticks "$pid")
+  xa=$(ticks "$XPID")
+  sleep "$SECS"
+  kill -USR1 "$pid"
+  b=$(ticks "$pid")
+  xb=$(ticks "$XPID")
+  sleep 0.2
+  fb=$(frames "$out")
+  fa=$(sed -n 's/^frames //p' "$out" | tail -n 2 | head -n 1)
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  awk -v a="$a" -v b="$b" -v xa="$xa" -v xb="$xb" -v fa="$fa" -v fb="$fb" \
+    -v hz="$(getconf CLK_TCK)" -v s="$SECS" \
+    'BEGIN { printf "%.1f %.1f %.1f\n", 100 * (b - a) / hz / s, 100 * (xb - xa) / hz / s,
+             (fb - fa) / s }' >>"$TMP/$name"
+}
+
+run() {  # one program by name
+  case $1 in
+    widget) measure widget "$BARE" --animate ;;
+    window) measure window "$BARE" --animate --window ;;
+    empty) measure empty "$ORVEL" ;;
+    demo) measure demo "$ORVEL" "$DEMO" ;;
+  esac
+}
+
+r=0
+while [ "$r" -lt "$ROUNDS" ]; do
+  case $((r % 4)) in
+    0) order="widget window empty demo" ;;
+    1) order="window empty demo widget" ;;
+    2) order="empty demo widget window" ;;
+    3) order="demo widget window empty" ;;
+  esac
+  for p in $order; do run "$p"; done
+  r=$((r + 1))
+done
+
+# Per-round ratios to the bare widget: of the process's CPU, and of its CPU per frame
+# (the same ratio at an equal frame rate, should a program not keep up with the display).
+for p in window empty demo; do
+  paste "$TMP/$p" "$TMP/widget" | awk '{ printf "%.3f %.3f\n", $1 / $4, ($1 / $3) / ($4 / $6) }' \
+    >"$TMP/$p.ratio"
+done
+
+echo "idle CPU, $ROUNDS rounds of $SECS s; median (min-max)"
+printf '%-34s %-20s %-17s %-20s %-20s %s\n' "program" "process, % of a core" "X server, %" \
+  "frames per second" "ratio to bare widget" "per frame"
+row() {  # name label
+  r1="-"
+  r2="-"
+  if [ -f "$TMP/$1.ratio" ]; then
+    r1=$(show 1 "$TMP/$1.ratio")
+    r2=$(show 2 "$TMP/$1.ratio")
+  fi
+  printf '%-34s %-20s %-17s %-20s %-20s %s\n' "$2" "$(show 1 "$TMP/$1")" "$(show 2 "$TMP/$1")" \
+    "$(show 3 "$TMP/$1")" "$r1" "$r2"
+}
+row widget "bare QOpenGLWidget"
+row window "bare QOpenGLWindow in a container"
+row empty "orvel, empty scene"
+row demo "orvel, examples/demo.3dx"

@@ -1,51 +1,75 @@
 #!/bin/sh
-# Start-up time of orvel against a bare Qt GL program, each run N times (alternating)
-# under Xvfb: medians of the in-process first-frame time and of the wall time from
-# launch to exit, and orvel's ratios to the bare program (target: at most 1.5).
-# A second baseline runs the bare program with shared GL contexts, as the editor needs.
+# Start-up time of orvel against a bare Qt GL program, N rounds with the programs taking
+# turns, under Xvfb. Two clocks:
+# - in the process: from the process start to the end of the first frame, and the wall
+#   time from launch to exit (the programs end after their first frame);
+# - outside: from launch until the first view pixel is on the X screen, polled from
+#   outside the program (bench_first_pixel reads a strip of the screen every 0.5 ms).
+# Baselines: a bare QOpenGLWidget (also with shared contexts, as the editor's views
+# share) and, on the outside clock, a bare QOpenGLWindow in a window container, the way
+# the editor's views draw. Target: orvel at most 1.3 times the bare widget outside.
 # Usage: bench/editor/startup.sh BUILD_DIR [N]
 set -eu
 BUILD=${1:?build folder}
 N=${2:-15}
-ORVEL="$BUILD/bin/orvel"
-BARE="$BUILD/bench/editor/bench_bare_gl"
-[ -x "$ORVEL" ] && [ -x "$BARE" ] || { echo "build orvel and bench_bare_gl first" >&2; exit 1; }
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s '-screen 0 1280x1024x24' "$0" "$@"
 fi
+HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/common.sh"
 
-TMP=$(mktemp -d)
-trap 'rm -rf "$TMP"' EXIT
+# A point inside the editor's view (left of the tool panel, below the frame-rate box, clear
+# of the grid) and inside the bare programs' full-window views; both clear to 0.3 grey.
+PROBE="200 300 77 77 77"
 
-once() {  # out-file command... : appends "first_ms wall_ms"
-  out=$1
+inproc() {  # name command... : appends "first_ms wall_ms"
+  name=$1
   shift
   t0=$(date +%s%N)
   first=$(env ORVEL_BENCH_FIRST_FRAME=1 "$@" 2>/dev/null | sed -n 's/^first-frame-ms //p')
   t1=$(date +%s%N)
-  echo "$first $(( (t1 - t0) / 1000000 ))" >>"$out"
+  echo "$first $(((t1 - t0) / 1000000))" >>"$TMP/$name"
 }
 
-median() {  # column file
-  sort -n -k"$1" "$2" | awk -v c="$1" '{ v[NR] = $c } END { print v[int((NR + 1) / 2)] }'
+screen() {  # name command... : appends "screen_ms first_ms"
+  name=$1
+  shift
+  # shellcheck disable=SC2086
+  out=$(env ORVEL_BENCH_FIRST_FRAME=keep "$PIXEL" $PROBE -- "$@" 2>/dev/null)
+  s=$(echo "$out" | sed -n 's/^screen-first-pixel-ms //p')
+  f=$(echo "$out" | sed -n 's/^first-frame-ms //p')
+  echo "${s:-nan} ${f:-nan}" >>"$TMP/$name"
 }
 
 k=0
 while [ "$k" -lt "$N" ]; do
-  once "$TMP/bare" "$BARE"
-  once "$TMP/shared" env BARE_SHARE_CONTEXTS=1 "$BARE"
-  once "$TMP/orvel" "$ORVEL"
+  inproc bare "$BARE"
+  inproc shared env BARE_SHARE_CONTEXTS=1 "$BARE"
+  inproc orvel "$ORVEL"
+  screen s_widget "$BARE" --stay
+  screen s_window "$BARE" --stay --window
+  screen s_orvel "$ORVEL"
   k=$((k + 1))
 done
 
-bf=$(median 1 "$TMP/bare"); bw=$(median 2 "$TMP/bare")
-sf=$(median 1 "$TMP/shared"); sw=$(median 2 "$TMP/shared")
-of=$(median 1 "$TMP/orvel"); ow=$(median 2 "$TMP/orvel")
-echo "runs each: $N (medians)"
-echo "bare GL widget:          first frame ${bf} ms, launch to exit ${bw} ms"
-echo "bare, shared contexts:   first frame ${sf} ms, launch to exit ${sw} ms"
-echo "orvel:                   first frame ${of} ms, launch to exit ${ow} ms"
-awk -v o="$of" -v b="$bf" -v s="$sf" -v ow="$ow" -v bw="$bw" -v sw="$sw" 'BEGIN {
-  printf "ratio to bare:           first frame %.2f, launch to exit %.2f\n", o / b, ow / bw
-  printf "ratio to shared bare:    first frame %.2f, launch to exit %.2f\n", o / s, ow / sw
-}'
+ratio() {  # file-a file-b column : per-round ratios a / b
+  paste "$1" "$2" | awk -v c="$3" -v n="$(awk '{ print NF; exit }' "$1")" \
+    '{ printf "%.3f\n", $c / $(c + n) }'
+}
+
+echo "start-up, $N rounds, ms: median (min-max)"
+echo "in the process (first frame drawn; launch to exit):"
+printf '  %-34s %-24s %s\n' "bare QOpenGLWidget" "$(show 1 "$TMP/bare")" "$(show 2 "$TMP/bare")"
+printf '  %-34s %-24s %s\n' "bare, shared contexts" "$(show 1 "$TMP/shared")" "$(show 2 "$TMP/shared")"
+printf '  %-34s %-24s %s\n' "orvel" "$(show 1 "$TMP/orvel")" "$(show 2 "$TMP/orvel")"
+ratio "$TMP/orvel" "$TMP/bare" 1 >"$TMP/r1"
+ratio "$TMP/orvel" "$TMP/bare" 2 >"$TMP/r2"
+printf '  %-34s %-24s %s\n' "orvel / bare widget" "$(show 1 "$TMP/r1")" "$(show 1 "$TMP/r2")"
+echo "outside (first view pixel on the screen; the same run's in-process first frame):"
+printf '  %-34s %-24s %s\n' "bare QOpenGLWidget" "$(show 1 "$TMP/s_widget")" "$(show 2 "$TMP/s_widget")"
+printf '  %-34s %-24s %s\n' "bare QOpenGLWindow in a container" "$(show 1 "$TMP/s_window")" "$(show 2 "$TMP/s_window")"
+printf '  %-34s %-24s %s\n' "orvel" "$(show 1 "$TMP/s_orvel")" "$(show 2 "$TMP/s_orvel")"
+ratio "$TMP/s_orvel" "$TMP/s_widget" 1 >"$TMP/r3"
+ratio "$TMP/s_orvel" "$TMP/s_window" 1 >"$TMP/r4"
+printf '  %-34s %s\n' "orvel / bare widget" "$(show 1 "$TMP/r3")"
+printf '  %-34s %s\n' "orvel / bare window" "$(show 1 "$TMP/r4")"
