@@ -15,9 +15,9 @@ export XDG_RUNTIME_DIR="$TMP/runtime"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
-# "median min max" of the numbers in column $1 of file $2.
+# "median min max" of the numbers in column $1 of file $2 (values "nan" left out).
 stats() {
-  sort -g -k"$1" "$2" | awk -v c="$1" '{ v[NR] = $c }
+  awk -v c="$1" '$c != "nan" { print $c }' "$2" | sort -g | awk '{ v[NR] = $1 }
     END { if (NR == 0) { print "- - -"; exit }
           m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
           printf "%g %g %g\n", m, v[1], v[NR] }'

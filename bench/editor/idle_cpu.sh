@@ -4,6 +4,8 @@
 # turns in a rotating order; user + system time of the program and of the X server, as a
 # share of one core, and the frames per second over the same window. Baselines: a bare QOpenGLWidget (target: orvel at most 0.15 of it)
 # and a bare QOpenGLWindow in a window container, the way the editor's views draw.
+# With ORVEL_BEFORE=path/to/another/orvel, that build's editor (empty scene) takes its
+# turn too, for a before/after comparison.
 # Usage: bench/editor/idle_cpu.sh BUILD_DIR [SECONDS] [ROUNDS]
 set -eu
 BUILD=${1:?build folder}
@@ -47,8 +49,8 @@ measure() {  # name command... : appends "program% xserver% fps" to $TMP/name
   wait "$pid" 2>/dev/null || true
   awk -v a="$a" -v b="$b" -v xa="$xa" -v xb="$xb" -v fa="$fa" -v fb="$fb" \
     -v hz="$(getconf CLK_TCK)" -v s="$SECS" \
-    'BEGIN { printf "%.1f %.1f %.1f\n", 100 * (b - a) / hz / s, 100 * (xb - xa) / hz / s,
-             (fb - fa) / s }' >>"$TMP/$name"
+    'BEGIN { printf "%.1f %.1f %s\n", 100 * (b - a) / hz / s, 100 * (xb - xa) / hz / s,
+             fb == "" ? "nan" : sprintf("%.1f", (fb - fa) / s) }' >>"$TMP/$name"
 }
 
 run() {  # one program by name
@@ -57,6 +59,7 @@ run() {  # one program by name
     window) measure window "$BARE" --animate --window ;;
     empty) measure empty "$ORVEL" ;;
     demo) measure demo "$ORVEL" "$DEMO" ;;
+    before) measure before "$ORVEL_BEFORE" ;;
   esac
 }
 
@@ -68,14 +71,18 @@ while [ "$r" -lt "$ROUNDS" ]; do
     2) order="empty demo widget window" ;;
     3) order="demo widget window empty" ;;
   esac
+  [ -n "${ORVEL_BEFORE:-}" ] && order="$order before"
   for p in $order; do run "$p"; done
   r=$((r + 1))
 done
 
 # Per-round ratios to the bare widget: of the process's CPU, and of its CPU per frame
 # (the same ratio at an equal frame rate, should a program not keep up with the display).
-for p in window empty demo; do
-  paste "$TMP/$p" "$TMP/widget" | awk '{ printf "%.3f %.3f\n", $1 / $4, ($1 / $3) / ($4 / $6) }' \
+progs="window empty demo"
+[ -n "${ORVEL_BEFORE:-}" ] && progs="$progs before"
+for p in $progs; do
+  paste "$TMP/$p" "$TMP/widget" | awk '{ pf = $3 == "nan" ? "nan" : sprintf("%.3f", ($1 / $3) / ($4 / $6))
+                 printf "%.3f %s\n", $1 / $4, pf }' \
     >"$TMP/$p.ratio"
 done
 
@@ -96,3 +103,5 @@ row widget "bare QOpenGLWidget"
 row window "bare QOpenGLWindow in a container"
 row empty "orvel, empty scene"
 row demo "orvel, examples/demo.3dx"
+[ -n "${ORVEL_BEFORE:-}" ] && row before "ORVEL_BEFORE, empty scene"
+true
