@@ -33,6 +33,7 @@ TEST(StatusBar, OpaqueInTheWindowColourOverABlackView) {
   form.resize(900, 700);
   form.Lumen1->InitGraphics();
   form.show();
+  form.raise();  // the screen's pixels are read: nothing may lie over the window
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   form.Lumen1->SetAnimate(true);
   ASSERT_TRUE(QTest::qWaitFor([&] { return frames >= 3; }, 10000)) << "no frames";

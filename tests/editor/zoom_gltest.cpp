@@ -44,6 +44,7 @@ struct Zoom : ::testing::Test {
     form->resize(900, 700);
     form->Lumen1->InitGraphics();
     form->show();
+    form->raise();  // the screen's pixels are read: nothing may lie over the window
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     form->Lumen1->SetAnimate(true);
     WaitFrames();
