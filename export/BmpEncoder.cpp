@@ -1,7 +1,9 @@
 // 24-bit BMP encoding: fixed headers, bottom-up BGR rows padded to 4 bytes.
 #include "export/BmpEncoder.h"
 
+#include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace orvel {
 namespace {
@@ -41,28 +43,41 @@ std::array<uint8_t, kBmpHeaderBytes> BmpHeaders(int32_t width, int32_t height) {
   return h;  // compression, colours used/important, entry: 0
 }
 
+Result<std::size_t> BmpFileSize(int32_t width, int32_t height) {
+  using R = Result<std::size_t>;
+  if (width <= 0 || height <= 0) return R::Fail("picture size must be positive");
+  const int64_t image = BmpRowStride(width) * height;
+  if (image > std::numeric_limits<uint32_t>::max() - kBmpHeaderBytes)
+    return R::Fail("picture too large for a BMP file");
+  return static_cast<std::size_t>(kBmpHeaderBytes + image);
+}
+
+Status EncodeBmpInPlace(int32_t width, int32_t height, std::span<uint8_t> file) {
+  const Result<std::size_t> size = BmpFileSize(width, height);
+  if (!size) return Status::Fail(size.error());
+  if (file.size() != size.value()) return Status::Fail("file buffer of the wrong size");
+  const auto headers = BmpHeaders(width, height);
+  std::copy(headers.begin(), headers.end(), file.begin());
+  const int64_t stride = BmpRowStride(width);
+  for (int64_t r = 0; r < height; ++r) {
+    uint8_t* row = file.data() + kBmpHeaderBytes + r * stride;
+    for (int64_t p = 0; p < width; ++p) std::swap(row[3 * p], row[3 * p + 2]);
+    std::fill(row + 3 * int64_t(width), row + stride, uint8_t(0));
+  }
+  return Status::Ok();
+}
+
 Result<std::vector<uint8_t>> EncodeBmp(int32_t width, int32_t height,
                                        std::span<const uint8_t> rgb) {
   using R = Result<std::vector<uint8_t>>;
-  if (width <= 0 || height <= 0) return R::Fail("picture size must be positive");
-  const int64_t stride = BmpRowStride(width);
-  const int64_t image = stride * height;
-  if (image > std::numeric_limits<uint32_t>::max() - kBmpHeaderBytes)
-    return R::Fail("picture too large for a BMP file");
-  if (static_cast<int64_t>(rgb.size()) < image) return R::Fail("pixel buffer too short");
-
-  std::vector<uint8_t> out(static_cast<std::size_t>(kBmpHeaderBytes + image), 0);
-  const auto headers = BmpHeaders(width, height);
-  std::copy(headers.begin(), headers.end(), out.begin());
-  for (int64_t r = 0; r < height; ++r) {
-    const uint8_t* src = rgb.data() + r * stride;
-    uint8_t* dst = out.data() + kBmpHeaderBytes + r * stride;
-    for (int64_t p = 0; p < width; ++p) {
-      dst[3 * p] = src[3 * p + 2];
-      dst[3 * p + 1] = src[3 * p + 1];
-      dst[3 * p + 2] = src[3 * p];
-    }
-  }
+  const Result<std::size_t> size = BmpFileSize(width, height);
+  if (!size) return R::Fail(size.error());
+  if (rgb.size() < size.value() - kBmpHeaderBytes) return R::Fail("pixel buffer too short");
+  std::vector<uint8_t> out(size.value());
+  std::copy(rgb.begin(), rgb.begin() + std::ptrdiff_t(size.value() - kBmpHeaderBytes),
+            out.begin() + kBmpHeaderBytes);
+  const Status st = EncodeBmpInPlace(width, height, out);
+  if (!st) return R::Fail(st.error());
   return out;
 }
 

@@ -3,7 +3,8 @@
 
 #include <GL/gl.h>
 
-#include <vector>
+#include <memory>
+#include <span>
 
 #include "export/BmpEncoder.h"
 
@@ -34,21 +35,26 @@ Status WriteViewBMP(const std::string& FileName, int32_t PicX, int32_t PicY, int
   if (PicWidth <= 0 || PicHeight <= 0 || PicX < 0 || PicY < 0)
     return Status::Fail(kNothingToRead);
 
-  const int64_t stride = orvel::BmpRowStride(PicWidth);
-  std::vector<uint8_t> pixels(static_cast<std::size_t>(stride * PicHeight), 0);
+  // One buffer of the whole file, not zeroed first: the pixels are read straight into its
+  // pixel part and turned into the file's form there.
+  const orvel::Result<std::size_t> size = orvel::BmpFileSize(PicWidth, PicHeight);
+  if (!size) return Status::Fail(size.error());
+  const std::unique_ptr<uint8_t[]> file(new uint8_t[size.value()]);
 
   // Rows come back bottom first, each starting on a 4-byte boundary: the file's layout.
   GLint oldAlignment = 4;
   glGetIntegerv(GL_PACK_ALIGNMENT, &oldAlignment);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glReadPixels(PicX, PicY, PicWidth, PicHeight, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+  glReadPixels(PicX, PicY, PicWidth, PicHeight, GL_RGB, GL_UNSIGNED_BYTE,
+               file.get() + orvel::kBmpHeaderBytes);
   const GLenum err = glGetError();
   glPixelStorei(GL_PACK_ALIGNMENT, oldAlignment);
   if (err != GL_NO_ERROR) return Status::Fail(kUnreadablePixels);
 
-  const auto file = orvel::EncodeBmp(PicWidth, PicHeight, pixels);
-  if (!file) return Status::Fail(file.error());
-  return orvel::WriteFileAtomically(FileName, file.value(), options);
+  const std::span<uint8_t> bytes(file.get(), size.value());
+  const Status encoded = orvel::EncodeBmpInPlace(PicWidth, PicHeight, bytes);
+  if (!encoded) return encoded;
+  return orvel::WriteFileAtomically(FileName, bytes, options);
 }
 
 }  // namespace mSaveBMP

@@ -1,6 +1,7 @@
 // The BMP encoder: header fields, row stride and padding, bottom-up BGR rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -83,6 +84,28 @@ TEST(BmpEncoder, RowsStayInTheOrderGiven) {
   ASSERT_TRUE(file);
   const std::vector<uint8_t> pixels(file.value().begin() + 58, file.value().end());
   EXPECT_EQ(pixels, (std::vector<uint8_t>{3, 2, 1, 0, 6, 5, 4, 0}));
+}
+
+TEST(BmpEncoder, InPlaceMakesTheSameFileFromTheReadBackRows) {
+  for (int32_t w : {1, 2, 3, 4, 5, 641}) {
+    const int32_t h = 3;
+    const std::size_t stride = std::size_t(BmpRowStride(w));
+    std::vector<uint8_t> rgb(stride * h);
+    for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = uint8_t(i * 37 + 11);  // padding too
+    // The read-back's rows in the pixel part, the header bytes left as they were.
+    std::vector<uint8_t> file(58 + rgb.size(), 0xEE);
+    std::copy(rgb.begin(), rgb.end(), file.begin() + 58);
+    ASSERT_TRUE(EncodeBmpInPlace(w, h, file)) << w;
+    const auto expected = EncodeBmp(w, h, rgb);
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(file, expected.value()) << w;
+    for (int r = 0; r < h; ++r)
+      for (std::size_t k = 3 * std::size_t(w); k < stride; ++k)
+        EXPECT_EQ(file[58 + r * stride + k], 0) << w << " pad of row " << r;
+  }
+  std::vector<uint8_t> tooShort(58 + 11);
+  EXPECT_FALSE(EncodeBmpInPlace(4, 1, tooShort));
+  EXPECT_FALSE(EncodeBmpInPlace(0, 1, tooShort));
 }
 
 TEST(BmpEncoder, BadInputFails) {
