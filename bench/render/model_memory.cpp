@@ -1,6 +1,8 @@
 // Memory and load speed of the imported model, in a fresh process: the resident size the
-// model adds after the load and after its first frame, the peak during each, and the load's
-// speed through LoadModelFile (the menu command's reader, the file in the page cache).
+// model adds after the load and after its first frame (bytes per point over the process's
+// size before the load), the process's peak during each against its size after the load
+// and after the frame, and the load's speed through LoadModelFile (the menu command's
+// reader, the file in the page cache).
 // Prints one line of key=value pairs; model_memory.sh runs it repeatedly and sums up.
 #include <GL/gl.h>
 
@@ -89,11 +91,13 @@ int main(int argc, char** argv) {
   const double p = double(points);
   std::printf(
       "points=%ld file_mb=%.1f load_ms=%.1f load_mb_s=%.0f first_frame_ms=%.1f "
-      "load_b_per_point=%.1f frame_b_per_point=%.1f load_peak_ratio=%.3f "
-      "frame_peak_ratio=%.3f rss_before_mb=%.1f rss_after_mb=%.1f peak_mb=%.1f\n",
+      "load_b_per_point=%.1f frame_b_per_point=%.1f load_peak_over_load=%.3f "
+      "load_peak_over_frame=%.3f frame_peak_over_frame=%.3f rss_before_mb=%.1f "
+      "rss_after_mb=%.1f peak_mb=%.1f\n",
       points, fileBytes / 1e6, loadS * 1e3, fileBytes / 1e6 / loadS, frameS * 1e3,
       double(afterLoad - before) / p, double(afterFrame - before) / p,
-      double(peakLoad) / double(afterFrame), double(peakFrame) / double(afterFrame),
+      double(peakLoad) / double(afterLoad), double(peakLoad) / double(afterFrame),
+      double(peakFrame) / double(afterFrame),
       double(before) / 1e6, double(afterFrame) / 1e6,
       double(std::max(peakLoad, peakFrame)) / 1e6);
   return 0;
