@@ -11,16 +11,16 @@ gtest_discover_tests(render_cxxx_test DISCOVERY_MODE PRE_TEST)
 
 # orvel-scene render, called directly and through the program.
 # The offscreen view needs no display; it is still GL, so it carries the label.
-add_executable(render_command_test ${CMAKE_CURRENT_LIST_DIR}/render_command_test.cpp)
-target_link_libraries(render_command_test PRIVATE orvel_tool_render GTest::gtest_main
+add_executable(render_command_gltest ${CMAKE_CURRENT_LIST_DIR}/render_command_gltest.cpp)
+target_link_libraries(render_command_gltest PRIVATE orvel_tool_render GTest::gtest_main
                       orvel_warnings)
-target_compile_definitions(render_command_test PRIVATE
+target_compile_definitions(render_command_gltest PRIVATE
                            ORVEL_SCENE_TOOL="$<TARGET_FILE:orvel-scene>")
-add_dependencies(render_command_test orvel-scene)
-gtest_discover_tests(render_command_test DISCOVERY_MODE PRE_TEST PROPERTIES LABELS gl)
+add_dependencies(render_command_gltest orvel-scene)
+gtest_discover_tests(render_command_gltest DISCOVERY_MODE PRE_TEST PROPERTIES LABELS gl)
 add_test(NAME render_command_no_display
          COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
-                 $<TARGET_FILE:render_command_test> --gtest_filter=RenderCommand.CentreShowsTheSphere)
+                 $<TARGET_FILE:render_command_gltest> --gtest_filter=RenderCommand.CentreShowsTheSphere)
 set_tests_properties(render_command_no_display PROPERTIES LABELS gl)
 
 # The imported model's buffered drawing against the per-vertex form, in pixels; also run

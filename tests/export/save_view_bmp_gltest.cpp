@@ -47,7 +47,7 @@ class SaveViewBmp : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     static int argc = 1;
-    static char name[] = "save_view_bmp_test";
+    static char name[] = "save_view_bmp_gltest";
     static char* argv[] = {name, nullptr};
     if (!QGuiApplication::instance()) app_ = new QGuiApplication(argc, argv);
   }
