@@ -67,6 +67,7 @@ void Commands::MsgBox(const QString& prompt, const QString& title) {
 void Commands::mnuFileNew_Click() {
   ops::NewScene(Scene, SceneFileOpen, CurrentKind);
   form_.SceneFiles.Forget();
+  form_.SceneIsKept();
 }
 
 void Commands::mnuFileOpen_Click() {
@@ -91,7 +92,11 @@ void Commands::mnufileSave_Click() {
     target = PathOf(dlg.FileName);
     st = form_.SceneFiles.SaveAs(target, Scene);
   }
-  if (!st) FileErrorBox(form_.Host(), &form_, SaveFailedText(NameOf(target), st.error()));
+  if (!st) {
+    FileErrorBox(form_.Host(), &form_, SaveFailedText(NameOf(target), st.error()));
+    return;
+  }
+  form_.SceneIsKept();
 }
 
 void Commands::mnuEMove_Click() {

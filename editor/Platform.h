@@ -58,6 +58,8 @@ class Platform {
   virtual void SetBusyPointer(bool busy) = 0;
   // The folder of the running program.
   virtual std::filesystem::path ProgramFolder() = 0;
+  // The user's data folder for the editor (where the recovery file lives); empty: none.
+  virtual std::filesystem::path DataFolder() = 0;
   // Ends the program.
   virtual void Quit() = 0;
   // Makes a view control as a child of `parent`.

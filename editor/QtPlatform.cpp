@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QStandardPaths>
 
 #include "editor/CommonDialog.h"
 #include "editor/Platform.h"
@@ -82,6 +83,11 @@ class Desktop final : public Platform {
   std::filesystem::path ProgramFolder() override {
     return std::filesystem::path(
         QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+  }
+  std::filesystem::path DataFolder() override {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (folder.isEmpty()) return {};
+    return std::filesystem::path(QFile::encodeName(folder).toStdString());
   }
   void Quit() override {
     QApplication::closeAllWindows();

@@ -17,7 +17,9 @@
 #include <QPalette>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
+#include <cstdio>
 #include <algorithm>
 
 #include "editor/PanelScrollBar.h"
@@ -26,6 +28,7 @@
 #include "render/PanelBinding.h"
 #include "render/Regional.h"
 #include "scene/Numbers.h"
+#include "scene/SharedState.h"
 
 namespace orvel {
 
@@ -95,6 +98,42 @@ frmMain::frmMain(Platform& platform)
   BuildMenus();
   ConnectHandlers();
   InstallFocusHandlers();
+  // The scene as the program starts is the one that needs no keeping.
+  const std::filesystem::path data = platform_.DataFolder();
+  if (!data.empty()) Recovery.SetPath(data / "recovery.3dx");
+  Recovery.SetBaseline(Scene);
+  RecoveryTimer = new QTimer(this);
+  RecoveryTimer->setInterval(kRecoveryIntervalMs);
+  connect(RecoveryTimer, &QTimer::timeout, this, [this] { RefreshRecovery(); });
+  RecoveryTimer->start();
+}
+
+void frmMain::RefreshRecovery() {
+  if (const Status st = Recovery.Keep(Scene); !st)
+    std::fprintf(stderr, "orvel: the unsaved scene could not be kept in %s: %s\n",
+                 Recovery.Path().c_str(), st.error().c_str());
+}
+
+void frmMain::SceneIsKept() {
+  Recovery.SetBaseline(Scene);
+  RefreshRecovery();  // removes a recovery file this run wrote
+}
+
+void frmMain::OfferRecovery() {
+  auto kept = Recovery.Take();
+  if (!kept) return;
+  const BoxAnswer answer = platform_.MessageBox(
+      {this, BoxIcon::Question, QStringLiteral("3D ORVEL"),
+       QStringLiteral("Найдена несохранённая сцена, оставшаяся от прошлой работы редактора. "
+                      "Восстановить её?"),
+       BoxButtons::YesNo});
+  if (answer != BoxAnswer::Yes) return;
+  // The restored scene belongs to no file: Save asks for a name.
+  Scene = std::move(*kept);
+  SceneFileOpen = kFalse;
+  CurrentKind = 0;
+  SceneFiles.Forget();
+  ClearLists();
 }
 
 MainPanel& frmMain::Panel() { return *panel_; }
@@ -490,6 +529,9 @@ void frmMain::closeEvent(QCloseEvent* event) {
   event->accept();
   if (ending_) return;
   ending_ = true;
+  // Every way out passes here (Esc, "Выход", the close box, the end signals): the unsaved
+  // scene is kept without asking.
+  RefreshRecovery();
   platform_.Quit();
 }
 

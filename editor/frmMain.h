@@ -17,6 +17,7 @@
 #include "editor/Platform.h"
 #include "render/Lumen.h"
 #include "render/MainPanel.h"
+#include "scene/RecoveryFile.h"
 #include "scene/SceneFile.h"
 
 class QAction;
@@ -27,6 +28,7 @@ class QLineEdit;
 class QMenu;
 class QScrollBar;
 class QStatusBar;
+class QTimer;
 class QToolBar;
 
 namespace orvel {
@@ -172,6 +174,17 @@ class frmMain : public QMainWindow, public LumenEvents {
 
   // The one Open/Save session of the run (the command-line open and the file commands).
   SceneFileSession SceneFiles;
+
+  // The unsaved scene kept in the user's data folder, and the timer that refreshes it.
+  RecoveryFile Recovery;
+  QTimer* RecoveryTimer = nullptr;
+  static constexpr int kRecoveryIntervalMs = 60000;
+  // Writes the scene to the recovery file when it has changes no file holds.
+  void RefreshRecovery();
+  // The scene is now what a file holds (opened, saved) or new: nothing to recover.
+  void SceneIsKept();
+  // At start: offers the scene a previous run left in the recovery file.
+  void OfferRecovery();
 
   // The renderer receiving the view's events; set once it exists.
   CXXX* Renderer = nullptr;

@@ -44,7 +44,9 @@ void frmMain::MouseMove(int16_t Button, int16_t Shift, float X, float Y) {
 
 Status frmMain::OpenSceneFile(const QString& path) {
   const std::filesystem::path file(QFile::encodeName(path).toStdString());
-  return SceneFiles.Open(file, Scene, SceneFileOpen, CurrentKind);
+  Status st = SceneFiles.Open(file, Scene, SceneFileOpen, CurrentKind);
+  if (st) SceneIsKept();
+  return st;
 }
 
 void frmMain::TellOpenFailure(const QString& path, const Status& failure) {

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "editor/EndSignals.h"
 #include "editor/frmSplash.h"
 #include "render/CXXX.h"
 #include "scene/SharedState.h"
@@ -128,6 +129,11 @@ void ShowMain() {
       MainForm->TellOpenFailure(CommandLineFile, st);
     }
   }
+  MainForm->OfferRecovery();
+  // A logout or kill ends the editor as its close box does, keeping the unsaved scene.
+  CloseOnEndSignals([] {
+    if (MainForm) MainForm->close();
+  });
 }
 
 void Shutdown() {

@@ -35,6 +35,8 @@ class ScriptedPlatform : public Platform {
   int quits = 0;
   // The program's folder; the test program's own folder unless a test sets one.
   std::filesystem::path programFolder;
+  // The user's data folder; empty (no recovery file) unless a test sets one.
+  std::filesystem::path dataFolder;
 
   // Views handed out per role; a role without one gets the real GL view widget.
   Lumen* mainView = nullptr;
@@ -69,6 +71,7 @@ class ScriptedPlatform : public Platform {
   std::filesystem::path ProgramFolder() override {
     return programFolder.empty() ? QtPlatform().ProgramFolder() : programFolder;
   }
+  std::filesystem::path DataFolder() override { return dataFolder; }
   void Quit() override { ++quits; }
   ViewControl MakeView(QWidget* parent, ViewRole role) override {
     Lumen* given = role == ViewRole::Main ? mainView : aboutView;

@@ -1,0 +1,13 @@
+// SIGTERM and SIGHUP (a logout, a shutdown, kill) end the editor the way its close box
+// does, so nothing of the user's work is lost on the way out.
+#pragma once
+
+#include <functional>
+
+namespace orvel {
+
+// From now on either signal calls `close` on the user-interface thread (the signal itself
+// only wakes the event loop). A later call replaces `close`.
+void CloseOnEndSignals(std::function<void()> close);
+
+}  // namespace orvel
