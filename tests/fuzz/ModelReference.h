@@ -72,7 +72,8 @@ inline ReferenceModel ReadReference(std::string_view bytes) {
         m.ok = false;
         return m;
       }
-      m.rows[row].Values[column] = v;
+      // Stored as the rows hold numbers: Singles, the flag kept apart from 0 and 2.
+      m.rows[row].Values[column] = column == 0 ? ModelFlag(v) : ModelSingle(v);
       column = (column + 1) % 4;
       text.clear();
     } else {
