@@ -3,15 +3,25 @@
 #include "editor/Commands.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPalette>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QToolBar>
+#include <QUrl>
 #include <filesystem>
 #include <type_traits>
 
+#include "editor/EditHistory.h"
 #include "editor/FileMessages.h"
+#include "editor/RecentFiles.h"
 #include "editor/ScreenSaveCommand.h"
 #include "editor/Toolbar.h"
 #include "editor/frmColor.h"
@@ -45,6 +55,30 @@ QString PictureNameFor(const std::filesystem::path& scene) {
   return NameOf(picture);
 }
 
+// Makes one undo step of a command: what it changes, and what the following frames
+// change until the next step opens.
+class CommandStep {
+ public:
+  explicit CommandStep(frmMain& form) : history_(*form.Edits) { history_.BeginCommand(); }
+  ~CommandStep() { history_.EndCommand(); }
+  CommandStep(const CommandStep&) = delete;
+  CommandStep& operator=(const CommandStep&) = delete;
+
+ private:
+  EditHistory& history_;
+};
+
+// The scene file a drag carries: the first local file named *.3dx, else nothing.
+QString DroppedScene(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return {};
+  for (const QUrl& url : data->urls()) {
+    if (!url.isLocalFile()) continue;
+    const QString name = url.toLocalFile();
+    if (name.endsWith(QStringLiteral(".3dx"), Qt::CaseInsensitive)) return name;
+  }
+  return {};
+}
+
 }  // namespace
 
 Commands::Commands(frmMain& form, CXXX& renderer, Lumen& view)
@@ -65,6 +99,7 @@ void Commands::MsgBox(const QString& prompt, const QString& title) {
 // --- Scene file commands -------------------------------------------------------------
 
 void Commands::mnuFileNew_Click() {
+  const CommandStep step(form_);
   ops::NewScene(Scene, SceneFileOpen, CurrentKind);
   form_.SceneFiles.Forget();
   form_.SceneIsKept();
@@ -73,33 +108,95 @@ void Commands::mnuFileNew_Click() {
 void Commands::mnuFileOpen_Click() {
   auto& dlg = form_.CommonDialog1;
   if (!dlg.ShowOpen()) return;
+  OpenPath(dlg.FileName);
+}
+
+bool Commands::OpenPath(const QString& name) {
+  const CommandStep step(form_);
   // A file that does not load leaves everything as it was, and the user is told.
-  if (const Status st = form_.OpenSceneFile(dlg.FileName); !st)
-    form_.TellOpenFailure(dlg.FileName, st);
+  if (const Status st = form_.OpenSceneFile(name); !st) {
+    form_.TellOpenFailure(name, st);
+    return false;
+  }
+  FillRecentMenu();
+  return true;
+}
+
+void Commands::Remember(const QString& name) {
+  RecentFiles::Add(name);
+  FillRecentMenu();
+}
+
+void Commands::FillRecentMenu() {
+  QMenu* menu = form_.mnuFileRecent;
+  menu->clear();
+  const QStringList files = RecentFiles::Load();
+  for (int i = 0; i < files.size(); ++i) {
+    const QString name = files[i];
+    QAction* item =
+        menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(name)));
+    item->setData(name);
+    item->setEnabled(QFileInfo::exists(name));
+    connect(item, &QAction::triggered, this, [this, name] { OpenPath(name); });
+  }
+  menu->menuAction()->setEnabled(!files.isEmpty());
+}
+
+bool Commands::eventFilter(QObject* watched, QEvent* event) {
+  (void)watched;
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* e = static_cast<QDragMoveEvent*>(event);
+      if (DroppedScene(e->mimeData()).isEmpty()) return false;
+      e->acceptProposedAction();
+      return true;
+    }
+    case QEvent::Drop: {
+      auto* e = static_cast<QDropEvent*>(event);
+      const QString name = DroppedScene(e->mimeData());
+      if (name.isEmpty()) return false;
+      e->acceptProposedAction();
+      OpenPath(name);
+      return true;
+    }
+    default:
+      return false;
+  }
 }
 
 void Commands::mnufileSave_Click() {
-  Status st;
-  std::filesystem::path target;
-  if (!SceneFileSession::SaveNeedsName(SceneFileOpen)) {
-    target = form_.SceneFiles.OpenedPath();
-    st = form_.SceneFiles.SaveToOpened(Scene);
-  } else {
-    auto& dlg = form_.CommonDialog1;
-    // The dialog proposes the scene's own file, never a picture saved meanwhile.
-    dlg.FileName = NameOf(form_.SceneFiles.ScenePath());
-    if (!dlg.ShowSave()) return;
-    target = PathOf(dlg.FileName);
-    st = form_.SceneFiles.SaveAs(target, Scene);
+  if (SceneFileSession::SaveNeedsName(SceneFileOpen)) {
+    SaveUnderChosenName(false);
+    return;
   }
+  const std::filesystem::path target = form_.SceneFiles.OpenedPath();
+  ReportSave(target, form_.SceneFiles.SaveToOpened(Scene));
+}
+
+void Commands::mnuFileSaveAs_Click() { SaveUnderChosenName(true); }
+
+void Commands::SaveUnderChosenName(bool becomesTarget) {
+  auto& dlg = form_.CommonDialog1;
+  // The dialog proposes the scene's own file, never a picture saved meanwhile.
+  dlg.FileName = NameOf(form_.SceneFiles.ScenePath());
+  if (!dlg.ShowSave()) return;
+  const std::filesystem::path target = PathOf(dlg.FileName);
+  ReportSave(target, becomesTarget ? form_.SceneFiles.SaveAsTarget(target, Scene, SceneFileOpen)
+                                   : form_.SceneFiles.SaveAs(target, Scene));
+}
+
+void Commands::ReportSave(const std::filesystem::path& target, const Status& st) {
   if (!st) {
     FileErrorBox(form_.Host(), &form_, SaveFailedText(NameOf(target), st.error()));
     return;
   }
   form_.SceneIsKept();
+  Remember(NameOf(target));
 }
 
 void Commands::mnuEMove_Click() {
+  const CommandStep step(form_);
   ops::DeleteObject(Scene, CurrentKind, CurrentSlot);
   form_.ClearLists();
 }
@@ -122,6 +219,9 @@ void Commands::mnuLoadModel_Click() {
 
 void Commands::mnuFSaveBMP_Click() {
   renderer_.m_Grids = false;
+  // The picture is the scene, without the selection's outline.
+  const bool outline = renderer_.OutlineSelection;
+  renderer_.OutlineSelection = false;
   auto& dlg = form_.CommonDialog1;
   dlg.Filter = QStringLiteral("Windows BMP|*.bmp");
   dlg.FileName = PictureNameFor(form_.SceneFiles.ScenePath());
@@ -138,6 +238,7 @@ void Commands::mnuFSaveBMP_Click() {
   }
   dlg.Filter = kSceneFilter;
   renderer_.m_Grids = true;
+  renderer_.OutlineSelection = outline;
   if (!written) FileErrorBox(form_.Host(), &form_, SaveFailedText(picture, written.error()));
 }
 
@@ -146,6 +247,7 @@ void Commands::mnuScreenSave_Click() { RunScreenSaveExport(form_.Host(), &form_)
 // --- Edit and view menu --------------------------------------------------------------
 
 void Commands::mnuESolid_Click() {
+  const CommandStep step(form_);
   QAction* item = form_.mnuESolid;
   const bool known = CurrentKind >= 1 && CurrentKind <= 9;
   if (item->isChecked()) {
@@ -242,6 +344,7 @@ bool Commands::RunCreate(const QString& key) {
 }
 
 void Commands::Toolbar1_ButtonClick(QAction* Button) {
+  const CommandStep step(form_);
   form_.ClearLists();
   const QString key = ButtonKey(Button);
   if (key == "new") {
@@ -279,6 +382,7 @@ Commands& InstallCommands(frmMain& form, CXXX& renderer) {
       {form.mnuFileOpen, &Commands::mnuFileOpen_Click},
       {form.mnuLoadModel, &Commands::mnuLoadModel_Click},
       {form.mnufileSave, &Commands::mnufileSave_Click},
+      {form.mnuFileSaveAs, &Commands::mnuFileSaveAs_Click},
       {form.mnuFSaveBMP, &Commands::mnuFSaveBMP_Click},
       {form.mnuScreenSave, &Commands::mnuScreenSave_Click},
       {form.mnuESolid, &Commands::mnuESolid_Click},
@@ -298,6 +402,17 @@ Commands& InstallCommands(frmMain& form, CXXX& renderer) {
       (c->*handler)();
     });
   }
+  c->FillRecentMenu();
+  QObject::connect(form.mnuFileRecent, &QMenu::aboutToShow, c, [c] { c->FillRecentMenu(); });
+  // A scene file dropped on the window or on its view opens.
+  for (QWidget* target : {static_cast<QWidget*>(&form), form.Lumen1Widget}) {
+    target->setAcceptDrops(true);
+    target->installEventFilter(c);
+  }
+  // The view shows which object is selected, in the highlight colour.
+  const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+  renderer.OutlineColour = highlight.red() | highlight.green() << 8 | highlight.blue() << 16;
+  renderer.OutlineSelection = true;
   return *c;
 }
 

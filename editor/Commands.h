@@ -4,9 +4,11 @@
 
 #include <QObject>
 #include <QString>
+#include <filesystem>
 #include <string>
 
 #include "editor/frmAbout.h"
+#include "scene/Result.h"
 
 class QAction;
 
@@ -27,6 +29,9 @@ class Commands : public QObject {
   void mnuFileNew_Click();
   void mnuFileOpen_Click();
   void mnufileSave_Click();
+  // "Сохранить как…": always asks for a name, writes as Save does, and from then on Save
+  // writes to that file without asking.
+  void mnuFileSaveAs_Click();
   void mnuLoadModel_Click();
   void mnuFSaveBMP_Click();
   void mnuScreenSave_Click();
@@ -37,14 +42,30 @@ class Commands : public QObject {
   void mnuHAbout_Click();
   void Toolbar1_ButtonClick(QAction* Button);
 
+  // Opens a scene file as Open does after its dialog (the recent files and a dropped file
+  // come here too); an undo step. True when it loaded.
+  bool OpenPath(const QString& name);
+  // Fills "Недавние файлы": one item per recent scene, disabled when the file is gone.
+  void FillRecentMenu();
+
   // The dialogs, created on first use and kept for the run.
   frmColor& ColorForm();
   frmAbout& AboutForm();
   bool ColorFormCreated() const;
   bool AboutFormCreated() const { return about_ != nullptr; }
 
+ protected:
+  // Drops of a scene file on the window or its view.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   bool RunCreate(const QString& key);
+  // Remembers a scene file opened or saved.
+  void Remember(const QString& name);
+  // The save dialog, then the write; the chosen file becomes Save's target when asked.
+  void SaveUnderChosenName(bool becomesTarget);
+  // A failed write told in a message box; a good one remembered among the recent files.
+  void ReportSave(const std::filesystem::path& target, const Status& st);
   void ResetPanel();
   // Message box with an OK button and no icon (the model load's reports).
   void MsgBox(const QString& prompt, const QString& title);

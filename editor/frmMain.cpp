@@ -7,13 +7,13 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QFont>
-#include <QFontMetrics>
 #include <QPalette>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -22,9 +22,10 @@
 #include <cstdio>
 #include <algorithm>
 
+#include "editor/EditHistory.h"
 #include "editor/PanelScrollBar.h"
-#include "render/FormUnits.h"
 #include "editor/frmColor.h"
+#include "render/FormUnits.h"
 #include "render/PanelBinding.h"
 #include "render/Regional.h"
 #include "scene/Numbers.h"
@@ -106,6 +107,7 @@ frmMain::frmMain(Platform& platform)
   RecoveryTimer->setInterval(kRecoveryIntervalMs);
   connect(RecoveryTimer, &QTimer::timeout, this, [this] { RefreshRecovery(); });
   RecoveryTimer->start();
+  Edits = std::make_unique<EditHistory>(*this);
 }
 
 void frmMain::RefreshRecovery() {
@@ -140,6 +142,7 @@ MainPanel& frmMain::Panel() { return *panel_; }
 
 frmMain::~frmMain() {
   if (Lumen1) Lumen1->SetEvents(nullptr);
+  Edits.reset();
 }
 
 void frmMain::PlaceTwips(QWidget* control, double left, double top, double width,
@@ -421,10 +424,11 @@ void frmMain::BuildMenus() {
   };
 
   mnuFile = bar->addMenu(QStringLiteral("Файл"));
-  mnuFileNew = item(mnuFile, "Новый");
-  mnuFileOpen = item(mnuFile, "Открыть");
+  mnuFileNew = item(mnuFile, "Новый", QKeySequence(Qt::CTRL | Qt::Key_N));
+  mnuFileOpen = item(mnuFile, "Открыть", QKeySequence(Qt::CTRL | Qt::Key_O));
   mnuLoadModel = item(mnuFile, "Загрузить модель");
-  mnufileSave = item(mnuFile, "Сохранить");
+  mnufileSave = item(mnuFile, "Сохранить", QKeySequence(Qt::CTRL | Qt::Key_S));
+  mnuFileSaveAs = item(mnuFile, "Сохранить как…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   mnuFSaveBMP = item(mnuFile, "Сохранить как BMP");
   mnusep5 = mnuFile->addSeparator();
   mnusep5->setVisible(false);
@@ -432,12 +436,21 @@ void frmMain::BuildMenus() {
   mnuScreenSave->setVisible(false);
   mnufileSep1 = mnuFile->addSeparator();
   mnuFileExit = item(mnuFile, "Выход");
+  mnuFileSep2 = mnuFile->addSeparator();
+  mnuFileRecent = mnuFile->addMenu(QStringLiteral("Недавние файлы"));
 
   mnuEdit = bar->addMenu(QStringLiteral("Правка"));
   mnuESolid = item(mnuEdit, "Каркас", QKeySequence(Qt::Key_F3));
   checked(mnuESolid);
   mnusep4 = mnuEdit->addSeparator();
   mnuEMove = item(mnuEdit, "Удалить", QKeySequence(Qt::Key_Delete));
+  mnuESep5 = mnuEdit->addSeparator();
+  mnuEUndo = item(mnuEdit, "Отменить", QKeySequence(Qt::CTRL | Qt::Key_Z));
+  mnuERedo = item(mnuEdit, "Повторить");
+  mnuERedo->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  mnuEUndo->setEnabled(false);
+  mnuERedo->setEnabled(false);
 
   mnuView = bar->addMenu(QStringLiteral("Просмотр"));
   mnuVИнструменты = item(mnuView, "Инструменты", QKeySequence(Qt::Key_F2));

@@ -34,6 +34,7 @@ class QToolBar;
 namespace orvel {
 
 class CXXX;
+class EditHistory;
 class frmColor;
 
 class frmMain : public QMainWindow, public LumenEvents {
@@ -138,16 +139,22 @@ class frmMain : public QMainWindow, public LumenEvents {
   QAction* mnuFileOpen = nullptr;
   QAction* mnuLoadModel = nullptr;
   QAction* mnufileSave = nullptr;
+  QAction* mnuFileSaveAs = nullptr;  // "Сохранить как…", Ctrl+Shift+S
   QAction* mnuFSaveBMP = nullptr;
   QAction* mnusep5 = nullptr;        // hidden
   QAction* mnuScreenSave = nullptr;  // hidden
   QAction* mnufileSep1 = nullptr;
   QAction* mnuFileExit = nullptr;
+  QAction* mnuFileSep2 = nullptr;
+  QMenu* mnuFileRecent = nullptr;  // "Недавние файлы"
 
   QMenu* mnuEdit = nullptr;  // "Правка"
   QAction* mnuESolid = nullptr;  // F3, checked
   QAction* mnusep4 = nullptr;
   QAction* mnuEMove = nullptr;  // Del
+  QAction* mnuESep5 = nullptr;
+  QAction* mnuEUndo = nullptr;  // "Отменить", Ctrl+Z; enabled while there is a step to undo
+  QAction* mnuERedo = nullptr;  // "Повторить", Ctrl+Shift+Z and Ctrl+Y
 
   QMenu* mnuView = nullptr;  // "Просмотр"
   QAction* mnuVИнструменты = nullptr;  // F2, checked
@@ -188,6 +195,9 @@ class frmMain : public QMainWindow, public LumenEvents {
 
   // The renderer receiving the view's events; set once it exists.
   CXXX* Renderer = nullptr;
+
+  // Undo and redo of the user's edits; it looks at the scene after every frame.
+  std::unique_ptr<EditHistory> Edits;
 
   // The colour dialog behind ShowColorDialog, created on first use and kept for the run.
   frmColor& ColorForm();
@@ -238,10 +248,16 @@ class frmMain : public QMainWindow, public LumenEvents {
   // Ends the store hold-back of a kind change; the create commands call it before an add.
   void EndStoreHoldBack() { storeHeldBack_ = false; }
 
-  // Opens a scene file as the Open command does; a failure changes nothing.
+  // Opens a scene file as the Open command does; a failure changes nothing. A file that
+  // opens joins the recent files.
   Status OpenSceneFile(const QString& path);
   // The message box of a failed Open, naming the file and the reason.
   void TellOpenFailure(const QString& path, const Status& failure);
+
+  // Selects the object in slot `slot` of kind `kind` exactly as a choice in ComboTupe and
+  // then ComboNumber does. False, with nothing changed, for an object the lists do not
+  // show (a box, a free slot, a slot after the first free one).
+  bool SelectObject(int32_t kind, int32_t slot);
 
   // The geometry last given to a control in twips (left, top, width, height).
   QRect TwipGeometry(const QWidget* control) const;
@@ -271,6 +287,8 @@ class frmMain : public QMainWindow, public LumenEvents {
   void Draw() override;
   void KeyDown(int16_t& KeyCode, int16_t Shift) override;
   void MouseMove(int16_t Button, int16_t Shift, float X, float Y) override;
+  // A left click with the camera tool off selects the object drawn under the pointer.
+  void MouseDown(int16_t Button, int16_t Shift, float X, float Y) override;
 
  signals:
   // After every frame the renderer draws (start-up timing uses it).

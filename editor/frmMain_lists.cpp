@@ -2,7 +2,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <algorithm>
+#include <iterator>
 
+#include "editor/EditHistory.h"
 #include "editor/frmMain.h"
 #include "scene/SharedState.h"
 
@@ -35,6 +38,7 @@ bool Listed(int32_t kind, int slot) {
 void frmMain::ComboTupe_GotFocus() { ShowHighlight(6); }
 
 void frmMain::ComboTupe_LostFocus() {
+  if (Edits) Edits->SelectionChanging();
   if (Lumen1) Lumen1->SetAnimate(false);
   ComboNumber->clear();
   const int item = ComboTupe->currentIndex();
@@ -55,6 +59,7 @@ void frmMain::ComboTupe_LostFocus() {
 void frmMain::ComboNumber_Click() {
   const int index = ComboNumber->currentIndex();
   if (index < 0) return;
+  if (Edits) Edits->SelectionChanging();
   storeHeldBack_ = false;
   CurrentSlot = index;
   ShowObjectInPanel();
@@ -62,6 +67,18 @@ void frmMain::ComboNumber_Click() {
 }
 
 void frmMain::ComboNumber_LostFocus() { ShowHighlight(6); }
+
+bool frmMain::SelectObject(int32_t kind, int32_t slot) {
+  const auto item = std::find(std::begin(kListKinds), std::end(kListKinds), kind);
+  if (item == std::end(kListKinds) || slot < 0 || slot >= kSlots) return false;
+  for (int i = 0; i <= slot; ++i)
+    if (!Listed(kind, i)) return false;
+  ComboTupe->setCurrentIndex(int(item - std::begin(kListKinds)));
+  ComboTupe_LostFocus();
+  ComboNumber->setCurrentIndex(slot);
+  ComboNumber_Click();
+  return true;
+}
 
 void frmMain::ClearLists() {
   ComboTupe->setCurrentIndex(-1);

@@ -1,10 +1,14 @@
 // The view control's events handed to the renderer, the mouse read-out, and opening a
 // scene file named on the command line.
+#include <QAction>
 #include <QFile>
 #include <QLabel>
 #include <filesystem>
 
+#include "editor/EditHistory.h"
 #include "editor/FileMessages.h"
+#include "editor/RecentFiles.h"
+#include "editor/Toolbar.h"
 #include "editor/frmMain.h"
 #include "editor/mConstants.h"
 #include "render/CXXX.h"
@@ -27,6 +31,7 @@ void frmMain::InitGL() {
 
 void frmMain::Draw() {
   if (Renderer) Renderer->Draw();
+  if (Edits) Edits->FrameDrawn();
   emit frameDrawn();
 }
 
@@ -42,10 +47,23 @@ void frmMain::MouseMove(int16_t Button, int16_t Shift, float X, float Y) {
   SBarPanels[2]->setText(QStringLiteral("Y= ") + QString::fromStdString(ShortestText(Y, sep)));
 }
 
+void frmMain::MouseDown(int16_t Button, int16_t Shift, float X, float Y) {
+  (void)Shift;
+  if (Button != 1 || !Renderer) return;
+  // With the camera tool on, a left drag turns the scene instead.
+  const QAction* camer = Toolbar1 ? FindButton(*Toolbar1, QStringLiteral("camer")) : nullptr;
+  if (camer && camer->isChecked()) return;
+  if (const std::optional<PickedObject> hit = Renderer->PickObject(X, Y))
+    SelectObject(hit->Kind, hit->Slot);
+}
+
 Status frmMain::OpenSceneFile(const QString& path) {
   const std::filesystem::path file(QFile::encodeName(path).toStdString());
-  Status st = SceneFiles.Open(file, Scene, SceneFileOpen, CurrentKind);
-  if (st) SceneIsKept();
+  const Status st = SceneFiles.Open(file, Scene, SceneFileOpen, CurrentKind);
+  if (st) {
+    SceneIsKept();
+    RecentFiles::Add(path);
+  }
   return st;
 }
 

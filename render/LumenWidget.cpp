@@ -68,6 +68,13 @@ class LumenWidget::GLWindow final : public QWindow {
             QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
           owner_->ReleaseContext();
         break;
+      case QEvent::DragEnter:
+      case QEvent::DragMove:
+      case QEvent::DragLeave:
+      case QEvent::Drop:
+        // A drop on the view is the widget's to take or refuse, like its mouse events.
+        QCoreApplication::sendEvent(owner_, e);
+        return true;
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease:
       case QEvent::MouseButtonDblClick:

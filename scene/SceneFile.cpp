@@ -67,4 +67,13 @@ Status SceneFileSession::SaveAs(const std::filesystem::path& path, const SceneRe
   return st;
 }
 
+Status SceneFileSession::SaveAsTarget(const std::filesystem::path& path, const SceneRecord& scene,
+                                      int16_t& sceneFileOpen) {
+  Status st = SaveAs(path, scene);
+  if (!st) return st;
+  openedPath_ = path;
+  sceneFileOpen = -1;
+  return st;
+}
+
 }  // namespace orvel

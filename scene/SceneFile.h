@@ -37,6 +37,12 @@ class SceneFileSession {
   // Save under a chosen name; SceneFileOpen and Save's target are not touched.
   Status SaveAs(const std::filesystem::path& path, const SceneRecord& scene);
 
+  // "Сохранить как…": Save under a chosen name, and on success that file becomes Save's
+  // target as if it had been opened (sceneFileOpen becomes True), so the next Save writes
+  // to it without asking. On failure nothing changes.
+  Status SaveAsTarget(const std::filesystem::path& path, const SceneRecord& scene,
+                      int16_t& sceneFileOpen);
+
   // Save's target after an Open (empty before the first).
   const std::filesystem::path& OpenedPath() const { return openedPath_; }
   // The scene's file: the path of the last successful Open or Save, empty after Forget.

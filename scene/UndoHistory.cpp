@@ -28,6 +28,8 @@ void Take(EditState& into, const LiveEditState& live) {
 
 UndoHistory::UndoHistory(Clock clock) : clock_(clock ? std::move(clock) : Clock(SteadyMs)) {}
 
+void UndoHistory::SetClock(Clock clock) { clock_ = clock ? std::move(clock) : Clock(SteadyMs); }
+
 void UndoHistory::Reset(const LiveEditState& live) {
   Take(seen_, live);
   open_.reset();

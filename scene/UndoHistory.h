@@ -44,6 +44,8 @@ class UndoHistory {
   static constexpr int kActionKey = -1;
 
   explicit UndoHistory(Clock clock = {});
+  // An empty clock is the steady clock.
+  void SetClock(Clock clock);
 
   // Forgets every step and starts from `live`.
   void Reset(const LiveEditState& live);

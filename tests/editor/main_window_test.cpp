@@ -142,15 +142,20 @@ TEST_F(MainWindow, MenusHoldTheirItemsShortcutsAndStartStates) {
   EXPECT_EQ(top[3]->text(), "Помощ");
 
   const MenuCase items[] = {
-      {&frmMain::mnuFileNew, "Новый", {}, false, true},
-      {&frmMain::mnuFileOpen, "Открыть", {}, false, true},
+      {&frmMain::mnuFileNew, "Новый", QKeySequence(Qt::CTRL | Qt::Key_N), false, true},
+      {&frmMain::mnuFileOpen, "Открыть", QKeySequence(Qt::CTRL | Qt::Key_O), false, true},
       {&frmMain::mnuLoadModel, "Загрузить модель", {}, false, true},
-      {&frmMain::mnufileSave, "Сохранить", {}, false, true},
+      {&frmMain::mnufileSave, "Сохранить", QKeySequence(Qt::CTRL | Qt::Key_S), false, true},
+      {&frmMain::mnuFileSaveAs, "Сохранить как…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+       false, true},
       {&frmMain::mnuFSaveBMP, "Сохранить как BMP", {}, false, true},
       {&frmMain::mnuScreenSave, "Создать заставку", {}, false, false},
       {&frmMain::mnuFileExit, "Выход", {}, false, true},
       {&frmMain::mnuESolid, "Каркас", QKeySequence(Qt::Key_F3), true, true},
       {&frmMain::mnuEMove, "Удалить", QKeySequence(Qt::Key_Delete), false, true},
+      {&frmMain::mnuEUndo, "Отменить", QKeySequence(Qt::CTRL | Qt::Key_Z), false, true},
+      {&frmMain::mnuERedo, "Повторить", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), false,
+       true},
       {&frmMain::mnuVИнструменты, "Инструменты", QKeySequence(Qt::Key_F2), true, true},
       {&frmMain::mnuVGrids, "Сетка", {}, true, true},
       {&frmMain::mnuEBackColor, "Задний цвет", {}, false, true},
@@ -166,12 +171,22 @@ TEST_F(MainWindow, MenusHoldTheirItemsShortcutsAndStartStates) {
   }
   EXPECT_TRUE(form->mnusep5->isSeparator());
   EXPECT_FALSE(form->mnusep5->isVisible());
-  EXPECT_EQ(form->mnuFile->actions(),
-            (QList<QAction*>{form->mnuFileNew, form->mnuFileOpen, form->mnuLoadModel,
-                             form->mnufileSave, form->mnuFSaveBMP, form->mnusep5,
-                             form->mnuScreenSave, form->mnufileSep1, form->mnuFileExit}));
+  EXPECT_EQ(
+      form->mnuFile->actions(),
+      (QList<QAction*>{form->mnuFileNew, form->mnuFileOpen, form->mnuLoadModel, form->mnufileSave,
+                       form->mnuFileSaveAs, form->mnuFSaveBMP, form->mnusep5, form->mnuScreenSave,
+                       form->mnufileSep1, form->mnuFileExit, form->mnuFileSep2,
+                       form->mnuFileRecent->menuAction()}));
+  EXPECT_EQ(form->mnuFileRecent->title(), "Недавние файлы");
   EXPECT_EQ(form->mnuEdit->actions(),
-            (QList<QAction*>{form->mnuESolid, form->mnusep4, form->mnuEMove}));
+            (QList<QAction*>{form->mnuESolid, form->mnusep4, form->mnuEMove, form->mnuESep5,
+                             form->mnuEUndo, form->mnuERedo}));
+  EXPECT_EQ(form->mnuERedo->shortcuts(),
+            (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                                 QKeySequence(Qt::CTRL | Qt::Key_Y)}));
+  // Nothing to undo or redo at the start.
+  EXPECT_FALSE(form->mnuEUndo->isEnabled());
+  EXPECT_FALSE(form->mnuERedo->isEnabled());
   EXPECT_EQ(form->mnuView->actions(),
             (QList<QAction*>{form->mnuVИнструменты, form->mnusep3,
                              form->mnuWindowView->menuAction(), form->mnuVSep2, form->mnuVGrids,

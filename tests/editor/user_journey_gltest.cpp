@@ -61,6 +61,8 @@ class UserJourney : public ::testing::Test {
     renderer = std::make_unique<CXXX>(*form->Lumen1, form->Panel());
     form->Renderer = renderer.get();
     cmd = &InstallCommands(*form, *renderer);
+    // The pictures compare scenes; the selected object's outline has tests of its own.
+    renderer->OutlineSelection = false;
     file = fs::temp_directory_path() / ("orvel_journey_" + std::to_string(::getpid()) + ".3dx");
     fs::remove(file);
     platform.saveAnswer = QString::fromStdString(file.string());
