@@ -122,6 +122,7 @@ void frmMain::SceneIsKept() {
 }
 
 void frmMain::OfferRecovery() {
+  if (ending_) return;  // ended while the start-up was still asking something
   auto kept = Recovery.Take();
   if (!kept) return;
   const BoxAnswer answer = platform_.MessageBox(

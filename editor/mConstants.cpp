@@ -37,6 +37,14 @@ void Trace(const char* what) {
 void Main(const QStringList& args, Platform& platform) {
   Trace("Main");
   Host = &platform;
+  // A logout or kill ends the editor as its close box does, keeping the unsaved scene; before
+  // the main window shows there is nothing to keep.
+  CloseOnEndSignals([] {
+    if (MainForm && MainForm->isVisible())
+      MainForm->close();
+    else if (Host)
+      Host->Quit();
+  });
   CommandLineFile = args.isEmpty() ? QString() : args.first();
   Splash = std::make_unique<frmSplash>();
   Trace("splash made");
@@ -130,10 +138,6 @@ void ShowMain() {
     }
   }
   MainForm->OfferRecovery();
-  // A logout or kill ends the editor as its close box does, keeping the unsaved scene.
-  CloseOnEndSignals([] {
-    if (MainForm) MainForm->close();
-  });
 }
 
 void Shutdown() {

@@ -160,5 +160,14 @@ TEST_F(Recovery, SigtermEndsTheEditorKeepingTheScene) {
   EXPECT_EQ(kept.value().SphereTable.Radius[0], 1.0f);
 }
 
+// Before the window shows there is nothing to keep: the signal ends the program at once.
+TEST_F(Recovery, SigtermDuringTheStartEndsTheProgram) {
+  mConstants::Main({}, platform);
+  ASSERT_FALSE(mConstants::MainForm && mConstants::MainForm->isVisible());
+  ASSERT_EQ(::raise(SIGTERM), 0);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return platform.quits == 1; }, 5000));
+  EXPECT_FALSE(fs::exists(RecoveryPath()));
+}
+
 }  // namespace
 }  // namespace orvel
