@@ -8,12 +8,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QUrl>
 #include <QWindow>
 #include <array>
 #include <filesystem>
@@ -309,6 +312,25 @@ TEST_F(ClickSelect, FileShortcutsWorkWithTheFocusInTheView) {
   Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(platform.saves.size(), 2u);
   EXPECT_TRUE(QFile::exists(platform.saveAnswer));
+}
+
+TEST_F(ClickSelect, ASceneFileDroppedOnTheViewsOwnWindowOpens) {
+  QTemporaryDir dir;
+  SceneRecord dropped;
+  dropped.CubeTable.Size[0] = 2;
+  const QString name = dir.filePath("dropped.3dx");
+  ASSERT_TRUE(WriteSceneFile(fs::path(name.toStdString()), dropped));
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(name)});
+  // The drag and the drop arrive at the native window the view draws in.
+  QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(view->Surface(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(view->Surface(), &drop);
+  EXPECT_TRUE(drop.isAccepted());
+  EXPECT_EQ(Scene.CubeTable.Size[0], 2.0f);
+  EXPECT_EQ(SceneFileOpen, kTrue);
 }
 
 }  // namespace
