@@ -1,18 +1,20 @@
 // The toolbar and menu commands against the real main window with a recording view: the
 // create commands, colour, wireframe, grid, background, About, the file commands, the
 // model load and the BMP snapshot.
+#include "editor/Commands.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
-#include <QPushButton>
-#include <QFileInfo>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -22,7 +24,6 @@
 #include <memory>
 #include <set>
 
-#include "editor/Commands.h"
 #include "editor/Toolbar.h"
 #include "editor/frmColor.h"
 #include "editor/frmMain.h"
@@ -32,6 +33,7 @@
 #include "scene/SceneFile.h"
 #include "scene/SceneOps.h"
 #include "scene/SharedState.h"
+#include "tests/editor/CommandsFixture.h"
 #include "tests/editor/ScriptedPlatform.h"
 #include "tests/fakes/FileFaults.h"
 #include "tests/fakes/Recording.h"
@@ -47,15 +49,9 @@ using fakes::RecordingLumen;
 
 namespace {
 
-struct Commands_ : ::testing::Test {
-  CallLog log, aboutLog;
-  RecordingLumen view{log};
+struct Commands_ : orvel::testing::CommandsFixture {
+  CallLog aboutLog;
   RecordingLumen aboutView{aboutLog};  // the About box's own view, when a test asks
-  RecordingGL gl{log};
-  orvel::testing::ScriptedPlatform platform;
-  std::unique_ptr<frmMain> form;
-  std::unique_ptr<CXXX> renderer;
-  Commands* cmd = nullptr;
 
   std::vector<std::pair<QString, QString>> boxes;  // prompt, title of the plain boxes
   std::vector<QString> saveErrors;                  // texts of the critical boxes
@@ -70,7 +66,6 @@ struct Commands_ : ::testing::Test {
     ResetSharedState();
     ModelRows.clear();
     ModelCount = 0;
-    platform.mainView = &view;
     platform.aboutView = &aboutView;
     platform.onBox = [this](const MessageRequest& r) {
       if (r.icon == BoxIcon::Critical)
@@ -78,12 +73,7 @@ struct Commands_ : ::testing::Test {
       else
         boxes.emplace_back(r.text, r.title);
     };
-    form = std::make_unique<frmMain>(platform);
-    renderer = std::make_unique<CXXX>(view, form->Panel(), gl);
-    renderer->timeGetTime = [] { return 0u; };
-    form->Renderer = renderer.get();
-    cmd = &InstallCommands(*form, *renderer);
-    renderer->InitGL();
+    OpenForm();
     dir = fs::temp_directory_path() /
           ("orvel_commands_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -91,29 +81,13 @@ struct Commands_ : ::testing::Test {
     fs::create_directories(dir);
   }
   void TearDown() override {
-    renderer.reset();
-    form.reset();
+    CloseForm();
     fs::remove_all(dir);
     ResetSharedState();
   }
 
   QString Path(const char* name) const { return QString::fromStdString((dir / name).string()); }
-  void Click(const char* key) {
-    QAction* b = FindButton(*form->Toolbar1, QString::fromUtf8(key));
-    ASSERT_NE(b, nullptr) << key;
-    b->trigger();
-  }
   void Frame() { renderer->Draw(); }
-  // Answers the colour dialog with the given sliders once it shows.
-  void AnswerColour(int r, int g, int b) {
-    frmColor& d = cmd->ColorForm();
-    QTimer::singleShot(0, &d, [&d, r, g, b] {
-      d.SliderR->setValue(r);
-      d.SliderG->setValue(g);
-      d.SliderB->setValue(b);
-      d.Command1->click();
-    });
-  }
 };
 
 // --- Create commands -----------------------------------------------------------------

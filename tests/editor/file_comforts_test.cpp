@@ -22,6 +22,7 @@
 #include "render/CXXX.h"
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
+#include "tests/editor/CommandsFixture.h"
 #include "tests/editor/ScriptedPlatform.h"
 #include "tests/fakes/Recording.h"
 
@@ -30,33 +31,18 @@ using namespace orvel;
 
 namespace {
 
-struct FileComforts : ::testing::Test {
+struct FileComforts : orvel::testing::CommandsFixture {
   QTemporaryDir settings;  // this test's own user settings
   QTemporaryDir files;
-  fakes::CallLog log;
-  fakes::RecordingLumen view{log};
-  fakes::RecordingGL gl{log};
-  orvel::testing::ScriptedPlatform platform;
-  std::unique_ptr<frmMain> form;
-  std::unique_ptr<CXXX> renderer;
-  Commands* cmd = nullptr;
 
   void SetUp() override {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     ResetSharedState();
-    platform.mainView = &view;
-    form = std::make_unique<frmMain>(platform);
-    renderer = std::make_unique<CXXX>(view, form->Panel(), gl);
-    renderer->timeGetTime = [] { return 0u; };
-    form->Renderer = renderer.get();
-    cmd = &InstallCommands(*form, *renderer);
-    renderer->InitGL();
+    OpenForm();
   }
   void TearDown() override {
-    form->Renderer = nullptr;
-    renderer.reset();
-    form.reset();
+    CloseForm();
     ResetSharedState();
   }
 

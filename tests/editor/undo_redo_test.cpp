@@ -28,6 +28,7 @@
 #include "render/Model.h"
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
+#include "tests/editor/CommandsFixture.h"
 #include "tests/editor/ScriptedPlatform.h"
 #include "tests/fakes/Recording.h"
 
@@ -36,26 +37,13 @@ using namespace orvel;
 
 namespace {
 
-struct Undo : ::testing::Test {
-  fakes::CallLog log;
-  fakes::RecordingLumen view{log};
-  fakes::RecordingGL gl{log};
-  orvel::testing::ScriptedPlatform platform;
-  std::unique_ptr<frmMain> form;
-  std::unique_ptr<CXXX> renderer;
-  Commands* cmd = nullptr;
+struct Undo : orvel::testing::CommandsFixture {
   int64_t now = 100000;  // the history's clock, in ms
   fs::path dir;
 
   void SetUp() override {
     ResetSharedState();
-    platform.mainView = &view;
-    form = std::make_unique<frmMain>(platform);
-    renderer = std::make_unique<CXXX>(view, form->Panel(), gl);
-    renderer->timeGetTime = [] { return 0u; };
-    form->Renderer = renderer.get();
-    cmd = &InstallCommands(*form, *renderer);
-    renderer->InitGL();
+    OpenForm();
     form->Edits->SetClock([this] { return now; });
     dir = fs::temp_directory_path() /
           ("orvel_undo_" + std::to_string(QCoreApplication::applicationPid()) + "_" +
@@ -64,9 +52,7 @@ struct Undo : ::testing::Test {
     fs::create_directories(dir);
   }
   void TearDown() override {
-    form->Renderer = nullptr;
-    renderer.reset();
-    form.reset();
+    CloseForm();
     fs::remove_all(dir);
     ModelRows.clear();
     ModelCount = 0;
@@ -75,26 +61,12 @@ struct Undo : ::testing::Test {
 
   // One frame: the panel store, then the history's look.
   void Frame() { form->Draw(); }
-  void Click(const char* key) {
-    QAction* b = FindButton(*form->Toolbar1, QString::fromUtf8(key));
-    ASSERT_NE(b, nullptr) << key;
-    b->trigger();
-  }
   // Chooses kind item `item` in the type list and slot `slot` in the number list.
   void Select(int item, int slot) {
     form->ComboTupe->setCurrentIndex(item);
     form->ComboTupe_LostFocus();
     form->ComboNumber->setCurrentIndex(slot);
     form->ComboNumber_Click();
-  }
-  void AnswerColour(int r, int g, int b) {
-    frmColor& d = cmd->ColorForm();
-    QTimer::singleShot(0, &d, [&d, r, g, b] {
-      d.SliderR->setValue(r);
-      d.SliderG->setValue(g);
-      d.SliderB->setValue(b);
-      d.Command1->click();
-    });
   }
   // A sphere in `slot` whose fields all lie on the panel's grid, so showing and storing
   // it changes nothing.
