@@ -34,12 +34,15 @@ measure() {  # name command... : appends "program% xserver% fps" to $TMP/name
   out="$TMP/out"
   env ORVEL_BENCH_FRAMES=1 "$@" >"$out" 2>/dev/null &
   pid=$!
+  # A build without the frame count would end on SIGUSR1: its frame rate stays unknown.
+  count=true
+  [ "$name" = before ] && count=false
   sleep 3
-  kill -USR1 "$pid"
+  $count && kill -USR1 "$pid"
   a=$(ticks "$pid")
   xa=$(ticks "$XPID")
   sleep "$SECS"
-  kill -USR1 "$pid"
+  $count && kill -USR1 "$pid"
   b=$(ticks "$pid")
   xb=$(ticks "$XPID")
   sleep 0.2
