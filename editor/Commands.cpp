@@ -133,8 +133,10 @@ void Commands::FillRecentMenu() {
   const QStringList files = RecentFiles::Load();
   for (int i = 0; i < files.size(); ++i) {
     const QString name = files[i];
-    QAction* item =
-        menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(name)));
+    // "&" in a menu text marks the key letter; a path's own "&" is doubled to show.
+    QString shown = QDir::toNativeSeparators(name);
+    shown.replace(QLatin1Char('&'), QLatin1String("&&"));
+    QAction* item = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
     item->setData(name);
     item->setEnabled(QFileInfo::exists(name));
     connect(item, &QAction::triggered, this, [this, name] { OpenPath(name); });

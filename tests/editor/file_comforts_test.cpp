@@ -189,6 +189,18 @@ TEST_F(FileComforts, ChoosingARecentFileOpensItAndAMissingOneIsDisabled) {
   EXPECT_TRUE(items[0]->isEnabled());
 }
 
+TEST_F(FileComforts, ARecentFileNamedWithAnAmpersandShowsIt) {
+  const QString name = SceneWithSphere("black & white.3dx", 1);
+  platform.openAnswer = name;
+  form->mnuFileOpen->trigger();
+  const QList<QAction*> items = RecentItems();
+  ASSERT_EQ(items.size(), 1);
+  EXPECT_TRUE(items[0]->text().endsWith(QStringLiteral("black && white.3dx")));
+  items[0]->trigger();
+  EXPECT_EQ(platform.boxes.size(), 0u);
+  EXPECT_EQ(Scene.SphereTable.Radius[0], 1.0f);
+}
+
 TEST_F(FileComforts, ACommandLineSceneIsARecentFileAndWhereUndoStops) {
   const QString a = SceneWithSphere("start.3dx", 1.25f);
   ASSERT_TRUE(form->OpenSceneFile(a));  // the start-up's open of the command line's scene
