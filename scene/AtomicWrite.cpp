@@ -91,9 +91,11 @@ Status WriteInto(const fs::path& target, std::span<const uint8_t> bytes) {
 int CreateTemporary(const fs::path& target, mode_t mode, fs::path& temp, int& err) {
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   std::random_device rd;
+  // The name is cut short, so a target whose own name is as long as a name can be still
+  // has room for the temporary file beside it.
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temp =
-        folder / ("." + target.filename().string() + "." + std::to_string(rd() % 1000000) + ".tmp");
+    temp = folder / ("." + target.filename().string().substr(0, 200) + "." +
+                     std::to_string(rd() % 1000000) + ".tmp");
     const int fd = Active().open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0) return fd;
     if (errno != EEXIST) break;

@@ -85,6 +85,14 @@ TEST_F(AtomicWriteTest, ReplacesWholeKeepingPermissionBits) {
   EXPECT_EQ(st.st_mode & 07777, 0644u);
 }
 
+TEST_F(AtomicWriteTest, ANameOfTheLongestLengthIsWritten) {
+  const fs::path t = dir / std::string(255, 'n');
+  Put(t, oldBytes);
+  ASSERT_TRUE(WriteFileAtomically(t, newBytes));
+  EXPECT_EQ(Bytes(t), newBytes);
+  EXPECT_EQ(Listing(dir).size(), 1u);
+}
+
 TEST_F(AtomicWriteTest, KeepsTheOldTailWhenAsked) {
   const fs::path t = dir / "t.bin";
   std::vector<uint8_t> old = oldBytes;
