@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <string.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -147,6 +148,15 @@ Result<double> ModelNumber(std::string_view text) {
 
 namespace {
 
+// Large rows are zeroed far faster in 2 MB pages than in 4 kB ones (one fault each instead
+// of 512); the system may say no, and the rows work the same either way.
+void AskForLargePages(void* data, std::size_t bytes) {
+  constexpr uintptr_t kLarge = uintptr_t(2) << 20;
+  const uintptr_t from = (reinterpret_cast<uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
+  const uintptr_t to = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kLarge - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
 // The reader's walk over the text, in pieces: each piece ends right after a space (or is
 // the last of the file), so every number's text lies whole in one piece. The row, the
 // column and the rows filled so far carry over from piece to piece.
@@ -155,7 +165,11 @@ class ModelTextReader {
   // Sizes the rows for a file of `n` bytes; `n` must fit (ModelSizeFits).
   ModelTextReader(std::size_t n, ModelData& out) : n_(n), out_(out) {
     out.Count = static_cast<int32_t>(n / 32);
-    out.Rows.assign(n / 32 + 101, ModelRow{});
+    const std::size_t count = n / 32 + 101;
+    out.Rows.clear();
+    out.Rows.reserve(count);
+    AskForLargePages(out.Rows.data(), count * sizeof(ModelRow));
+    out.Rows.resize(count);
     lastRow_ = out.Rows.size() - 1;
     rows_ = out.Rows.data();
   }
