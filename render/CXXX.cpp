@@ -286,9 +286,17 @@ void CXXX::SetColor() {
 }
 
 void CXXX::LoadedModel() {
+  // The groups point into the rows: rows that moved or changed their count without a new
+  // generation are announced here, so that neither the groups nor GL buffers made of them
+  // outlive them.
+  const bool moved = modelGroups_.Rows != ModelRows.data() ||
+                     modelRowCount_ != ModelRows.size() || modelCount_ != ModelCount;
+  if (modelPrepared_ && moved && modelGeneration_ == ModelGeneration) ++ModelGeneration;
   if (!modelPrepared_ || modelGeneration_ != ModelGeneration) {
     modelGroups_ = GroupModelRows(ModelRows, ModelCount);
     modelGeneration_ = ModelGeneration;
+    modelRowCount_ = ModelRows.size();
+    modelCount_ = ModelCount;
     modelPrepared_ = true;
   }
   gl_.DrawModelGroups(modelGroups_, modelGeneration_);

@@ -84,9 +84,12 @@ class CXXX {
   MainPanel& panel_;
   GLApi& gl_;
 
-  // The imported model's groups, prepared again only when ModelGeneration moves on.
+  // The imported model's groups, prepared again only when ModelGeneration moves on (or
+  // the rows they point into move).
   ModelGroups modelGroups_;
   uint64_t modelGeneration_ = 0;
+  std::size_t modelRowCount_ = 0;
+  int32_t modelCount_ = 0;
   bool modelPrepared_ = false;
 };
 

@@ -645,6 +645,25 @@ TEST_F(CxxxTest, ModelPreparedOncePerLoad) {
   EXPECT_EQ(log.Only("DrawVertices"), (Lines{"DrawVertices(GL_TRIANGLE_FAN,1,{9,0,0})"}));
 }
 
+TEST_F(CxxxTest, RowsReplacedWithoutANewGenerationAreGroupedAgain) {
+  ModelRows.assign(101, ModelRow{});
+  ModelRows[0] = ModelRow{{0, 1, 2, 3}};
+  ModelCount = 0;
+  ++ModelGeneration;
+  ModelLoaded = kTrue;
+  Frame();
+  EXPECT_EQ(log.Only("DrawVertices"), (Lines{"DrawVertices(GL_TRIANGLE_STRIP,1,{1,2,3})"}));
+  // Other rows, in other memory, with no new generation: the old groups would point into
+  // freed rows.
+  std::vector<ModelRow> other(205, ModelRow{});
+  other[0] = ModelRow{{2, 4, 5, 6}};
+  other[1] = ModelRow{{2, 7, 8, 9}};
+  ModelRows = std::move(other);
+  ModelCount = 1;
+  Frame();
+  EXPECT_EQ(log.Only("DrawVertices"), (Lines{"DrawVertices(GL_TRIANGLE_FAN,2,{4,5,6,7,8,9})"}));
+}
+
 // The per-vertex drawing the groups stand for, recorded as the lines DrawVertices gives:
 // begin, a colour (the last one set before a vertex or before the end), the vertices.
 Lines PerVertexReference(const std::vector<ModelRow>& rows, int32_t count) {
