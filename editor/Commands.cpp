@@ -162,8 +162,7 @@ bool Commands::eventFilter(QObject* watched, QEvent* event) {
       OpenPath(name);
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

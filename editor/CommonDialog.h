@@ -17,8 +17,8 @@ class CommonDialog {
 
   // "description|pattern" pairs joined by "|", as the file dialogs read them.
   QString Filter = QStringLiteral("3D file(*.3dx)|*.3dx");
-  QString FileName;     // the file chosen by the last file dialog
-  int32_t Color = 0;    // packed RGB chosen by the last colour dialog
+  QString FileName;   // the file chosen by the last file dialog
+  int32_t Color = 0;  // packed RGB chosen by the last colour dialog
   QString DialogTitle = QStringLiteral("Выбор файла");  // title of the file dialogs
 
   // Each returns false when the user cancels; on true FileName (or Color) holds the answer.
@@ -29,8 +29,8 @@ class CommonDialog {
 
   // The Filter written as the name filters of a Qt file dialog: "3D file(*.3dx)|*.3dx"
   // gives "3D file(*.3dx) (*.3dx)", "*.*|*.*" gives "*.* (*)". The dialog shows only the
-  // description before the last parentheses (the desktop platform asks for that), so each filter reads
-  // once, as written.
+  // description before the last parentheses (the desktop platform asks for that), so each filter
+  // reads once, as written.
   static QString QtNameFilter(const QString& filter);
   // The extension of the filter's first pattern without the dot ("3dx" for "*.3dx"), or
   // empty for "*.*".

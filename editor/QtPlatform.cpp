@@ -26,16 +26,11 @@ std::optional<QString> Answer(const QString& name) {
 
 QMessageBox::Icon QtIcon(BoxIcon icon) {
   switch (icon) {
-    case BoxIcon::None:
-      return QMessageBox::NoIcon;
-    case BoxIcon::Information:
-      return QMessageBox::Information;
-    case BoxIcon::Warning:
-      return QMessageBox::Warning;
-    case BoxIcon::Critical:
-      return QMessageBox::Critical;
-    case BoxIcon::Question:
-      return QMessageBox::Question;
+    case BoxIcon::None: return QMessageBox::NoIcon;
+    case BoxIcon::Information: return QMessageBox::Information;
+    case BoxIcon::Warning: return QMessageBox::Warning;
+    case BoxIcon::Critical: return QMessageBox::Critical;
+    case BoxIcon::Question: return QMessageBox::Question;
   }
   return QMessageBox::NoIcon;
 }

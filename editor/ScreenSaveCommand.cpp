@@ -14,8 +14,7 @@ void RunScreenSaveExport(Platform& platform, QWidget* parent) {
 void RunScreenSaveExport(Platform& platform, QWidget* parent,
                          const std::filesystem::path& editorDir) {
   if (!ExportScreenSaver(editorDir, Scene))
-    platform.MessageBox(
-        {parent, BoxIcon::Critical, kScreenSaveFailTitle, kScreenSaveFailPrompt});
+    platform.MessageBox({parent, BoxIcon::Critical, kScreenSaveFailTitle, kScreenSaveFailPrompt});
 }
 
 }  // namespace orvel

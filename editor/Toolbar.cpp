@@ -71,8 +71,8 @@ void DrawIcon(QPainter& p, const QString& key) {
   if (key == "new") {
     p.setPen(QPen(kInk, 1));
     p.setBrush(Qt::white);
-    p.drawPolygon(QPolygonF({QPointF(3, 1), QPointF(10, 1), QPointF(13, 4), QPointF(13, 15),
-                             QPointF(3, 15)}));
+    p.drawPolygon(QPolygonF(
+        {QPointF(3, 1), QPointF(10, 1), QPointF(13, 4), QPointF(13, 15), QPointF(3, 15)}));
     p.drawPolyline(QPolygonF({QPointF(10, 1), QPointF(10, 4), QPointF(13, 4)}));
   } else if (key == "Open") {
     p.setPen(QPen(kInk, 1));

@@ -7,10 +7,9 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
-
-#include "render/FormUnits.h"
 #include <QSlider>
 
+#include "render/FormUnits.h"
 
 namespace orvel {
 namespace {

@@ -19,8 +19,8 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 
 #include "editor/EditHistory.h"
 #include "editor/PanelScrollBar.h"
@@ -72,9 +72,8 @@ int WidestReadout(const QFont& font, int max, int divisor) {
   int widest = 0;
   for (char sep : {'.', ','})
     for (int v = 0; v <= max; ++v)
-      widest = std::max(widest,
-                        fm.horizontalAdvance(QString::fromStdString(
-                            ShortestText(static_cast<double>(v) / divisor, sep))));
+      widest = std::max(widest, fm.horizontalAdvance(QString::fromStdString(
+                                    ShortestText(static_cast<double>(v) / divisor, sep))));
   return widest;
 }
 
@@ -146,8 +145,7 @@ frmMain::~frmMain() {
   Edits.reset();
 }
 
-void frmMain::PlaceTwips(QWidget* control, double left, double top, double width,
-                         double height) {
+void frmMain::PlaceTwips(QWidget* control, double left, double top, double width, double height) {
   twips_[control] = QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(width),
                           static_cast<int>(height));
   // A window smaller than the panel leaves the view with no room rather than a
@@ -162,8 +160,8 @@ QRect frmMain::TwipGeometry(const QWidget* control) const {
   const auto it = twips_.find(control);
   if (it != twips_.end()) return it->second;
   const QRect px = control->geometry();
-  return QRect(PixelsToWholeTwips(px.x()), PixelsToWholeTwips(px.y()), PixelsToWholeTwips(px.width()),
-               PixelsToWholeTwips(px.height()));
+  return QRect(PixelsToWholeTwips(px.x()), PixelsToWholeTwips(px.y()),
+               PixelsToWholeTwips(px.width()), PixelsToWholeTwips(px.height()));
 }
 
 void frmMain::BuildControls() {
@@ -248,9 +246,9 @@ void frmMain::BuildControls() {
 void frmMain::BuildPanel() {
   // Highlights first, so the frames lie above them.
   QWidget** shapes[7] = {&Shape1, &Shape2, &Shape3, &Shape4, &Shape5, &Shape6, &Shape7};
-  const int shapeRects[7][4] = {{90, 90, 3320, 2250},   {90, 2370, 1755, 2730},
+  const int shapeRects[7][4] = {{90, 90, 3320, 2250},     {90, 2370, 1755, 2730},
                                 {1890, 2370, 1535, 2735}, {90, 5130, 3330, 690},
-                                {90, 5850, 3330, 1410},  {90, 7275, 3330, 1200},
+                                {90, 5850, 3330, 1410},   {90, 7275, 3330, 1200},
                                 {90, 8475, 3330, 780}};
   const QColor caption = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
   for (int i = 0; i < 7; ++i) {
@@ -264,11 +262,11 @@ void frmMain::BuildPanel() {
     *shapes[i] = s;
   }
 
-  const char* captions[7] = {"Размеры", "Координаты", "Поворот", "Текст",
-                             "Камера", "Выбор обьектов", "Ребра"};
-  const int frameRects[7][4] = {{120, 120, 3255, 2175}, {120, 2400, 1695, 2655},
+  const char* captions[7] = {"Размеры", "Координаты",     "Поворот", "Текст",
+                             "Камера",  "Выбор обьектов", "Ребра"};
+  const int frameRects[7][4] = {{120, 120, 3255, 2175},   {120, 2400, 1695, 2655},
                                 {1920, 2400, 1455, 2655}, {120, 5160, 3255, 615},
-                                {120, 5880, 3255, 1335}, {120, 7320, 3255, 1095},
+                                {120, 5880, 3255, 1335},  {120, 7320, 3255, 1095},
                                 {120, 8520, 3255, 675}};
   for (int i = 0; i < 7; ++i) {
     auto* f = new QGroupBox(QString::fromUtf8(captions[i]), Pic1);
@@ -388,8 +386,8 @@ void frmMain::BuildPanel() {
     QGroupBox* f = Frames[5];
     ComboTupe = new QComboBox(f);
     ComboTupe->setEditable(false);
-    for (const char* item : {"Сфера", "Конус", "куб", "цилиндр", "многогранник", "тетрохорд",
-                             "Текст", "Кольцо"})
+    for (const char* item :
+         {"Сфера", "Конус", "куб", "цилиндр", "многогранник", "тетрохорд", "Текст", "Кольцо"})
       ComboTupe->addItem(QString::fromUtf8(item));
     ComboTupe->setCurrentIndex(-1);
     place(ComboTupe, 120, 360, 1815, 315);

@@ -127,8 +127,8 @@ class frmMain : public QMainWindow, public LumenEvents {
   QLineEdit* Text2 = nullptr;
   QScrollBar* VScroll8 = nullptr;
 
-  QScrollBar* ScrlAll = nullptr;  // scrolls the tool panel
-  QStatusBar* SBar = nullptr;     // bottom, three panels
+  QScrollBar* ScrlAll = nullptr;        // scrolls the tool panel
+  QStatusBar* SBar = nullptr;           // bottom, three panels
   std::array<QLabel*, 3> SBarPanels{};  // panels 1, 2, 3
 
   CommonDialog CommonDialog1;
@@ -148,7 +148,7 @@ class frmMain : public QMainWindow, public LumenEvents {
   QAction* mnuFileSep2 = nullptr;
   QMenu* mnuFileRecent = nullptr;  // "Недавние файлы"
 
-  QMenu* mnuEdit = nullptr;  // "Правка"
+  QMenu* mnuEdit = nullptr;      // "Правка"
   QAction* mnuESolid = nullptr;  // F3, checked
   QAction* mnusep4 = nullptr;
   QAction* mnuEMove = nullptr;  // Del
@@ -156,10 +156,10 @@ class frmMain : public QMainWindow, public LumenEvents {
   QAction* mnuEUndo = nullptr;  // "Отменить", Ctrl+Z; enabled while there is a step to undo
   QAction* mnuERedo = nullptr;  // "Повторить", Ctrl+Shift+Z and Ctrl+Y
 
-  QMenu* mnuView = nullptr;  // "Просмотр"
+  QMenu* mnuView = nullptr;            // "Просмотр"
   QAction* mnuVИнструменты = nullptr;  // F2, checked
   QAction* mnusep3 = nullptr;
-  QMenu* mnuWindowView = nullptr;  // "Вид"
+  QMenu* mnuWindowView = nullptr;      // "Вид"
   QAction* mnuVTop = nullptr;          // F5
   QAction* mnuVRight = nullptr;        // F6
   QAction* mnuVFront = nullptr;        // F7

@@ -7,8 +7,8 @@
 #include <QToolBar>
 #include <algorithm>
 
-#include "render/FormUnits.h"
 #include "editor/frmMain.h"
+#include "render/FormUnits.h"
 
 namespace orvel {
 

@@ -14,7 +14,7 @@ namespace orvel {
 namespace {
 
 // The kinds of the type list's items, in item order (no item for the box).
-constexpr int32_t kListKinds[8] = {kSphere, kCone, kCube, kCylinder,
+constexpr int32_t kListKinds[8] = {kSphere,      kCone,        kCube, kCylinder,
                                    kIcosahedron, kTetrahedron, kText, kTorus};
 
 // The field by which a slot counts as an object of the list; for the torus this is

@@ -24,9 +24,12 @@ void ShowOnBar(QScrollBar* bar, double product) {
     value = bar->minimum();
   } else {
     const double r = RoundHalfEven(product);
-    if (r <= bar->minimum()) value = bar->minimum();
-    else if (r >= bar->maximum()) value = bar->maximum();
-    else value = static_cast<int>(r);
+    if (r <= bar->minimum())
+      value = bar->minimum();
+    else if (r >= bar->maximum())
+      value = bar->maximum();
+    else
+      value = static_cast<int>(r);
   }
   bar->setValue(value);
 }
@@ -41,7 +44,8 @@ void frmMain::ResetPanel(PanelReset reset) {
   VScroll4->setValue(1);
   VScroll5->setValue(1);
   VScroll6->setValue(1);
-  for (QScrollBar* b : {HScroll1, HScroll2, HScroll3, HScroll4, HScroll5, HScrollR}) b->setValue(100);
+  for (QScrollBar* b : {HScroll1, HScroll2, HScroll3, HScroll4, HScroll5, HScrollR})
+    b->setValue(100);
   // A create command enables the rings bar too; a pick leaves it as it is.
   for (QScrollBar* b : {HScroll1, HScroll2, HScroll3, HScroll4, HScroll5, HScroll9, HScrollR}) {
     if (b == HScroll9 && reset != PanelReset::ForCreate) continue;
@@ -70,9 +74,7 @@ void frmMain::ShowObjectInPanel() {
         case Mapping::AngleText:
           txtAngel->setText(QString::fromStdString(AngleText((t.*b.single)[slot], sep)));
           break;
-        case Mapping::String:
-          txt3dtext->setText(QString::fromStdString((t.*b.text)[slot]));
-          break;
+        case Mapping::String: txt3dtext->setText(QString::fromStdString((t.*b.text)[slot])); break;
       }
     }
   });

@@ -11,13 +11,12 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "render/FormUnits.h"
 #include "editor/mConstants.h"
+#include "render/FormUnits.h"
 
 namespace orvel {
 
 namespace {
-
 
 QLabel* StageLabel(QWidget* parent, const QString& text, double points, unsigned bgr) {
   auto* label = new QLabel(text, parent);

@@ -2,23 +2,22 @@
 // the program-wide references.
 #include "editor/mConstants.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
-#include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "editor/Commands.h"
 #include "editor/EndSignals.h"
+#include "editor/FrameCountSignal.h"
 #include "editor/frmSplash.h"
 #include "render/CXXX.h"
 #include "scene/SharedState.h"
-
-#include "editor/Commands.h"
-#include "editor/FrameCountSignal.h"
 
 namespace orvel::mConstants {
 

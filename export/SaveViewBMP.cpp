@@ -32,8 +32,7 @@ Status WriteViewBMP(const std::string& FileName, int32_t PicX, int32_t PicY, int
   glGetIntegerv(GL_VIEWPORT, viewport);
   if (PicX + PicWidth > viewport[2]) PicWidth = viewport[2] - PicX;
   if (PicY + PicHeight > viewport[3]) PicHeight = viewport[3] - PicY;
-  if (PicWidth <= 0 || PicHeight <= 0 || PicX < 0 || PicY < 0)
-    return Status::Fail(kNothingToRead);
+  if (PicWidth <= 0 || PicHeight <= 0 || PicX < 0 || PicY < 0) return Status::Fail(kNothingToRead);
 
   // One buffer of the whole file, not zeroed first: the pixels are read straight into its
   // pixel part and turned into the file's form there.

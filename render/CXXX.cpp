@@ -9,12 +9,12 @@
 #include <cmath>
 #include <string>
 
-#include "scene/Numbers.h"
-#include "scene/SceneOps.h"
-#include "scene/SharedState.h"
 #include "render/PanelBinding.h"
 #include "render/SceneTables.h"
 #include "render/ViewSetUp.h"
+#include "scene/Numbers.h"
+#include "scene/SceneOps.h"
+#include "scene/SharedState.h"
 
 namespace orvel {
 namespace {
@@ -204,8 +204,7 @@ void CXXX::ViewS(int32_t& newValue) {
         cam.SetViewPoint(-10, 0, 0);
         view_.SetViewPlane(4);
         break;
-      default:
-        break;
+      default: break;
     }
   }
   cam.ViewMode(newValue);
@@ -289,8 +288,8 @@ void CXXX::LoadedModel() {
   // The groups point into the rows: rows that moved or changed their count without a new
   // generation are announced here, so that neither the groups nor GL buffers made of them
   // outlive them.
-  const bool moved = modelGroups_.Rows != ModelRows.data() ||
-                     modelRowCount_ != ModelRows.size() || modelCount_ != ModelCount;
+  const bool moved = modelGroups_.Rows != ModelRows.data() || modelRowCount_ != ModelRows.size() ||
+                     modelCount_ != ModelCount;
   if (modelPrepared_ && moved && modelGeneration_ == ModelGeneration) ++ModelGeneration;
   if (!modelPrepared_ || modelGeneration_ != ModelGeneration) {
     modelGroups_ = GroupModelRows(ModelRows, ModelCount);

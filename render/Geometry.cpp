@@ -54,16 +54,15 @@ Edges EdgesOf(const std::vector<Vec3>& v, const std::vector<std::array<int, 3>>&
 
 std::vector<Vec3> IcosahedronVertices(float size) {
   const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
-  std::vector<Vec3> v = {{-1, t, 0}, {1, t, 0},   {-1, -t, 0}, {1, -t, 0},
-                         {0, -1, t}, {0, 1, t},   {0, -1, -t}, {0, 1, -t},
-                         {t, 0, -1}, {t, 0, 1},   {-t, 0, -1}, {-t, 0, 1}};
+  std::vector<Vec3> v = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                         {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
   for (auto& p : v) p = Scaled(Normalized(p), size);
   return v;
 }
 const std::vector<std::array<int, 3>> kIcosahedronFaces = {
-    {0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+    {0, 11, 5},  {0, 5, 1},  {0, 1, 7},  {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
     {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
-    {3, 8, 9},  {4, 9, 5},  {2, 4, 11},  {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+    {3, 8, 9},   {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
 
 std::vector<Vec3> TetrahedronVertices(float size) {
   std::vector<Vec3> v = {{1, 1, 1}, {1, -1, -1}, {-1, 1, -1}, {-1, -1, 1}};
@@ -73,8 +72,8 @@ std::vector<Vec3> TetrahedronVertices(float size) {
 const std::vector<std::array<int, 3>> kTetrahedronFaces = {
     {0, 1, 2}, {0, 3, 1}, {0, 2, 3}, {1, 3, 2}};
 
-Vec3 TorusPoint(float inner, float outer, int32_t side, int32_t sides, int32_t ring,
-                int32_t rings, Vec3* normal) {
+Vec3 TorusPoint(float inner, float outer, int32_t side, int32_t sides, int32_t ring, int32_t rings,
+                Vec3* normal) {
   const double tau = 2 * std::numbers::pi;
   double phi = tau * ring / rings;    // around the z axis
   double theta = tau * side / sides;  // around the tube

@@ -26,9 +26,15 @@ class LumenEvents {
   virtual void Init() {}
   virtual void InitGL() {}
   virtual void Draw() {}
-  virtual void KeyDown(int16_t& KeyCode, int16_t Shift) { (void)KeyCode; (void)Shift; }
+  virtual void KeyDown(int16_t& KeyCode, int16_t Shift) {
+    (void)KeyCode;
+    (void)Shift;
+  }
   virtual void MouseMove(int16_t Button, int16_t Shift, float X, float Y) {
-    (void)Button; (void)Shift; (void)X; (void)Y;
+    (void)Button;
+    (void)Shift;
+    (void)X;
+    (void)Y;
   }
   // A mouse button went down over the view; Button is the one pressed (1 left, 2 right,
   // 4 middle), X and Y as in MouseMove.
@@ -82,13 +88,13 @@ class Lumen {
   virtual void InitGraphics() = 0;
   virtual bool Animate() const = 0;
   virtual void SetAnimate(bool on) = 0;
-  virtual void Redraw() = 0;     // draws one frame now
+  virtual void Redraw() = 0;  // draws one frame now
   // Makes the view's GL context current with its frame's framebuffer bound, so GL reads
   // see the last frame. False when the view has no context.
   virtual bool MakeCurrent() = 0;
   // The last frame's pixels, or why they cannot be read.
   virtual Result<RgbImage> ReadFrame() = 0;
-  virtual void ResetView() = 0;  // camera back to its set-up before a preset view
+  virtual void ResetView() = 0;           // camera back to its set-up before a preset view
   virtual int32_t BackColor() const = 0;  // packed RGB
   virtual void SetBackColor(int32_t rgb) = 0;
   virtual int32_t DeviceContext() const = 0;  // identifies the view; fonts are shared
@@ -96,7 +102,7 @@ class Lumen {
   virtual int32_t ViewHeight() const = 0;
   virtual bool Perspective() const = 0;
   virtual void SetPerspective(bool on) = 0;
-  virtual int32_t ViewPlane() const = 0;      // 1 XZ, 2 XY, 4 YZ
+  virtual int32_t ViewPlane() const = 0;  // 1 XZ, 2 XY, 4 YZ
   virtual void SetViewPlane(int32_t plane) = 0;
   virtual void DrawGrid() = 0;
 
@@ -131,9 +137,8 @@ class Lumen {
 
   // Outline font. The handle comes back in `font`; `colour` and `flags` are accepted
   // and have no further effect. Text is UTF-8.
-  virtual void CreateOutlineFont(int32_t dc, int32_t& font, const std::string& face,
-                                 int32_t a, int32_t b, float& depth, int32_t& colour,
-                                 int32_t& flags) = 0;
+  virtual void CreateOutlineFont(int32_t dc, int32_t& font, const std::string& face, int32_t a,
+                                 int32_t b, float& depth, int32_t& colour, int32_t& flags) = 0;
   virtual void DrawText3D(int32_t font, const std::string& text, float x, float y, float z,
                           double size, int32_t colour) = 0;
 

@@ -40,10 +40,12 @@ Mat Rotation(const Vec& axisIn, double degrees) {
   Vec a = Normalized(axisIn);
   double t = degrees * std::numbers::pi / 180, c = std::cos(t), s = std::sin(t), C = 1 - c;
   double x = a[0], y = a[1], z = a[2];
+  // clang-format off
   return {x * x * C + c,     y * x * C + z * s, z * x * C - y * s, 0,
           x * y * C - z * s, y * y * C + c,     z * y * C + x * s, 0,
           x * z * C + y * s, y * z * C - x * s, z * z * C + c,     0,
           0,                 0,                 0,                 1};
+  // clang-format on
 }
 
 // Direction from the origin to the eye, and the up direction, of each preset view.
@@ -52,12 +54,12 @@ struct Preset {
 };
 bool PresetOf(int32_t mode, Preset& p) {
   switch (mode) {
-    case 2: p = {{0, 1, 0}, {0, 0, -1}}; return true;   // top
-    case 3: p = {{0, 0, 1}, {0, 1, 0}}; return true;    // front
-    case 4: p = {{0, -1, 0}, {0, 0, 1}}; return true;   // bottom
-    case 5: p = {{-1, 0, 0}, {0, 1, 0}}; return true;   // left
-    case 6: p = {{0, 0, -1}, {0, 1, 0}}; return true;   // back
-    case 7: p = {{1, 0, 0}, {0, 1, 0}}; return true;    // right
+    case 2: p = {{0, 1, 0}, {0, 0, -1}}; return true;  // top
+    case 3: p = {{0, 0, 1}, {0, 1, 0}}; return true;   // front
+    case 4: p = {{0, -1, 0}, {0, 0, 1}}; return true;  // bottom
+    case 5: p = {{-1, 0, 0}, {0, 1, 0}}; return true;  // left
+    case 6: p = {{0, 0, -1}, {0, 1, 0}}; return true;  // back
+    case 7: p = {{1, 0, 0}, {0, 1, 0}}; return true;   // right
     default: return false;
   }
 }
@@ -124,9 +126,7 @@ void LumenCore::Tool::Apply() {
   if (view) view->ApplyToolTurn();
 }
 
-void LumenCore::Tool::Reset() {
-  turn = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-}
+void LumenCore::Tool::Reset() { turn = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
 
 void LumenCore::CameraToolDrag(float dx, float dy, bool roll) {
   if (!tool_.active) return;
@@ -145,8 +145,7 @@ void LumenCore::ApplyToolTurn() {
   if (!inFrame_) return;
   const auto& s = camera_.s;
   Preset p;
-  Vec target = PresetOf(s.viewMode, p) ? Vec{0, 0, 0}
-                                       : Vec{s.target[0], s.target[1], s.target[2]};
+  Vec target = PresetOf(s.viewMode, p) ? Vec{0, 0, 0} : Vec{s.target[0], s.target[1], s.target[2]};
   glMatrixMode(GL_MODELVIEW);
   glTranslated(target[0], target[1], target[2]);
   glMultMatrixd(tool_.turn.data());
@@ -182,8 +181,7 @@ void LumenCore::SetUpCamera() {
   Preset p;
   if (PresetOf(s.viewMode, p)) {
     // The eye set each frame does not turn a preset view.
-    eye = {p.toEye[0] * s.viewDistance, p.toEye[1] * s.viewDistance,
-           p.toEye[2] * s.viewDistance};
+    eye = {p.toEye[0] * s.viewDistance, p.toEye[1] * s.viewDistance, p.toEye[2] * s.viewDistance};
     target = {0, 0, 0};
     up = p.up;
   } else {
@@ -365,8 +363,8 @@ void LumenCore::WireCylinder(float b, float t, float h, int32_t& sl, int32_t& st
 }
 void LumenCore::SolidBox(float w, float h, float d) { prims::SolidBox(w, h, d); }
 
-void LumenCore::CreateOutlineFont(int32_t, int32_t& font, const std::string& face, int32_t,
-                                  int32_t, float& depth, int32_t&, int32_t&) {
+void LumenCore::CreateOutlineFont(int32_t, int32_t& font, const std::string& face, int32_t, int32_t,
+                                  float& depth, int32_t&, int32_t&) {
   // Every view of the program shares its fonts, so the device context only has to name
   // some view; the glyphs are made by whichever context draws them.
   font = font::CreateOutlineFont(face, depth);

@@ -57,14 +57,13 @@ class LumenCore : public Lumen {
   void WireTetrahedron(float size = 1.0f) override;
   void SolidCylinder(float base, float top, float height, int32_t& slices,
                      int32_t& stacks) override;
-  void WireCylinder(float base, float top, float height, int32_t& slices,
-                    int32_t& stacks) override;
+  void WireCylinder(float base, float top, float height, int32_t& slices, int32_t& stacks) override;
   void SolidBox(float width, float height, float depth) override;
 
-  void CreateOutlineFont(int32_t dc, int32_t& font, const std::string& face, int32_t a,
-                         int32_t b, float& depth, int32_t& colour, int32_t& flags) override;
-  void DrawText3D(int32_t font, const std::string& text, float x, float y, float z,
-                  double size, int32_t colour) override;
+  void CreateOutlineFont(int32_t dc, int32_t& font, const std::string& face, int32_t a, int32_t b,
+                         float& depth, int32_t& colour, int32_t& flags) override;
+  void DrawText3D(int32_t font, const std::string& text, float x, float y, float z, double size,
+                  int32_t colour) override;
 
   int32_t PickColour(float x, float y, const std::function<void()>& drawIds) override;
 
@@ -92,7 +91,7 @@ class LumenCore : public Lumen {
 
  protected:
   // Called by the subclass with its context current.
-  void ContextReady(int shareGroup);      // default GL state, once per context
+  void ContextReady(int shareGroup);        // default GL state, once per context
   void RenderFrame(int width, int height);  // Init/InitGL once after InitGraphics, then Draw
   void ContextDying();                      // frees this group's glyphs if it is the last view
   void SetSize(int width, int height) { width_ = width, height_ = height; }

@@ -78,8 +78,15 @@ Egl& Shared() {
       e.error = "EGL has no desktop OpenGL";
       return e;
     }
-    const EGLint attribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_RED_SIZE, 8,
-                              EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
+    const EGLint attribs[] = {EGL_RENDERABLE_TYPE,
+                              EGL_OPENGL_BIT,
+                              EGL_RED_SIZE,
+                              8,
+                              EGL_GREEN_SIZE,
+                              8,
+                              EGL_BLUE_SIZE,
+                              8,
+                              EGL_NONE};
     EGLint count = 0;
     if (!eglChooseConfig(e.display, attribs, &e.config, 1, &count) || count < 1) {
       const char* dispExt = eglQueryString(e.display, EGL_EXTENSIONS);
@@ -103,9 +110,9 @@ Egl& Shared() {
     Load(e.RenderbufferStorage, "glRenderbufferStorage");
     Load(e.FramebufferRenderbuffer, "glFramebufferRenderbuffer");
     Load(e.CheckFramebufferStatus, "glCheckFramebufferStatus");
-    if (!e.GenFramebuffers || !e.BindFramebuffer || !e.GenRenderbuffers ||
-        !e.RenderbufferStorage || !e.FramebufferRenderbuffer || !e.CheckFramebufferStatus ||
-        !e.DeleteFramebuffers || !e.DeleteRenderbuffers || !e.BindRenderbuffer) {
+    if (!e.GenFramebuffers || !e.BindFramebuffer || !e.GenRenderbuffers || !e.RenderbufferStorage ||
+        !e.FramebufferRenderbuffer || !e.CheckFramebufferStatus || !e.DeleteFramebuffers ||
+        !e.DeleteRenderbuffers || !e.BindRenderbuffer) {
       e.error = "OpenGL has no framebuffer objects";
       eglDestroyContext(e.display, e.root);
       e.root = EGL_NO_CONTEXT;
@@ -171,8 +178,8 @@ Status LumenOffscreen::CreateFramebuffer() {
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
   if (fbWidth_ < 1 || fbHeight_ < 1 || fbWidth_ > maxSize || fbHeight_ > maxSize)
-    return Status::Fail("view size " + std::to_string(fbWidth_) + "x" +
-                        std::to_string(fbHeight_) + " is out of range");
+    return Status::Fail("view size " + std::to_string(fbWidth_) + "x" + std::to_string(fbHeight_) +
+                        " is out of range");
   egl.GenFramebuffers(1, &fbo_);
   egl.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
   egl.GenRenderbuffers(1, &colour_);
@@ -182,8 +189,7 @@ Status LumenOffscreen::CreateFramebuffer() {
   egl.GenRenderbuffers(1, &depth_);
   egl.BindRenderbuffer(GL_RENDERBUFFER, depth_);
   egl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, fbWidth_, fbHeight_);
-  egl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                              depth_);
+  egl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
   if (egl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     DestroyFramebuffer();
     return Status::Fail("the framebuffer is incomplete");

@@ -60,9 +60,7 @@ class LumenWidget::GLWindow final : public QWindow {
   bool event(QEvent* e) override {
     if (!owner_) return QWindow::event(e);
     switch (e->type()) {
-      case QEvent::UpdateRequest:
-        owner_->ShowFrame();
-        return true;
+      case QEvent::UpdateRequest: owner_->ShowFrame(); return true;
       case QEvent::PlatformSurface:
         if (static_cast<QPlatformSurfaceEvent*>(e)->surfaceEventType() ==
             QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
@@ -97,8 +95,7 @@ class LumenWidget::GLWindow final : public QWindow {
         e->setAccepted(copy.isAccepted());
         return true;
       }
-      default:
-        break;
+      default: break;
     }
     return QWindow::event(e);
   }

@@ -9,11 +9,22 @@
 namespace orvel {
 
 enum class PanelBar {
-  VScroll1, VScroll2, VScroll3,           // position X, Y, Z
-  HScrollR, HScroll1, HScroll2, HScroll9, // sizes; HScroll9 the torus rings
-  HScroll3, HScroll4, HScroll5,           // scale X, Y, Z
-  VScroll4, VScroll5, VScroll6,           // rotation axis X, Y, Z
-  HScroll6, HScroll7, HScroll8,           // camera X, Y, Z
+  VScroll1,
+  VScroll2,
+  VScroll3,  // position X, Y, Z
+  HScrollR,
+  HScroll1,
+  HScroll2,
+  HScroll9,  // sizes; HScroll9 the torus rings
+  HScroll3,
+  HScroll4,
+  HScroll5,  // scale X, Y, Z
+  VScroll4,
+  VScroll5,
+  VScroll6,  // rotation axis X, Y, Z
+  HScroll6,
+  HScroll7,
+  HScroll8,  // camera X, Y, Z
 };
 
 // The colour dialog's result: the three sliders and the preview's packed RGB.
@@ -33,8 +44,8 @@ class MainPanel {
   virtual void SetSolidChecked(bool on) = 0;
   virtual void SetFpsCaption(const std::string& text) = 0;  // Label1, repainted at once
   virtual void SetStatusText(const std::string& text) = 0;  // SBar panel 1
-  virtual void UnloadMain() = 0;              // unloads frmMain, ending the program
-  virtual ColorChoice ShowColorDialog() = 0;  // frmColor, modal
+  virtual void UnloadMain() = 0;                            // unloads frmMain, ending the program
+  virtual ColorChoice ShowColorDialog() = 0;                // frmColor, modal
   // True from a kind change in the type list until the next pick or add (no store then).
   virtual bool StoreHeldBack() const = 0;
 };

@@ -182,8 +182,8 @@ int32_t CreateOutlineFont(const std::string& family, float depth) {
   return int32_t(fonts.size());
 }
 
-void DrawText3D(int32_t font, int shareGroup, const std::string& text, float x, float y,
-                float z, double size, int32_t colour) {
+void DrawText3D(int32_t font, int shareGroup, const std::string& text, float x, float y, float z,
+                double size, int32_t colour) {
   auto& fonts = Reg().fonts;
   if (font < 1 || size_t(font) > fonts.size() || text.empty()) return;
   FontSpec& entry = fonts[size_t(font) - 1];
@@ -205,8 +205,7 @@ void DrawText3D(int32_t font, int shareGroup, const std::string& text, float x, 
   // The colour reaches the material, so lit text keeps its colour.
   glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
   glEnable(GL_COLOR_MATERIAL);
-  glColor3ub(GLubyte(colour & 0xFF), GLubyte((colour >> 8) & 0xFF),
-             GLubyte((colour >> 16) & 0xFF));
+  glColor3ub(GLubyte(colour & 0xFF), GLubyte((colour >> 8) & 0xFF), GLubyte((colour >> 16) & 0xFF));
   glNormal3f(0, 0, 1);
   const GLuint list = Reg().cacheTexts ? TextListFor(glyphs, clean) : 0;
   if (list)

@@ -17,8 +17,8 @@ int32_t CreateOutlineFont(const std::string& family, float depth);
 // `size` units high, in packed RGB `colour` (red + 256 green + 65536 blue), lit like the
 // scene. `shareGroup` names the GL share group of the current context, so each group
 // gets its own glyph objects. An unknown handle draws nothing.
-void DrawText3D(int32_t font, int shareGroup, const std::string& text, float x, float y,
-                float z, double size, int32_t colour);
+void DrawText3D(int32_t font, int shareGroup, const std::string& text, float x, float y, float z,
+                double size, int32_t colour);
 
 // Whether each text's glyphs are kept as one display list (the default) or walked through
 // the font at every drawing; both give the same picture.

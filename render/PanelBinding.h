@@ -136,16 +136,10 @@ void StoreBindings(const MainPanel& panel, Table& t, int slot) {
       case Mapping::Hundredths:
         (t.*b.single)[slot] = StoredSingle(b.mapping, panel.Value(b.bar));
         break;
-      case Mapping::Count:
-        (t.*b.whole)[slot] = panel.Value(b.bar);
-        break;
+      case Mapping::Count: (t.*b.whole)[slot] = panel.Value(b.bar); break;
       // The text box's own check turns a text that is no number into "0".
-      case Mapping::AngleText:
-        (t.*b.single)[slot] = angle.value_or(0.0f);
-        break;
-      case Mapping::String:
-        (t.*b.text)[slot] = panel.txt3dtext();
-        break;
+      case Mapping::AngleText: (t.*b.single)[slot] = angle.value_or(0.0f); break;
+      case Mapping::String: (t.*b.text)[slot] = panel.txt3dtext(); break;
     }
   }
 }

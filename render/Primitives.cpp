@@ -96,9 +96,7 @@ void WireCylinder(double base, double top, double height, int32_t slices, int32_
 }
 void SolidCube(double edge) { Draw(geometry::Cube(float(edge))); }
 void WireCube(double edge) { Draw(geometry::CubeEdges(float(edge))); }
-void SolidBox(float width, float height, float depth) {
-  Draw(geometry::Box(width, height, depth));
-}
+void SolidBox(float width, float height, float depth) { Draw(geometry::Box(width, height, depth)); }
 void SolidTorus(double inner, double outer, int32_t sides, int32_t rings) {
   Draw(geometry::Torus(float(inner), float(outer), sides, rings));
 }

@@ -51,12 +51,9 @@ namespace tables_detail {
 // The packed colour a text object is drawn with.
 inline int32_t TextColour(const TableStyle& style, const TextSlots& t, int i) {
   switch (style.colouring) {
-    case TableStyle::Colouring::Pick:
-      return PickColourOf(kText, i);
-    case TableStyle::Colouring::None:
-      return style.textColour;
-    default:
-      return t.TextColor[i];
+    case TableStyle::Colouring::Pick: return PickColourOf(kText, i);
+    case TableStyle::Colouring::None: return style.textColour;
+    default: return t.TextColor[i];
   }
 }
 

@@ -14,12 +14,9 @@ namespace orvel::saver {
 SaverMode CommandMode(std::string_view commandLine) {
   if (commandLine.size() < 2) return SaverMode::kNone;
   switch (commandLine[1]) {
-    case 'c':
-      return SaverMode::kSettings;
-    case 's':
-      return SaverMode::kRun;
-    default:
-      return SaverMode::kNone;
+    case 'c': return SaverMode::kSettings;
+    case 's': return SaverMode::kRun;
+    default: return SaverMode::kNone;
   }
 }
 

@@ -8,11 +8,11 @@
 #include <QKeyEvent>
 #include <QScreen>
 
+#include "render/FormUnits.h"
 #include "render/LumenWidget.h"
 #include "saver/CXXX.h"
 #include "saver/CursorCounter.h"
 #include "saver/SaverLogic.h"
-#include "render/FormUnits.h"
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
 
@@ -111,19 +111,15 @@ void frmMain::keyPressEvent(QKeyEvent* e) {
 bool frmMain::eventFilter(QObject* watched, QEvent* e) {
   if (watched == Lumen1) {
     switch (e->type()) {
-      case QEvent::KeyPress:
-        keyPressEvent(static_cast<QKeyEvent*>(e));
-        return true;
+      case QEvent::KeyPress: keyPressEvent(static_cast<QKeyEvent*>(e)); return true;
       case QEvent::KeyRelease:
       case QEvent::ShortcutOverride:
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease:
       case QEvent::MouseButtonDblClick:
       case QEvent::MouseMove:
-      case QEvent::Wheel:
-        return true;  // no other key or mouse action does anything
-      default:
-        break;
+      case QEvent::Wheel: return true;  // no other key or mouse action does anything
+      default: break;
     }
   }
   return QWidget::eventFilter(watched, e);

@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "render/FormUnits.h"
 #include "saver/FlatButton.h"
 #include "saver/SaverLogic.h"
-#include "render/FormUnits.h"
 #include "saver/mConstants.h"
 
 namespace orvel::saver {

@@ -78,10 +78,8 @@ int Main(const std::string& commandLine) {
       dialog.exec();
       return 0;
     }
-    case SaverMode::kRun:
-      return RunScreenSaver();
-    case SaverMode::kNone:
-      break;
+    case SaverMode::kRun: return RunScreenSaver();
+    case SaverMode::kNone: break;
   }
   return 0;
 }

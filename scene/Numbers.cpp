@@ -136,10 +136,19 @@ std::optional<double> ParseRegionalNumber(std::string_view text, char sep) {
     bool seen = false, afterPoint = false;
     for (size_t k = 0; k < (e == std::string::npos ? s.size() : e); ++k) {
       const char c = s[k];
-      if (c == '.') { afterPoint = true; continue; }
+      if (c == '.') {
+        afterPoint = true;
+        continue;
+      }
       if (c < '0' || c > '9') continue;
-      if (!seen && c == '0') { if (afterPoint) --lead; continue; }
-      if (!seen) { seen = true; if (afterPoint) --lead; }
+      if (!seen && c == '0') {
+        if (afterPoint) --lead;
+        continue;
+      }
+      if (!seen) {
+        seen = true;
+        if (afterPoint) --lead;
+      }
       if (seen && !afterPoint) ++lead;
     }
     if (exp + lead > 0) return std::nullopt;
@@ -166,22 +175,48 @@ NumberText ClassifyNumberText(std::string_view text, char sep) {
     switch (st) {
       case kLead:
         if (IsBlank(c)) break;
-        if (c == '+' || c == '-') { st = kSign; break; }
+        if (c == '+' || c == '-') {
+          st = kSign;
+          break;
+        }
         [[fallthrough]];
       case kSign:
       case kMantissa:
-        if (digit) { digits = true; st = kMantissa; break; }
-        if (c == sep && !point) { point = true; st = kMantissa; break; }
-        if (st == kMantissa && digits && (c == 'e' || c == 'E')) { st = kExpMark; break; }
-        if (st == kMantissa && digits && IsBlank(c)) { st = kTrail; break; }
+        if (digit) {
+          digits = true;
+          st = kMantissa;
+          break;
+        }
+        if (c == sep && !point) {
+          point = true;
+          st = kMantissa;
+          break;
+        }
+        if (st == kMantissa && digits && (c == 'e' || c == 'E')) {
+          st = kExpMark;
+          break;
+        }
+        if (st == kMantissa && digits && IsBlank(c)) {
+          st = kTrail;
+          break;
+        }
         return NumberText::kNoNumber;
       case kExpMark:
-        if (c == '+' || c == '-') { st = kExpSign; break; }
+        if (c == '+' || c == '-') {
+          st = kExpSign;
+          break;
+        }
         [[fallthrough]];
       case kExpSign:
       case kExpDigits:
-        if (digit) { st = kExpDigits; break; }
-        if (st == kExpDigits && IsBlank(c)) { st = kTrail; break; }
+        if (digit) {
+          st = kExpDigits;
+          break;
+        }
+        if (st == kExpDigits && IsBlank(c)) {
+          st = kTrail;
+          break;
+        }
         return NumberText::kNoNumber;
       case kTrail:
         if (IsBlank(c)) break;

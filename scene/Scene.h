@@ -40,12 +40,14 @@ struct SphereSlots {
   bool operator==(const SphereSlots&) const = default;
   template <class Self, class F>
   static void Visit(Self& t, F&& f) {
+    // clang-format off
     f("X", t.X); f("Y", t.Y); f("Z", t.Z);
     f("ScaleX", t.ScaleX); f("ScaleY", t.ScaleY); f("ScaleZ", t.ScaleZ);
     f("Radius", t.Radius);
     f("Red", t.Red); f("Green", t.Green); f("Blue", t.Blue);
     f("AxisX", t.AxisX); f("AxisY", t.AxisY); f("AxisZ", t.AxisZ); f("Angle", t.Angle);
     f("Wire", t.Wire);
+    // clang-format on
   }
 };
 
@@ -57,6 +59,7 @@ struct ConeSlots {
   bool operator==(const ConeSlots&) const = default;
   template <class Self, class F>
   static void Visit(Self& t, F&& f) {
+    // clang-format off
     f("ScaleX", t.ScaleX); f("ScaleY", t.ScaleY); f("ScaleZ", t.ScaleZ);
     f("X", t.X); f("Y", t.Y); f("Z", t.Z);
     f("BaseRadius", t.BaseRadius); f("Height", t.Height);
@@ -64,6 +67,7 @@ struct ConeSlots {
     f("AxisX", t.AxisX); f("AxisY", t.AxisY); f("AxisZ", t.AxisZ); f("Angle", t.Angle);
     f("Blue", t.Blue);
     f("Wire", t.Wire);
+    // clang-format on
   }
 };
 
@@ -75,12 +79,14 @@ struct BoxSlots {
   bool operator==(const BoxSlots&) const = default;
   template <class Self, class F>
   static void Visit(Self& t, F&& f) {
+    // clang-format off
     f("ScaleX", t.ScaleX); f("ScaleY", t.ScaleY); f("ScaleZ", t.ScaleZ);
     f("X", t.X); f("Y", t.Y); f("Z", t.Z);
     f("AxisX", t.AxisX); f("AxisY", t.AxisY); f("AxisZ", t.AxisZ); f("Angle", t.Angle);
     f("Width", t.Width); f("Height", t.Height); f("Depth", t.Depth);
     f("Red", t.Red); f("Green", t.Green); f("Blue", t.Blue);
     f("Wire", t.Wire);
+    // clang-format on
   }
 };
 
@@ -92,12 +98,14 @@ struct CubeSlots {
   bool operator==(const CubeSlots&) const = default;
   template <class Self, class F>
   static void Visit(Self& t, F&& f) {
+    // clang-format off
     f("ScaleX", t.ScaleX); f("ScaleY", t.ScaleY); f("ScaleZ", t.ScaleZ);
     f("X", t.X); f("Y", t.Y); f("Z", t.Z);
     f("Size", t.Size);
     f("AxisX", t.AxisX); f("AxisY", t.AxisY); f("AxisZ", t.AxisZ); f("Angle", t.Angle);
     f("Red", t.Red); f("Green", t.Green); f("Blue", t.Blue);
     f("Wire", t.Wire);
+    // clang-format on
   }
 };
 
@@ -111,6 +119,7 @@ struct TorusSlots {
   bool operator==(const TorusSlots&) const = default;
   template <class Self, class F>
   static void Visit(Self& t, F&& f) {
+    // clang-format off
     f("X", t.X); f("Y", t.Y); f("Z", t.Z);
     f("ScaleX", t.ScaleX); f("ScaleY", t.ScaleY); f("ScaleZ", t.ScaleZ);
     f("InnerRadius", t.InnerRadius); f("OuterRadius", t.OuterRadius); f("Sides", t.Sides);
@@ -118,6 +127,7 @@ struct TorusSlots {
     f("Rings", t.Rings);
     f("AxisX", t.AxisX); f("AxisY", t.AxisY); f("AxisZ", t.AxisZ); f("Angle", t.Angle);
     f("Wire", t.Wire);
+    // clang-format on
   }
 };
 
@@ -133,6 +143,7 @@ struct TextSlots {
   bool operator==(const TextSlots&) const = default;
   template <class Self, class F>
   static void Visit(Self& t, F&& f) {
+    // clang-format off
     f("X", t.X); f("Y", t.Y); f("Z", t.Z);
     f("ScaleX", t.ScaleX); f("ScaleY", t.ScaleY);
     f("Text", t.Text);
@@ -140,6 +151,7 @@ struct TextSlots {
     f("TextColor", t.TextColor);
     f("AxisX", t.AxisX); f("AxisY", t.AxisY); f("AxisZ", t.AxisZ); f("Angle", t.Angle);
     f("Wire", t.Wire);
+    // clang-format on
   }
 };
 
@@ -151,12 +163,14 @@ struct CylinderSlots {
   bool operator==(const CylinderSlots&) const = default;
   template <class Self, class F>
   static void Visit(Self& t, F&& f) {
+    // clang-format off
     f("ScaleX", t.ScaleX); f("ScaleY", t.ScaleY); f("ScaleZ", t.ScaleZ);
     f("X", t.X); f("Y", t.Y); f("Z", t.Z);
     f("AxisX", t.AxisX); f("AxisY", t.AxisY); f("AxisZ", t.AxisZ); f("Angle", t.Angle);
     f("BaseRadius", t.BaseRadius); f("TopRadius", t.TopRadius); f("Height", t.Height);
     f("Red", t.Red); f("Green", t.Green); f("Blue", t.Blue);
     f("Wire", t.Wire);
+    // clang-format on
   }
 };
 
@@ -169,12 +183,14 @@ struct IcosahedronSlots {
   bool operator==(const IcosahedronSlots&) const = default;
   template <class Self, class F>
   static void Visit(Self& t, F&& f) {
+    // clang-format off
     f("ScaleX", t.ScaleX); f("ScaleY", t.ScaleY); f("ScaleZ", t.ScaleZ);
     f("X", t.X); f("Y", t.Y); f("Z", t.Z);
     f("AxisX", t.AxisX); f("AxisY", t.AxisY); f("AxisZ", t.AxisZ); f("Angle", t.Angle);
     f("Size", t.Size);
     f("Red", t.Red); f("Green", t.Green); f("Blue", t.Blue);
     f("Wire", t.Wire);
+    // clang-format on
   }
 };
 
@@ -186,12 +202,14 @@ struct TetrahedronSlots {
   bool operator==(const TetrahedronSlots&) const = default;
   template <class Self, class F>
   static void Visit(Self& t, F&& f) {
+    // clang-format off
     f("ScaleX", t.ScaleX); f("ScaleY", t.ScaleY); f("ScaleZ", t.ScaleZ);
     f("X", t.X); f("Y", t.Y); f("Z", t.Z);
     f("Size", t.Size);
     f("AxisX", t.AxisX); f("AxisY", t.AxisY); f("AxisZ", t.AxisZ); f("Angle", t.Angle);
     f("Red", t.Red); f("Green", t.Green); f("Blue", t.Blue);
     f("Wire", t.Wire);
+    // clang-format on
   }
 };
 

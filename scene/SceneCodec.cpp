@@ -75,9 +75,9 @@ size_t TextBytes(const SceneRecord& s) {
 Result<std::vector<uint8_t>> EncodeScene(const SceneRecord& s) {
   const size_t text = TextBytes(s);
   if (text > kMaxTextBytes)
-    return Result<std::vector<uint8_t>>::Fail(
-        "the texts take " + std::to_string(text) + " bytes, at most " +
-        std::to_string(kMaxTextBytes) + " fit in the scene record");
+    return Result<std::vector<uint8_t>>::Fail("the texts take " + std::to_string(text) +
+                                              " bytes, at most " + std::to_string(kMaxTextBytes) +
+                                              " fit in the scene record");
   std::vector<uint8_t> out;
   out.reserve(kRecordSize);
   Writer w(out);
@@ -105,8 +105,8 @@ Result<SceneRecord> DecodeScene(std::span<const uint8_t> bytes) {
       using T = typename std::remove_reference_t<decltype(slots)>::value_type;
       for (size_t i = 0; i < slots.size() && error.empty(); ++i) {
         const auto where = [&] {
-          return std::string(tableName) + "." + std::string(fieldName) + "[" +
-                 std::to_string(i) + "]";
+          return std::string(tableName) + "." + std::string(fieldName) + "[" + std::to_string(i) +
+                 "]";
         };
         if constexpr (std::is_same_v<T, std::string>) {
           if (!r.Has(2)) {
@@ -129,7 +129,7 @@ Result<SceneRecord> DecodeScene(std::span<const uint8_t> bytes) {
           }
           slots[i] = Cp1251ToUtf8(r.Bytes(static_cast<size_t>(n)));
         } else {
-          if (!r.Has(kWidth<T>) || r.pos() + kWidth<T> > kRecordSize) {
+          if (!r.Has(kWidth<T>) || r.pos() + kWidth < T >> kRecordSize) {
             error = "not a scene file: it ends inside " + where();
             return;
           }

@@ -10,14 +10,14 @@ namespace orvel {
 inline constexpr int16_t kTrue = -1;
 inline constexpr int16_t kFalse = 0;
 
-inline SceneRecord Scene;          // the scene shown and edited
-inline int32_t CurrentKind = 0;    // ShapeKind of the selected object, 0 = none
-inline int32_t CurrentSlot = 0;    // slot of the selected object in its table
-inline int32_t Slices = 0;         // subdivisions of spheres, cones, cylinders (16 once CXXX exists)
+inline SceneRecord Scene;        // the scene shown and edited
+inline int32_t CurrentKind = 0;  // ShapeKind of the selected object, 0 = none
+inline int32_t CurrentSlot = 0;  // slot of the selected object in its table
+inline int32_t Slices = 0;       // subdivisions of spheres, cones, cylinders (16 once CXXX exists)
 inline int32_t Stacks = 0;
 inline int16_t ModelLoaded = kFalse;
 inline int16_t SceneFileOpen = kFalse;
-inline int32_t CurrentView = 0;    // 0 perspective, 2..7 preset views
+inline int32_t CurrentView = 0;  // 0 perspective, 2..7 preset views
 
 // Puts every shared value back to its value at program start (for tests).
 void ResetSharedState();

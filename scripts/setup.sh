@@ -17,6 +17,7 @@ PACKAGES=(
   libx11-dev librsvg2-bin
   desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl libxml2-utils
   dpkg-dev lintian
+  clang-format  # the code style that test.sh checks
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up and builds orvel, then runs every test. Tests that need a display run under
-# a virtual X server when there is none. Exits non-zero on any failure.
+# a virtual X server when there is none. Exits non-zero on any failure, and when a
+# C++ file differs from the tree's .clang-format.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${ORVEL_BUILD_DIR:-$ROOT/build}"
@@ -15,6 +16,7 @@ fi
 # Headless tests in parallel, then the display tests one at a time: they open
 # full-screen windows and take screenshots, which must not cross.
 rc=0
+"$ROOT/scripts/check-format.sh" || rc=1
 ctest --test-dir "$BUILD" --output-on-failure -LE gl -j "$(nproc)" || rc=1
 ctest --test-dir "$BUILD" --output-on-failure -L gl || rc=1
 exit $rc

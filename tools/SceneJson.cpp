@@ -6,12 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <system_error>
 #include <type_traits>
 #include <variant>
-
-#include <nlohmann/json.hpp>
 
 #include "scene/Cp1251.h"
 #include "scene/SceneCodec.h"
@@ -88,8 +87,11 @@ std::string Printable(std::string_view s) {
   size_t i = 0;
   while (i < s.size() && out.size() < 240) {
     const auto b0 = static_cast<uint8_t>(s[i]);
-    size_t len = b0 < 0x80 ? 1 : (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3
-               : (b0 & 0xF8) == 0xF0 ? 4 : 0;
+    size_t len = b0 < 0x80             ? 1
+                 : (b0 & 0xE0) == 0xC0 ? 2
+                 : (b0 & 0xF0) == 0xE0 ? 3
+                 : (b0 & 0xF8) == 0xF0 ? 4
+                                       : 0;
     bool valid = len > 0 && i + len <= s.size() && !(len == 2 && b0 < 0xC2) && b0 < 0xF5;
     for (size_t k = 1; valid && k < len; ++k)
       valid = (static_cast<uint8_t>(s[i + k]) & 0xC0) == 0x80;
@@ -288,8 +290,7 @@ class SceneReader {
       case 2:
         return Fail(FieldName() + ": expected an array of " + std::to_string(kSlots) +
                     " values, got " + TypeName(v));
-      default:
-        break;
+      default: break;
     }
     const bool ok = std::visit(
         [&](auto* slots) -> bool {
@@ -360,9 +361,8 @@ class SceneReader {
         }
         return Fail(ElementName() + ": expected a number, got the string " +
                     Quoted(v.text.size() <= 24 ? std::string(v.text)
-                                                : std::string(v.text.substr(0, 24)) + "..."));
-      default:
-        return Fail(ElementName() + ": expected a number, got " + TypeName(v));
+                                               : std::string(v.text.substr(0, 24)) + "..."));
+      default: return Fail(ElementName() + ": expected a number, got " + TypeName(v));
     }
   }
 
@@ -374,9 +374,8 @@ class SceneReader {
     constexpr int64_t lo = std::numeric_limits<T>::min();
     constexpr int64_t hi = std::numeric_limits<T>::max();
     const auto range = [&](const std::string& number) {
-      return Fail(ElementName() + ": " + number + " is out of range for " +
-                  IntegerType<T>::kName + " (" + std::to_string(lo) + ".." +
-                  std::to_string(hi) + ")");
+      return Fail(ElementName() + ": " + number + " is out of range for " + IntegerType<T>::kName +
+                  " (" + std::to_string(lo) + ".." + std::to_string(hi) + ")");
     };
     switch (v.type) {
       case Value::kInt:
@@ -389,8 +388,7 @@ class SceneReader {
         return true;
       case Value::kFloat:
         return Fail(ElementName() + ": expected a whole number, got " + Clip(v.text));
-      default:
-        return Fail(ElementName() + ": expected a whole number, got " + TypeName(v));
+      default: return Fail(ElementName() + ": expected a whole number, got " + TypeName(v));
     }
   }
 
@@ -398,8 +396,7 @@ class SceneReader {
     if (v.type != Value::kString)
       return Fail(ElementName() + ": expected a string, got " + TypeName(v));
     const std::string missing = FirstCharacterOutsideCp1251(v.text);
-    if (!missing.empty())
-      return Fail(ElementName() + ": " + missing + " has no Windows-1251 byte");
+    if (!missing.empty()) return Fail(ElementName() + ": " + missing + " has no Windows-1251 byte");
     out = std::string(v.text);
     return true;
   }
@@ -419,12 +416,12 @@ class SceneReader {
   SceneRecord& scene_;
   std::string error_;
   int level_ = 0;
-  std::string key_;                       // the key being read at level 1 or 2
-  const char* pendingTable_ = nullptr;    // table named by the last top-level key
-  const char* table_ = nullptr;           // table being read
-  FieldRef pendingField_;                 // field named by the last table key
-  FieldRef field_;                        // field whose array is being read
-  size_t count_ = 0;                      // values seen in that array, at most kSlots
+  std::string key_;                     // the key being read at level 1 or 2
+  const char* pendingTable_ = nullptr;  // table named by the last top-level key
+  const char* table_ = nullptr;         // table being read
+  FieldRef pendingField_;               // field named by the last table key
+  FieldRef field_;                      // field whose array is being read
+  size_t count_ = 0;                    // values seen in that array, at most kSlots
   std::set<std::string> seenTables_;
   std::set<std::string> seenFields_;
 };

@@ -11,7 +11,7 @@
 namespace orvel {
 class CXXX;
 class DesignPanel;
-}
+}  // namespace orvel
 
 namespace orvel::tool {
 

@@ -10,9 +10,8 @@
 #include "scene/SceneFile.h"
 #include "tools/ExitCodes.h"
 #include "tools/OutputFile.h"
-#include "tools/SceneJson.h"
-
 #include "tools/RenderCommand.h"
+#include "tools/SceneJson.h"
 #include "tools/ThumbnailCommand.h"
 
 namespace {

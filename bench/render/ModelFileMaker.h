@@ -4,14 +4,14 @@
 // row is about 34 bytes), written once per size into the temporary folder.
 #pragma once
 
+#include <unistd.h>
+
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
-
-#include <unistd.h>
 
 namespace orvel::bench {
 

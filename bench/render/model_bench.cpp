@@ -15,8 +15,8 @@
 
 #include "bench/render/BenchSupport.h"
 #include "bench/render/ModelFileMaker.h"
-#include "render/DesignPanel.h"
 #include "render/CXXX.h"
+#include "render/DesignPanel.h"
 #include "render/Model.h"
 #include "render/ModelFile.h"
 #include "render/ModelGroups.h"

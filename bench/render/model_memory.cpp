@@ -97,8 +97,7 @@ int main(int argc, char** argv) {
       points, fileBytes / 1e6, loadS * 1e3, fileBytes / 1e6 / loadS, frameS * 1e3,
       double(afterLoad - before) / p, double(afterFrame - before) / p,
       double(peakLoad) / double(afterLoad), double(peakLoad) / double(afterFrame),
-      double(peakFrame) / double(afterFrame),
-      double(before) / 1e6, double(afterFrame) / 1e6,
+      double(peakFrame) / double(afterFrame), double(before) / 1e6, double(afterFrame) / 1e6,
       double(std::max(peakLoad, peakFrame)) / 1e6);
   return 0;
 }

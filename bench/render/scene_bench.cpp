@@ -157,30 +157,18 @@ void DrawBare(LumenOffscreen& v, const std::vector<Item>& items, int32_t font) {
     glScalef(it.sx, it.sy, it.sz);
     glTranslated(it.x, it.y, it.z);
     switch (it.kind) {
-      case 1:
-        it.wire ? v.WireSphere(it.a, 16, 16) : v.SolidSphere(it.a, 16, 16);
-        break;
-      case 2:
-        it.wire ? v.WireCone(it.a, it.b, 16, 16) : v.SolidCone(it.a, it.b, 16, 16);
-        break;
-      case 3:
-        it.wire ? v.WireCube(it.a) : v.SolidCube(it.a);
-        break;
-      case 4:
-        v.SolidBox(it.a, it.b, it.c);
-        break;
+      case 1: it.wire ? v.WireSphere(it.a, 16, 16) : v.SolidSphere(it.a, 16, 16); break;
+      case 2: it.wire ? v.WireCone(it.a, it.b, 16, 16) : v.SolidCone(it.a, it.b, 16, 16); break;
+      case 3: it.wire ? v.WireCube(it.a) : v.SolidCube(it.a); break;
+      case 4: v.SolidBox(it.a, it.b, it.c); break;
       case 5:
         if (it.wire)
           v.WireCylinder(it.a, it.b, it.c, slices, stacks);
         else
           v.SolidCylinder(it.a, it.b, it.c, slices, stacks);
         break;
-      case 6:
-        it.wire ? v.WireIcosahedron() : v.SolidIcosahedron();
-        break;
-      case 7:
-        it.wire ? v.WireTetrahedron() : v.SolidTetrahedron();
-        break;
+      case 6: it.wire ? v.WireIcosahedron() : v.SolidIcosahedron(); break;
+      case 7: it.wire ? v.WireTetrahedron() : v.SolidTetrahedron(); break;
       case 8:
         v.DrawText3D(font, it.text, float(it.x), float(it.x), float(it.x), it.b, it.textColour);
         break;

@@ -205,7 +205,8 @@ TEST_F(Views, FrameRateBoxAndStatusBarShowOverTheView) {
 }
 
 TEST_F(Views, SnapshotWritesTheViewAsBmp) {
-  const fs::path file = fs::temp_directory_path() / ("orvel_shot_" + std::to_string(::getpid()) + ".bmp");
+  const fs::path file =
+      fs::temp_directory_path() / ("orvel_shot_" + std::to_string(::getpid()) + ".bmp");
   platform.saveAnswer = QString::fromStdString(file.string());
   form->mnuFSaveBMP->trigger();
   std::ifstream in(file, std::ios::binary);

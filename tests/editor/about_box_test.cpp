@@ -111,10 +111,8 @@ TEST_F(AboutFixture, DrawTurnsTheCreditAboutTheDiagonal) {
   form.Draw();
   form.Draw();
   const std::vector<std::string> expected = {
-      "SetBackColor(16777215)", "Rotatef(0,1,0,1)",
-      "DrawText3D(3,\"]ZVN[TWiST\",-3.9,0,0,2,65280)",
-      "SetBackColor(16777215)", "Rotatef(1,1,0,1)",
-      "DrawText3D(3,\"]ZVN[TWiST\",-3.9,0,0,2,65280)",
+      "SetBackColor(16777215)", "Rotatef(0,1,0,1)", "DrawText3D(3,\"]ZVN[TWiST\",-3.9,0,0,2,65280)",
+      "SetBackColor(16777215)", "Rotatef(1,1,0,1)", "DrawText3D(3,\"]ZVN[TWiST\",-3.9,0,0,2,65280)",
   };
   EXPECT_EQ(log.lines, expected);
   EXPECT_EQ(form.AboutAngle, 2.0f);

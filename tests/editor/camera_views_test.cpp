@@ -33,9 +33,12 @@ struct SnapCase {
 
 TEST_F(CameraViews, SnapRuleCases) {
   const SnapCase cases[] = {
-      {"away from 0 below", -5, -10, -10}, {"back towards 0 below", -10, -3, 0},
-      {"away from 0 above", 5, 10, 10},    {"back towards 0 above", 10, 3, 0},
-      {"crossing from below", -5, 3, 3},   {"crossing from above", 5, -3, -3},
+      {"away from 0 below", -5, -10, -10},
+      {"back towards 0 below", -10, -3, 0},
+      {"away from 0 above", 5, 10, 10},
+      {"back towards 0 above", 10, 3, 0},
+      {"crossing from below", -5, 3, 3},
+      {"crossing from above", 5, -3, -3},
       {"onto 0", 5, 0, 0},
   };
   for (QScrollBar* bar : {form->HScroll6, form->HScroll7}) {
@@ -93,9 +96,12 @@ struct ViewCase {
 
 TEST_F(CameraViews, ViewItemsSwitchTheViewAndItsStatusText) {
   const ViewCase cases[] = {
-      {&frmMain::mnuVTop, 2, "Вид: С верху"},    {&frmMain::mnuVRight, 7, "Вид: С права"},
-      {&frmMain::mnuVFront, 3, "Вид: С переди"}, {&frmMain::mnuVLeft, 5, "Вид: С лева"},
-      {&frmMain::mnuVBack, 6, "Вид: С зади"},    {&frmMain::mnuVBottom, 4, "Вид: С низу"},
+      {&frmMain::mnuVTop, 2, "Вид: С верху"},
+      {&frmMain::mnuVRight, 7, "Вид: С права"},
+      {&frmMain::mnuVFront, 3, "Вид: С переди"},
+      {&frmMain::mnuVLeft, 5, "Вид: С лева"},
+      {&frmMain::mnuVBack, 6, "Вид: С зади"},
+      {&frmMain::mnuVBottom, 4, "Вид: С низу"},
       {&frmMain::mnuVPerpsective, 0, "Вид: Перспектива"},
   };
   for (const ViewCase& c : cases) {

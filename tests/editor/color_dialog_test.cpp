@@ -50,8 +50,8 @@ struct PreviewCase {
 
 TEST(ColorDialog, PreviewIsThePackedRgbOfTheSliders) {
   const PreviewCase cases[] = {
-      {255, 0, 0, 255},      {0, 255, 0, 65280},  {0, 0, 255, 16711680},
-      {255, 128, 0, 33023},  {1, 1, 1, 65793},    {255, 255, 255, 16777215},
+      {255, 0, 0, 255},     {0, 255, 0, 65280}, {0, 0, 255, 16711680},
+      {255, 128, 0, 33023}, {1, 1, 1, 65793},   {255, 255, 255, 16777215},
   };
   frmColor d;
   for (const auto& c : cases) {
@@ -91,7 +91,7 @@ TEST(ColorDialog, CloseBoxOnlyHidesAndKeepsTheSliders) {
   frmColor d;
   WhenShown(d, [&d] {
     d.SliderB->setValue(200);
-    EXPECT_FALSE(d.close());  // the close is refused ...
+    EXPECT_FALSE(d.close());      // the close is refused ...
     EXPECT_FALSE(d.isVisible());  // ... and the dialog hidden instead
   });
   d.ShowModal();

@@ -54,8 +54,8 @@ struct Commands_ : orvel::testing::CommandsFixture {
   RecordingLumen aboutView{aboutLog};  // the About box's own view, when a test asks
 
   std::vector<std::pair<QString, QString>> boxes;  // prompt, title of the plain boxes
-  std::vector<QString> saveErrors;                  // texts of the critical boxes
-  QString& openAnswer = platform.openAnswer;        // empty: the user cancels
+  std::vector<QString> saveErrors;                 // texts of the critical boxes
+  QString& openAnswer = platform.openAnswer;       // empty: the user cancels
   QString& saveAnswer = platform.saveAnswer;
   fs::path dir;
 
@@ -134,10 +134,11 @@ TEST_F(Commands_, EachCreateResetsThePanelAndDisablesItsBars) {
     for (auto& [name, bar] : bars) EXPECT_EQ(bar->isEnabled(), !c.disabled.count(name)) << name;
     EXPECT_EQ(form->HScroll9->value(), 7);  // the reset leaves the rings bar's value
     EXPECT_EQ(form->HScroll2->value(), c.kind == kTorus ? 300 : 100);
-    for (QScrollBar* b : {form->HScrollR, form->HScroll1, form->HScroll3, form->HScroll4,
-                          form->HScroll5})
+    for (QScrollBar* b :
+         {form->HScrollR, form->HScroll1, form->HScroll3, form->HScroll4, form->HScroll5})
       EXPECT_EQ(b->value(), 100);
-    for (QScrollBar* b : {form->VScroll1, form->VScroll2, form->VScroll3}) EXPECT_EQ(b->value(), 150);
+    for (QScrollBar* b : {form->VScroll1, form->VScroll2, form->VScroll3})
+      EXPECT_EQ(b->value(), 150);
     for (QScrollBar* b : {form->VScroll4, form->VScroll5, form->VScroll6}) EXPECT_EQ(b->value(), 1);
     EXPECT_EQ(form->txtAngel->text(), "0");
     EXPECT_EQ(form->txt3dtext->isEnabled(), c.kind == kText);
@@ -532,7 +533,8 @@ TEST_F(Commands_, FailedOpenIsShownAndChangesNothing) {
     QString reason;
   } cases[] = {
       {"nothing.3dx", QString::fromStdString(std::generic_category().message(ENOENT))},
-      {"short.3dx", QString::fromUtf8("это не файл сцены: он обрывается на поле SphereTable.ScaleY[45]")},
+      {"short.3dx",
+       QString::fromUtf8("это не файл сцены: он обрывается на поле SphereTable.ScaleY[45]")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -540,7 +542,8 @@ TEST_F(Commands_, FailedOpenIsShownAndChangesNothing) {
     openAnswer = Path(c.file);
     Click("Open");
     ASSERT_EQ(saveErrors.size(), 1u);
-    EXPECT_EQ(saveErrors[0], QString::fromUtf8("Не удалось открыть «") + openAnswer + "»: " + c.reason);
+    EXPECT_EQ(saveErrors[0],
+              QString::fromUtf8("Не удалось открыть «") + openAnswer + "»: " + c.reason);
     EXPECT_TRUE(Scene == before);
     EXPECT_EQ(SceneFileOpen, kTrue);
     EXPECT_EQ(CurrentKind, kSphere);

@@ -1,10 +1,10 @@
 // The shipped demo scene: its scene file is exactly what the scene tool builds from its
 // JSON, and it holds one visible object of every kind.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kExamples = fs::path(__FILE__).parent_path().parent_path().parent_path() / "examples";
+const fs::path kExamples =
+    fs::path(__FILE__).parent_path().parent_path().parent_path() / "examples";
 
 std::vector<char> Bytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -30,7 +31,8 @@ fs::path SceneTool() { return ORVEL_SCENE_TOOL; }
 
 TEST(DemoScene, FileEqualsAFreshBuildOfItsJson) {
   ASSERT_TRUE(fs::exists(SceneTool())) << SceneTool();
-  const fs::path out = fs::temp_directory_path() / ("orvel_demo_" + std::to_string(::getpid()) + ".3dx");
+  const fs::path out =
+      fs::temp_directory_path() / ("orvel_demo_" + std::to_string(::getpid()) + ".3dx");
   const std::string cmd = "\"" + SceneTool().string() + "\" build \"" +
                           (kExamples / "demo.json").string() + "\" \"" + out.string() + "\"";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;

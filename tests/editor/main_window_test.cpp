@@ -7,16 +7,15 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
-#include <QPushButton>
-#include <QSlider>
-#include <QTimer>
-
-#include "render/FormUnits.h"
 #include "editor/frmColor.h"
+#include "render/FormUnits.h"
 #include "tests/editor/MainFormFixture.h"
 
 namespace orvel::testing {
@@ -97,21 +96,21 @@ TEST_F(MainWindow, TextsListsFramesAndHighlightsAtStart) {
   EXPECT_FALSE(form->txt3dtext->isEnabled());
   EXPECT_EQ(form->Text1->text(), "16");
   EXPECT_EQ(form->Text2->text(), "16");
-  const QStringList kinds = {"Сфера", "Конус", "куб", "цилиндр", "многогранник", "тетрохорд",
-                             "Текст", "Кольцо"};
+  const QStringList kinds = {"Сфера",        "Конус",     "куб",   "цилиндр",
+                             "многогранник", "тетрохорд", "Текст", "Кольцо"};
   ASSERT_EQ(form->ComboTupe->count(), kinds.size());
   for (int i = 0; i < kinds.size(); ++i) EXPECT_EQ(form->ComboTupe->itemText(i), kinds[i]);
   EXPECT_EQ(form->ComboTupe->currentIndex(), -1);
   EXPECT_FALSE(form->ComboTupe->isEditable());
   EXPECT_EQ(form->ComboNumber->count(), 0);
 
-  const char* captions[7] = {"Размеры", "Координаты", "Поворот", "Текст",
-                             "Камера", "Выбор обьектов", "Ребра"};
-  const QRect frames[7] = {{120, 120, 3255, 2175}, {120, 2400, 1695, 2655},
+  const char* captions[7] = {"Размеры", "Координаты",     "Поворот", "Текст",
+                             "Камера",  "Выбор обьектов", "Ребра"};
+  const QRect frames[7] = {{120, 120, 3255, 2175},   {120, 2400, 1695, 2655},
                            {1920, 2400, 1455, 2655}, {120, 5160, 3255, 615},
-                           {120, 5880, 3255, 1335}, {120, 7320, 3255, 1095},
+                           {120, 5880, 3255, 1335},  {120, 7320, 3255, 1095},
                            {120, 8520, 3255, 675}};
-  const QRect shapes[7] = {{90, 90, 3320, 2250}, {90, 2370, 1755, 2730}, {1890, 2370, 1535, 2735},
+  const QRect shapes[7] = {{90, 90, 3320, 2250},  {90, 2370, 1755, 2730}, {1890, 2370, 1535, 2735},
                            {90, 5130, 3330, 690}, {90, 5850, 3330, 1410}, {90, 7275, 3330, 1200},
                            {90, 8475, 3330, 780}};
   QWidget* shapeWidgets[7] = {form->Shape1, form->Shape2, form->Shape3, form->Shape4,
@@ -187,16 +186,16 @@ TEST_F(MainWindow, MenusHoldTheirItemsShortcutsAndStartStates) {
   // Nothing to undo or redo at the start.
   EXPECT_FALSE(form->mnuEUndo->isEnabled());
   EXPECT_FALSE(form->mnuERedo->isEnabled());
-  EXPECT_EQ(form->mnuView->actions(),
-            (QList<QAction*>{form->mnuVИнструменты, form->mnusep3,
-                             form->mnuWindowView->menuAction(), form->mnuVSep2, form->mnuVGrids,
-                             form->mnuEBackColor}));
+  EXPECT_EQ(
+      form->mnuView->actions(),
+      (QList<QAction*>{form->mnuVИнструменты, form->mnusep3, form->mnuWindowView->menuAction(),
+                       form->mnuVSep2, form->mnuVGrids, form->mnuEBackColor}));
   EXPECT_EQ(form->mnuWindowView->title(), "Вид");
 
   const QList<QAction*> views = form->mnuWindowView->actions();
-  const char* names[7] = {"С верху", "С права", "С переди", "С лева", "С зади", "С низу",
-                          "Перспектива"};
-  const Qt::Key keys[7] = {Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8,
+  const char* names[7] = {"С верху", "С права", "С переди",   "С лева",
+                          "С зади",  "С низу",  "Перспектива"};
+  const Qt::Key keys[7] = {Qt::Key_F5, Qt::Key_F6,  Qt::Key_F7, Qt::Key_F8,
                            Qt::Key_F9, Qt::Key_F11, Qt::Key_F12};
   ASSERT_EQ(views.size(), 7);
   for (int i = 0; i < 7; ++i) {

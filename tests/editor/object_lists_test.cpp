@@ -24,7 +24,8 @@ TEST_F(ObjectLists, ListStopsAtTheFirstGap) {
 TEST_F(ObjectLists, RebuildSwitchesAnimationOffAndOn) {
   Scene.ConeTable.BaseRadius[0] = 1.0f;
   ChooseKind(1);
-  EXPECT_EQ(log.Only("SetAnimate"), (std::vector<std::string>{"SetAnimate(false)", "SetAnimate(true)"}));
+  EXPECT_EQ(log.Only("SetAnimate"),
+            (std::vector<std::string>{"SetAnimate(false)", "SetAnimate(true)"}));
   log.Clear();
   Pick(0);
   EXPECT_EQ(log.Only("SetAnimate"), (std::vector<std::string>{"SetAnimate(true)"}));
@@ -60,16 +61,26 @@ struct ListCase {
 
 TEST_F(ObjectLists, EachItemListsItsKindByItsTestField) {
   const ListCase cases[] = {
-      {"icosahedra", 4, kIcosahedron,
+      {"icosahedra",
+       4,
+       kIcosahedron,
        [](SceneRecord& s) { s.IcosahedronTable.Size[0] = s.IcosahedronTable.Size[1] = 1; },
        {"0", "1"}},
-      {"tetrahedra", 5, kTetrahedron, [](SceneRecord& s) { s.TetrahedronTable.Size[0] = 1; }, {"0"}},
-      {"cylinders", 3, kCylinder,
+      {"tetrahedra",
+       5,
+       kTetrahedron,
+       [](SceneRecord& s) { s.TetrahedronTable.Size[0] = 1; },
+       {"0"}},
+      {"cylinders",
+       3,
+       kCylinder,
        [](SceneRecord& s) { s.CylinderTable.BaseRadius[0] = s.CylinderTable.BaseRadius[1] = 2; },
        {"0", "1"}},
       {"texts by Height", 6, kText, [](SceneRecord& s) { s.TextTable.Height[0] = 0.5f; }, {"0"}},
       // A torus with Sides 0 ends the list although Rings marks it as drawn.
-      {"torus Sides 0", 7, kTorus,
+      {"torus Sides 0",
+       7,
+       kTorus,
        [](SceneRecord& s) {
          s.TorusTable.Sides[0] = 3, s.TorusTable.Rings[0] = 4;
          s.TorusTable.Sides[1] = 0, s.TorusTable.Rings[1] = 4;
@@ -77,7 +88,9 @@ TEST_F(ObjectLists, EachItemListsItsKindByItsTestField) {
        },
        {"0"}},
       // A torus with Rings 0 is listed while its Sides is not 0.
-      {"torus Rings 0", 7, kTorus,
+      {"torus Rings 0",
+       7,
+       kTorus,
        [](SceneRecord& s) {
          s.TorusTable.Sides[0] = 3, s.TorusTable.Rings[0] = 0;
          s.TorusTable.Sides[1] = 3, s.TorusTable.Rings[1] = 4;
@@ -202,9 +215,9 @@ TEST_F(ObjectLists, FocusShowsTheHighlightOfItsFrame) {
     QWidget* control;
     int shape;
   } cases[] = {
-      {form->HScrollR, 1}, {form->HScroll1, 1}, {form->HScroll2, 1}, {form->HScroll9, 1},
-      {form->HScroll3, 1}, {form->HScroll4, 1}, {form->HScroll5, 1}, {form->VScroll1, 2},
-      {form->VScroll2, 2}, {form->VScroll3, 2}, {form->VScroll4, 3}, {form->VScroll5, 3},
+      {form->HScrollR, 1}, {form->HScroll1, 1},  {form->HScroll2, 1}, {form->HScroll9, 1},
+      {form->HScroll3, 1}, {form->HScroll4, 1},  {form->HScroll5, 1}, {form->VScroll1, 2},
+      {form->VScroll2, 2}, {form->VScroll3, 2},  {form->VScroll4, 3}, {form->VScroll5, 3},
       {form->VScroll6, 3}, {form->txt3dtext, 4}, {form->HScroll6, 5}, {form->HScroll7, 5},
       {form->HScroll8, 5}, {form->ComboTupe, 6}, {form->Text1, 7},    {form->Text2, 7},
       {form->VScroll7, 7}, {form->VScroll8, 7},

@@ -55,11 +55,12 @@ struct KindCase {
   const char* name;
   int item;  // type-list item, -1 for the box (no item)
   int32_t kind;
-  void (*fill)(SceneRecord&, int slot);  // fills a listed object into the slot
-  int R, r1, H, RI;                      // bars expected after the pick
+  void (*fill)(SceneRecord&, int slot);         // fills a listed object into the slot
+  int R, r1, H, RI;                             // bars expected after the pick
   void (*check)(const SceneRecord&, int slot);  // fields after the next frame
 };
 
+// clang-format off
 const KindCase kKinds[] = {
     {"sphere", 0, kSphere,
      [](SceneRecord& s, int i) { FillCommon(s.SphereTable, i), s.SphereTable.Radius[i] = 1.234f; },
@@ -138,6 +139,7 @@ const KindCase kKinds[] = {
        EXPECT_EQ(s.TorusTable.Rings[i], 17);
      }},
 };
+// clang-format on
 
 TEST_F(PropertyPanel, ShowsEveryKindAndTheNextFrameStoresItSnapped) {
   for (const KindCase& c : kKinds) {
@@ -274,14 +276,15 @@ TEST_F(PropertyPanel, ResetRunsInItsOrderAndLeavesHScroll9AndTheText) {
 
   CurrentKind = 0;
   form->ShowObjectInPanel();
-  EXPECT_EQ(order, (QStringList{"VScroll1", "txt3dtext-enabled", "VScroll2", "VScroll3",
-                                "VScroll4", "VScroll5", "VScroll6", "HScroll1", "HScroll2",
-                                "HScroll3", "HScroll4", "HScroll5", "HScrollR", "txtAngel"}));
+  EXPECT_EQ(order, (QStringList{"VScroll1", "txt3dtext-enabled", "VScroll2", "VScroll3", "VScroll4",
+                                "VScroll5", "VScroll6", "HScroll1", "HScroll2", "HScroll3",
+                                "HScroll4", "HScroll5", "HScrollR", "txtAngel"}));
   EXPECT_FALSE(form->txt3dtext->isEnabled());
   EXPECT_EQ(form->txt3dtext->text(), "keep");
   EXPECT_EQ(form->HScroll9->value(), 9);
   EXPECT_FALSE(form->HScroll9->isEnabled());
-  for (QScrollBar* b : {form->HScroll1, form->HScroll2, form->HScrollR}) EXPECT_TRUE(b->isEnabled());
+  for (QScrollBar* b : {form->HScroll1, form->HScroll2, form->HScrollR})
+    EXPECT_TRUE(b->isEnabled());
   EXPECT_EQ(form->VScroll4->value(), 1);
   EXPECT_EQ(form->Label12->text(), "0.01");
   EXPECT_EQ(form->txtAngel->text(), "0");
@@ -354,9 +357,8 @@ struct AngleCase {
 TEST_F(PropertyPanel, AngleTextThatIsNoNumberBecomesZero) {
   // An empty text can still become a number: it stays (and becomes "0" when the box
   // loses the focus, see angle_typing_test).
-  const AngleCase cases[] = {{"abc", "0"}, {"", ""},       {"45", "45"},
-                             {"-12.5", "-12.5"}, {"1e39", "0"}, {"1e38", "1e38"},
-                             {"12,5", "0"}};
+  const AngleCase cases[] = {{"abc", "0"},  {"", ""},         {"45", "45"}, {"-12.5", "-12.5"},
+                             {"1e39", "0"}, {"1e38", "1e38"}, {"12,5", "0"}};
   for (const AngleCase& c : cases) {
     SCOPED_TRACE(c.typed);
     form->txtAngel->setText("7");
@@ -417,7 +419,6 @@ TEST_F(PropertyPanel, RingsBarAtZeroFreesATorus) {
   renderer->Draw();
   EXPECT_EQ(log.Only("SolidTorus").size() + log.Only("WireTorus").size(), 1u);
 }
-
 
 // Walks the binding table: every bound field of every kind holds a value on the panel's
 // grid, distinct per row; showing the object and storing it on the next frame gives back

@@ -103,7 +103,9 @@ TEST_F(QtDialogs, OpenDialogIsRussianAndAllFilesMeansEveryFile) {
   WhenShown<QFileDialog>([&](QFileDialog* d) {
     texts = Texts(d);
     filters = FilterItems(d);
-    QTest::qWaitFor([&] { return Listed(d).contains(QStringLiteral("README")); }, 5000);
+    // The listing fills in the background; what it holds is checked after the dialog.
+    static_cast<void>(
+        QTest::qWaitFor([&] { return Listed(d).contains(QStringLiteral("README")); }, 5000));
     listed = Listed(d);
     Type(QStringLiteral("README"));
     Press(Qt::Key_Return);
@@ -126,7 +128,9 @@ TEST_F(QtDialogs, SceneFilterShownOnceAndOverwriteAskedInRussian) {
   QString questionText;
   WhenShown<QFileDialog>([&](QFileDialog* d) {
     filters = FilterItems(d);
-    QTest::qWaitFor([&] { return Listed(d).contains(QStringLiteral("scene.3dx")); }, 5000);
+    // The listing fills in the background; what it holds is checked after the dialog.
+    static_cast<void>(
+        QTest::qWaitFor([&] { return Listed(d).contains(QStringLiteral("scene.3dx")); }, 5000));
     listed = Listed(d);
     WhenShown<QMessageBox>([&](QMessageBox* box) {
       questionText = box->text();
@@ -171,8 +175,7 @@ class RussianQt : public ::testing::Environment {
     ASSERT_TRUE(InstallQtRussian(*qApp)) << "Qt's Russian translation is not installed";
   }
 };
-const ::testing::Environment* const kRussianQt =
-    ::testing::AddGlobalTestEnvironment(new RussianQt);
+const ::testing::Environment* const kRussianQt = ::testing::AddGlobalTestEnvironment(new RussianQt);
 
 }  // namespace
 }  // namespace orvel

@@ -1,16 +1,16 @@
 // Start-up: the splash and its five stages in order, the main window shown maximised
 // afterwards, and a scene file named on the command line opened as Open does.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
 #include <filesystem>
 #include <system_error>
-#include <unistd.h>
 
-#include "render/FormUnits.h"
 #include "editor/mConstants.h"
+#include "render/FormUnits.h"
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
 #include "tests/editor/ScriptedPlatform.h"
@@ -171,8 +171,8 @@ TEST_F(Startup, UnreadableSceneOnTheCommandLineIsShownOverTheWindow) {
   EXPECT_TRUE(mConstants::MainForm->isVisible());
   ASSERT_EQ(platform.boxes.size(), 1u);
   EXPECT_EQ(platform.boxes[0].icon, BoxIcon::Critical);
-  EXPECT_EQ(platform.boxes[0].text.toStdString(),
-            "Не удалось открыть «" + path.string() + "»: " + std::generic_category().message(ENOENT));
+  EXPECT_EQ(platform.boxes[0].text.toStdString(), "Не удалось открыть «" + path.string() + "»: " +
+                                                      std::generic_category().message(ENOENT));
   EXPECT_TRUE(windowVisible);
   EXPECT_NE(said.find(path.string() + ": " + std::generic_category().message(ENOENT)),
             std::string::npos)

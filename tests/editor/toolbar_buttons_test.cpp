@@ -76,8 +76,7 @@ TEST(ToolbarButtons, EveryKeyHasItsOwnIcon) {
   for (const auto& b : orvel::ToolbarButtons())
     images.push_back(orvel::ILTree::Item(QString::fromUtf8(b.key)).pixmap(16, 16).toImage());
   for (size_t i = 0; i < images.size(); ++i)
-    for (size_t j = i + 1; j < images.size(); ++j)
-      EXPECT_NE(images[i], images[j]) << i << " " << j;
+    for (size_t j = i + 1; j < images.size(); ++j) EXPECT_NE(images[i], images[j]) << i << " " << j;
 }
 
 }  // namespace

@@ -165,7 +165,8 @@ TEST_F(UserJourney, BuildSaveNewOpen) {
   const int changed = CountDiffering(after, before);
   const int shown = CountDiffering(after, empty);
   if (changed > 50 || shown < 5000 || std::getenv("ORVEL_DUMP_IMAGES")) {
-    for (const auto& [tag, img] : {std::pair{"before", &before}, {"after", &after}, {"empty", &empty}})
+    for (const auto& [tag, img] :
+         {std::pair{"before", &before}, {"after", &after}, {"empty", &empty}})
       std::fprintf(stderr, "picture written to %s\n", orvel::testing::DumpImage(*img, tag).c_str());
   }
   EXPECT_LT(changed, 50);

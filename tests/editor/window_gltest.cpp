@@ -2,6 +2,7 @@
 // draws a scene named on the command line, switches views with the F-keys and ends on
 // Esc in the view.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QImage>
@@ -9,7 +10,6 @@
 #include <QScreen>
 #include <QTest>
 #include <filesystem>
-#include <unistd.h>
 
 #include "editor/mConstants.h"
 #include "render/LumenWidget.h"
@@ -54,7 +54,8 @@ TEST(EditorWindow, StartsDrawsSwitchesViewsAndEndsOnEsc) {
 
   testing::ScriptedPlatform platform;  // the real GL view; the program's end recorded
   mConstants::Main({QString::fromStdString(path.string())}, platform);
-  ASSERT_TRUE(QTest::qWaitFor([] { return mConstants::MainForm && mConstants::MainForm->isVisible(); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [] { return mConstants::MainForm && mConstants::MainForm->isVisible(); }, 10000));
   frmMain& form = *mConstants::MainForm;
   const int& ended = platform.quits;
   int frames = 0;
@@ -79,9 +80,9 @@ TEST(EditorWindow, StartsDrawsSwitchesViewsAndEndsOnEsc) {
     Qt::Key key;
     int32_t view;
     const char* status;
-  } keys[] = {{Qt::Key_F5, 2, "Вид: С верху"},  {Qt::Key_F6, 7, "Вид: С права"},
-              {Qt::Key_F7, 3, "Вид: С переди"}, {Qt::Key_F8, 5, "Вид: С лева"},
-              {Qt::Key_F9, 6, "Вид: С зади"},   {Qt::Key_F11, 4, "Вид: С низу"},
+  } keys[] = {{Qt::Key_F5, 2, "Вид: С верху"},     {Qt::Key_F6, 7, "Вид: С права"},
+              {Qt::Key_F7, 3, "Вид: С переди"},    {Qt::Key_F8, 5, "Вид: С лева"},
+              {Qt::Key_F9, 6, "Вид: С зади"},      {Qt::Key_F11, 4, "Вид: С низу"},
               {Qt::Key_F12, 0, "Вид: Перспектива"}};
   for (const KeyCase& k : keys) {
     SCOPED_TRACE(k.status);

@@ -25,14 +25,10 @@ enum class FailAt { Open, Write, Fsync, Rename };
 
 inline const char* Name(FailAt at) {
   switch (at) {
-    case FailAt::Open:
-      return "open";
-    case FailAt::Write:
-      return "write";
-    case FailAt::Fsync:
-      return "fsync";
-    case FailAt::Rename:
-      return "rename";
+    case FailAt::Open: return "open";
+    case FailAt::Write: return "write";
+    case FailAt::Fsync: return "fsync";
+    case FailAt::Rename: return "rename";
   }
   return "?";
 }
@@ -40,14 +36,10 @@ inline const char* Name(FailAt at) {
 // The errno each injected failure reports, as a full disk or a lost device would.
 inline int InjectedErrno(FailAt at) {
   switch (at) {
-    case FailAt::Open:
-      return EMFILE;
-    case FailAt::Write:
-      return ENOSPC;
-    case FailAt::Fsync:
-      return EIO;
-    case FailAt::Rename:
-      return EXDEV;
+    case FailAt::Open: return EMFILE;
+    case FailAt::Write: return ENOSPC;
+    case FailAt::Fsync: return EIO;
+    case FailAt::Rename: return EXDEV;
   }
   return EIO;
 }
@@ -62,9 +54,7 @@ inline FileOps FailingOps(FailAt at) {
     case FailAt::Write:
       ops.write = [](int, const void*, size_t) -> ssize_t { return errno = ENOSPC, -1; };
       break;
-    case FailAt::Fsync:
-      ops.fsync = [](int) { return errno = EIO, -1; };
-      break;
+    case FailAt::Fsync: ops.fsync = [](int) { return errno = EIO, -1; }; break;
     case FailAt::Rename:
       ops.rename = [](const char*, const char*) { return errno = EXDEV, -1; };
       break;

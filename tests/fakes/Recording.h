@@ -168,7 +168,9 @@ class RecordingGL : public GLApi {
 
  private:
   template <class... A>
-  void L(const char* name, const A&... a) { log_.Add(detail::Call(name, a...)); }
+  void L(const char* name, const A&... a) {
+    log_.Add(detail::Call(name, a...));
+  }
   CallLog& log_;
 };
 
@@ -213,7 +215,9 @@ class RecordingLumen : public Lumen {
     int32_t viewMode = 0;
     float panX = 0, panY = 0;
     template <class... A>
-    void L(const char* n, const A&... a) { log.Add(std::string("Camera.") + detail::Call(n, a...)); }
+    void L(const char* n, const A&... a) {
+      log.Add(std::string("Camera.") + detail::Call(n, a...));
+    }
     void FarPlane(double v) override { farPlane = v, L("FarPlane", v); }
     void NearPlane(double v) override { nearPlane = v, L("NearPlane", v); }
     void FieldOfView(double d) override { fov = d, L("FieldOfView", d); }
@@ -307,9 +311,7 @@ class RecordingLumen : public Lumen {
   void SolidTorus(double i, double o, int32_t s, int32_t r) override {
     L("SolidTorus", i, o, s, r);
   }
-  void WireTorus(double i, double o, int32_t s, int32_t r) override {
-    L("WireTorus", i, o, s, r);
-  }
+  void WireTorus(double i, double o, int32_t s, int32_t r) override { L("WireTorus", i, o, s, r); }
   void SolidIcosahedron(float s) override { L("SolidIcosahedron", s); }
   void WireIcosahedron(float s) override { L("WireIcosahedron", s); }
   void SolidTetrahedron(float s) override { L("SolidTetrahedron", s); }
@@ -322,13 +324,13 @@ class RecordingLumen : public Lumen {
   }
   void SolidBox(float w, float h, float d) override { L("SolidBox", w, h, d); }
 
-  void CreateOutlineFont(int32_t dc, int32_t& font, const std::string& face, int32_t a,
-                         int32_t b, float& depth, int32_t& colour, int32_t& flags) override {
+  void CreateOutlineFont(int32_t dc, int32_t& font, const std::string& face, int32_t a, int32_t b,
+                         float& depth, int32_t& colour, int32_t& flags) override {
     font = nextFont;
     L("CreateOutlineFont", dc, face, a, b, depth, colour, flags);
   }
-  void DrawText3D(int32_t font, const std::string& text, float x, float y, float z,
-                  double size, int32_t colour) override {
+  void DrawText3D(int32_t font, const std::string& text, float x, float y, float z, double size,
+                  int32_t colour) override {
     L("DrawText3D", font, text, x, y, z, size, colour);
   }
   int32_t PickColour(float x, float y, const std::function<void()>& drawIds) override {
@@ -339,7 +341,9 @@ class RecordingLumen : public Lumen {
 
  private:
   template <class... A>
-  void L(const char* name, const A&... a) const { log_.Add(detail::Call(name, a...)); }
+  void L(const char* name, const A&... a) const {
+    log_.Add(detail::Call(name, a...));
+  }
   CallLog& log_;
   Light light_;
   Cam camera_;

@@ -48,8 +48,7 @@ inline std::string DumpImage(const QImage& img, const std::string& tag = "") {
 }
 
 inline std::string DumpImage(const RgbImage& img, const std::string& tag = "") {
-  const QImage view(img.rgb.data(), img.width, img.height, img.width * 3,
-                    QImage::Format_RGB888);
+  const QImage view(img.rgb.data(), img.width, img.height, img.width * 3, QImage::Format_RGB888);
   return DumpImage(view, tag);
 }
 

@@ -1,7 +1,6 @@
 // Face choice of the outline font, without GL.
-#include <gtest/gtest.h>
-
 #include <fontconfig/fontconfig.h>
+#include <gtest/gtest.h>
 
 #include "render/OutlineFont.h"
 #include "scene/Utf8.h"
@@ -12,8 +11,7 @@ namespace {
 bool FileCovers(const std::string& file, const std::string& text) {
   FcBlanks* blanks = nullptr;
   int count = 0;
-  FcPattern* p = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(file.c_str()), 0, blanks,
-                                 &count);
+  FcPattern* p = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(file.c_str()), 0, blanks, &count);
   if (!p) return false;
   FcCharSet* cs = nullptr;
   bool ok = FcPatternGetCharSet(p, FC_CHARSET, 0, &cs) == FcResultMatch;

@@ -60,21 +60,21 @@ TEST_P(Solids, TrianglesWindCounterClockwiseSeenFromOutside) {
 
 INSTANTIATE_TEST_SUITE_P(
     All, Solids,
-    ::testing::Values(
-        SolidCase{"cube", [] { return Cube(2); }, [] { return CubeEdges(2); }, 12, 12,
-                  std::sqrt(3.0f)},
-        SolidCase{"box", [] { return Box(2, 4, 6); }, [] { return BoxEdges(2, 4, 6); }, 12, 12,
-                  std::sqrt(1.0f + 4 + 9)},
-        SolidCase{"icosahedron", [] { return Icosahedron(1.5f); },
-                  [] { return IcosahedronEdges(1.5f); }, 20, 30, 1.5f},
-        SolidCase{"tetrahedron", [] { return Tetrahedron(2); },
-                  [] { return TetrahedronEdges(2); }, 4, 6, 2},
-        SolidCase{"torus", [] { return Torus(0.5f, 2, 8, 12); },
-                  [] { return TorusEdges(0.5f, 2, 8, 12); }, 8 * 12 * 2, 8 * 12 * 2, 0,
-                  [](const Vec3& p) {
-                    float r = std::hypot(p[0], p[1]);
-                    return Vec3{2 * p[0] / r, 2 * p[1] / r, 0};
-                  }}),
+    ::testing::Values(SolidCase{"cube", [] { return Cube(2); }, [] { return CubeEdges(2); }, 12, 12,
+                                std::sqrt(3.0f)},
+                      SolidCase{"box", [] { return Box(2, 4, 6); },
+                                [] { return BoxEdges(2, 4, 6); }, 12, 12, std::sqrt(1.0f + 4 + 9)},
+                      SolidCase{"icosahedron", [] { return Icosahedron(1.5f); },
+                                [] { return IcosahedronEdges(1.5f); }, 20, 30, 1.5f},
+                      SolidCase{"tetrahedron", [] { return Tetrahedron(2); },
+                                [] { return TetrahedronEdges(2); }, 4, 6, 2},
+                      SolidCase{"torus", [] { return Torus(0.5f, 2, 8, 12); },
+                                [] { return TorusEdges(0.5f, 2, 8, 12); }, 8 * 12 * 2, 8 * 12 * 2,
+                                0,
+                                [](const Vec3& p) {
+                                  float r = std::hypot(p[0], p[1]);
+                                  return Vec3{2 * p[0] / r, 2 * p[1] / r, 0};
+                                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Box, SpansItsSizesAboutTheOrigin) {
@@ -111,8 +111,7 @@ TEST(Torus, SubdivisionEdgeCases) {
     EXPECT_TRUE(TorusEdges(0.5f, 1, sides, rings).points.empty());
   }
   // Huge counts are clamped instead of exhausting memory.
-  EXPECT_EQ(Torus(0.5f, 1, 1 << 30, 3).positions.size(),
-            size_t(kMaxSubdivisions) * 3 * 6);
+  EXPECT_EQ(Torus(0.5f, 1, 1 << 30, 3).positions.size(), size_t(kMaxSubdivisions) * 3 * 6);
 }
 
 TEST(Icosahedron, EdgesAreAllTheSameLength) {

@@ -351,12 +351,12 @@ TEST_F(ModelLoad, MemoryLimitReadsTheControlGroups) {
     uint64_t physical;
     uint64_t limit;
   } cases[] = {
-      {"0::/a/b\n", 8ull << 30, 1ull << 30},                    // the v2 group's own limit
-      {"0::/a\n", 8ull << 30, 8ull << 30},                      // "max": the memory
-      {"0::/a/b\n", 512ull << 20, 512ull << 20},                // less memory than the limit
-      {"4:memory:/x\n0::/\n", 8ull << 30, 2ull << 30},        // v1 memory controller
-      {"4:cpu,memory:/y\n", 8ull << 30, 8ull << 30},           // v1, no limit on the way
-      {"", 3ull << 30, 3ull << 30},                            // no groups at all
+      {"0::/a/b\n", 8ull << 30, 1ull << 30},            // the v2 group's own limit
+      {"0::/a\n", 8ull << 30, 8ull << 30},              // "max": the memory
+      {"0::/a/b\n", 512ull << 20, 512ull << 20},        // less memory than the limit
+      {"4:memory:/x\n0::/\n", 8ull << 30, 2ull << 30},  // v1 memory controller
+      {"4:cpu,memory:/y\n", 8ull << 30, 8ull << 30},    // v1, no limit on the way
+      {"", 3ull << 30, 3ull << 30},                     // no groups at all
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cgroup);

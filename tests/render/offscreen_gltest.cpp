@@ -122,7 +122,8 @@ TEST_F(Offscreen, SolidsShowTheirColourAtTheCentreAndBackgroundAtTheCorners) {
       {"icosahedron", [this] { view->SolidIcosahedron(1.2f); }},
       {"tetrahedron", [this] { view->SolidTetrahedron(1.2f); }},
       {"cone", [this] { view->SolidCone(1, 1, 16, 4); }},
-      {"cylinder", [this] {
+      {"cylinder",
+       [this] {
          int32_t sl = 16, st = 2;
          view->SolidCylinder(1, 1, 1, sl, st);
        }},
@@ -141,7 +142,8 @@ TEST_F(Offscreen, SolidsShowTheirColourAtTheCentreAndBackgroundAtTheCorners) {
 
 TEST_F(Offscreen, WireFormsDrawFewerPixelsThanSolidOnes) {
   const std::vector<std::tuple<std::string, std::function<void()>, std::function<void()>>> pairs = {
-      {"sphere", [this] { view->SolidSphere(1.5, 12, 8); }, [this] { view->WireSphere(1.5, 12, 8); }},
+      {"sphere", [this] { view->SolidSphere(1.5, 12, 8); },
+       [this] { view->WireSphere(1.5, 12, 8); }},
       {"cube", [this] { view->SolidCube(2); }, [this] { view->WireCube(2); }},
       {"torus", [this] { view->SolidTorus(0.5, 1.2, 8, 12); },
        [this] { view->WireTorus(0.5, 1.2, 8, 12); }},
@@ -149,7 +151,8 @@ TEST_F(Offscreen, WireFormsDrawFewerPixelsThanSolidOnes) {
        [this] { view->WireIcosahedron(1.5f); }},
       {"tetrahedron", [this] { view->SolidTetrahedron(1.5f); },
        [this] { view->WireTetrahedron(1.5f); }},
-      {"cone", [this] { view->SolidCone(1.5, 1, 12, 3); }, [this] { view->WireCone(1.5, 1, 12, 3); }},
+      {"cone", [this] { view->SolidCone(1.5, 1, 12, 3); },
+       [this] { view->WireCone(1.5, 1, 12, 3); }},
       {"cylinder",
        [this] {
          int32_t a = 12, b = 3;
@@ -190,11 +193,12 @@ TEST_F(Offscreen, ADrawThatRotatesWithoutPushDoesNotAccumulate) {
 
 struct PresetCase {
   int32_t mode;
-  float x, y, z;          // where the marker is
-  const char* expected;   // where it must appear: "right", "left", "up", "down"
+  float x, y, z;         // where the marker is
+  const char* expected;  // where it must appear: "right", "left", "up", "down"
 };
 
 TEST_F(Offscreen, PresetViewsLookAlongTheirAxisAtTheOrigin) {
+  // clang-format off
   const PresetCase cases[] = {
       {2, 2, 0, 0, "right"}, {2, 0, 0, -2, "up"},    // top: x right, -z up
       {3, 2, 0, 0, "right"}, {3, 0, 2, 0, "up"},     // front
@@ -203,6 +207,7 @@ TEST_F(Offscreen, PresetViewsLookAlongTheirAxisAtTheOrigin) {
       {6, -2, 0, 0, "right"}, {6, 0, 2, 0, "up"},    // back
       {7, 0, 0, -2, "right"}, {7, 0, 2, 0, "up"},    // right
   };
+  // clang-format on
   view->SetPerspective(false);
   view->Camera().SetOrtho(-5, 5, 5, -5);
   for (const auto& c : cases) {
@@ -216,8 +221,11 @@ TEST_F(Offscreen, PresetViewsLookAlongTheirAxisAtTheOrigin) {
     });
     auto img = Frame();
     auto [cx, cy] = RedCentre(img);
-    std::string where = cx > W / 2 + 10 ? "right" : cx < W / 2 - 10 ? "left"
-                        : cy < H / 2 - 10 ? "up" : cy > H / 2 + 10 ? "down" : "centre";
+    std::string where = cx > W / 2 + 10   ? "right"
+                        : cx < W / 2 - 10 ? "left"
+                        : cy < H / 2 - 10 ? "up"
+                        : cy > H / 2 + 10 ? "down"
+                                          : "centre";
     EXPECT_EQ(where, c.expected) << "mode " << c.mode << " marker " << c.x << "," << c.y << ","
                                  << c.z << " " << DumpImage(img, std::to_string(c.mode));
   }
@@ -227,7 +235,9 @@ TEST_F(Offscreen, OrthoExtentsSetTheScaleAndPanMovesThePresetView) {
   view->SetPerspective(false);
   view->Camera().ViewMode(3);
   Red([this] { view->SolidCube(2); });
-  auto widthOf = [&](const RgbImage& img) { return CountNear(img, kRed, 0, H / 2, W, H / 2 + 1, 40); };
+  auto widthOf = [&](const RgbImage& img) {
+    return CountNear(img, kRed, 0, H / 2, W, H / 2 + 1, 40);
+  };
   view->Camera().SetOrtho(-5, 5, 5, -5);
   auto wide = Frame();
   view->Camera().SetOrtho(-2.5, 2.5, -2.5, 2.5);  // the zoomed sign pattern does not mirror
@@ -323,8 +333,7 @@ TEST_F(Offscreen, LightShadesASolidAndOffLeavesItFlat) {
 TEST_F(Offscreen, GridAndTextColoursDoNotLeakIntoTheNextSolidsMaterial) {
   int32_t font = 0, colour = 0, flags = 0;
   float depth = 0.3f;
-  view->CreateOutlineFont(view->DeviceContext(), font, "Comic Sans MS", 0, 0, depth, colour,
-                          flags);
+  view->CreateOutlineFont(view->DeviceContext(), font, "Comic Sans MS", 0, 0, depth, colour, flags);
   view->LightsItem(1).Position(0, 0, 100);
   view->LightsItem(1).Enabled(true);
   view->SetShowAxes(true);
@@ -368,10 +377,8 @@ TEST_F(Offscreen, CameraToolTurnsTheSceneWhileActiveAndResetForgetsIt) {
 TEST_F(Offscreen, TextIsDrawnInItsColourForLatinAndCyrillic) {
   int32_t font = 0, flat = 0, colour = 192, flags = 0;
   float depth = 0.3f, none = 0;
-  view->CreateOutlineFont(view->DeviceContext(), font, "Comic Sans MS", 0, 0, depth, colour,
-                          flags);
-  view->CreateOutlineFont(view->DeviceContext(), flat, "Comic Sans MS", 0, 0, none, colour,
-                          flags);
+  view->CreateOutlineFont(view->DeviceContext(), font, "Comic Sans MS", 0, 0, depth, colour, flags);
+  view->CreateOutlineFont(view->DeviceContext(), flat, "Comic Sans MS", 0, 0, none, colour, flags);
   EXPECT_GT(font, 0);
   EXPECT_NE(font, flat);
   view->SetBackColor(0xFFFFFF);
@@ -399,10 +406,8 @@ std::size_t DifferingBytes(const RgbImage& a, const RgbImage& b) {
 TEST_F(Offscreen, KeptTextGeometryGivesThePictureOfTheFont) {
   int32_t font = 0, flat = 0, colour = 192, flags = 0;
   float depth = 0.3f, none = 0;
-  view->CreateOutlineFont(view->DeviceContext(), font, "Comic Sans MS", 0, 0, depth, colour,
-                          flags);
-  view->CreateOutlineFont(view->DeviceContext(), flat, "Comic Sans MS", 0, 0, none, colour,
-                          flags);
+  view->CreateOutlineFont(view->DeviceContext(), font, "Comic Sans MS", 0, 0, depth, colour, flags);
+  view->CreateOutlineFont(view->DeviceContext(), flat, "Comic Sans MS", 0, 0, none, colour, flags);
   glEnable(GL_DEPTH_TEST);
   std::string text;
   int32_t f = 0;
@@ -463,8 +468,7 @@ TEST_F(Offscreen, TextSizeScalesTheGlyphs) {
 TEST_F(Offscreen, AFontMadeInOneViewDrawsInAnother) {
   int32_t font = 0, colour = 0, flags = 0;
   float depth = 0.2f;
-  view->CreateOutlineFont(view->DeviceContext(), font, "Comic Sans MS", 0, 0, depth, colour,
-                          flags);
+  view->CreateOutlineFont(view->DeviceContext(), font, "Comic Sans MS", 0, 0, depth, colour, flags);
   events.draw = [&] { view->DrawText3D(font, "Ok", -1, -0.5f, 0, 1.5, 0xFF); };
   EXPECT_GT(CountNear(Frame(), kRed, 0, 0, W, H, 40), 50);
 

@@ -50,7 +50,9 @@ struct Events : LumenEvents {
     keys.emplace_back(code, shift);
     if (take.count(code)) code = 0;
   }
-  void MouseMove(int16_t b, int16_t s, float x, float y) override { moves.emplace_back(b, s, x, y); }
+  void MouseMove(int16_t b, int16_t s, float x, float y) override {
+    moves.emplace_back(b, s, x, y);
+  }
 };
 
 class Widget : public ::testing::Test {
@@ -143,21 +145,18 @@ TEST_F(Widget, AnimateDeliversFramesPacedToTheDisplayAndStops) {
 TEST_F(Widget, CyrillicTextShowsInItsColour) {
   int32_t font = 0, colour = 192, flags = 0;
   float depth = 0.3f;
-  view->CreateOutlineFont(view->DeviceContext(), font, "Comic Sans MS", 0, 0, depth, colour,
-                          flags);
+  view->CreateOutlineFont(view->DeviceContext(), font, "Comic Sans MS", 0, 0, depth, colour, flags);
   view->SetBackColor(0xFFFFFF);
   events.draw = [&] { view->DrawText3D(font, "Привет", -2, -0.5f, 0, 1, 0x00FF00); };
   auto img = Snapshot(*view);
   EXPECT_GT(font, 0);
-  EXPECT_GT(CountNear(img, Rgb{0, 255, 0}, 0, 0, img.width, img.height, 10), 100)
-      << DumpImage(img);
+  EXPECT_GT(CountNear(img, Rgb{0, 255, 0}, 0, 0, img.width, img.height, 10), 100) << DumpImage(img);
 }
 
 TEST_F(Widget, AFontMadeWithOneViewsDeviceContextDrawsInASecondView) {
   int32_t font = 0, colour = 192, flags = 0;
   float depth = 0.3f;
-  view->CreateOutlineFont(view->DeviceContext(), font, "Comic Sans MS", 0, 0, depth, colour,
-                          flags);
+  view->CreateOutlineFont(view->DeviceContext(), font, "Comic Sans MS", 0, 0, depth, colour, flags);
   events.draw = [&] { view->DrawText3D(font, "Ok", -1, -0.5f, 0, 1.5, 0x00FF00); };
   view->Redraw();  // the glyphs are made in the first view's context
   ASSERT_GT(font, 0);
@@ -178,8 +177,7 @@ TEST_F(Widget, AFontMadeWithOneViewsDeviceContextDrawsInASecondView) {
   second.Redraw();
   auto img = Snapshot(second);
   EXPECT_NE(second.DeviceContext(), view->DeviceContext());
-  EXPECT_GT(CountNear(img, Rgb{0, 255, 0}, 0, 0, img.width, img.height, 60), 50)
-      << DumpImage(img);
+  EXPECT_GT(CountNear(img, Rgb{0, 255, 0}, 0, 0, img.width, img.height, 60), 50) << DumpImage(img);
 }
 
 TEST_F(Widget, KeysAndMouseMovesReachTheEvents) {

@@ -3,19 +3,19 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
-#include <QImage>
 #include <cstdlib>
 
 #include "SettingsSandbox.h"
-#include "tests/fakes/TextFit.h"
 #include "render/FormUnits.h"
 #include "saver/frmOptions.h"
 #include "saver/mConstants.h"
+#include "tests/fakes/TextFit.h"
 
 using orvel::saver::frmOptions;
 namespace mc = orvel::saver::mConstants;
@@ -275,11 +275,15 @@ QRect Uncovered(const frmOptions& f, const QPushButton* b) {
     const QRect s = strip->geometry().intersected(r);
     if (s.isEmpty()) continue;
     if (s.height() == r.height()) {  // a strip down one side
-      if (s.left() == r.left()) r.setLeft(s.right() + 1);
-      else if (s.right() == r.right()) r.setRight(s.left() - 1);
+      if (s.left() == r.left())
+        r.setLeft(s.right() + 1);
+      else if (s.right() == r.right())
+        r.setRight(s.left() - 1);
     } else if (s.width() == r.width()) {  // a strip along the top or bottom
-      if (s.top() == r.top()) r.setTop(s.bottom() + 1);
-      else if (s.bottom() == r.bottom()) r.setBottom(s.top() - 1);
+      if (s.top() == r.top())
+        r.setTop(s.bottom() + 1);
+      else if (s.bottom() == r.bottom())
+        r.setBottom(s.top() - 1);
     }
   }
   return r;

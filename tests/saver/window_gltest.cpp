@@ -9,10 +9,10 @@
 #include <QTest>
 #include <filesystem>
 
+#include "render/FormUnits.h"
 #include "render/LumenWidget.h"
 #include "saver/CXXX.h"
 #include "saver/CursorCounter.h"
-#include "render/FormUnits.h"
 #include "saver/frmMain.h"
 #include "saver/mConstants.h"
 #include "scene/SceneFile.h"
@@ -97,7 +97,7 @@ TEST_F(SaverWindow, CoversTheScreenWithASquareViewAndDrawsTheScene) {
 
   const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
   const QRect expected = TwipRect(-100, -100, PixelsToTwips(screen.width()) + 170,
-                                          PixelsToTwips(screen.height()) + 170);
+                                  PixelsToTwips(screen.height()) + 170);
   EXPECT_EQ(f.geometry(), expected);
   EXPECT_EQ(f.Lumen1->geometry(), QRect(0, 0, f.width(), f.width()));
 

@@ -131,8 +131,8 @@ TEST(SceneCodec, TextLimitIs102Bytes) {
     size_t a, b;
     bool fits;
   };
-  for (const Case c : {Case{102, 0, true}, Case{51, 51, true}, Case{103, 0, false},
-                       Case{52, 51, false}}) {
+  for (const Case c :
+       {Case{102, 0, true}, Case{51, 51, true}, Case{103, 0, false}, Case{52, 51, false}}) {
     SceneRecord s;
     s.TextTable.Text[0] = std::string(c.a, 'a');
     s.TextTable.Text[40] = std::string(c.b, 'b');

@@ -1,7 +1,7 @@
 // Windows-1251 texts.
-#include <gtest/gtest.h>
-
 #include "scene/Cp1251.h"
+
+#include <gtest/gtest.h>
 
 using namespace orvel;
 
@@ -25,9 +25,11 @@ TEST(Cp1251, KnownCharacters) {
 }
 
 TEST(Cp1251, UnmappableAndMalformedBecomeQuestionMarks) {
+  // clang-format off
   EXPECT_EQ(Utf8ToCp1251("a\xE6\xBC\xA2" "b"), "a?b");   // CJK character
   EXPECT_EQ(Utf8ToCp1251("a\xFF" "b"), "a?b");            // stray byte
   EXPECT_EQ(Utf8ToCp1251("a\xD0"), "a?");                 // cut sequence
   EXPECT_EQ(Utf8ToCp1251("\xC0\x80"), "??");              // overlong form
   EXPECT_EQ(Cp1251Length("a\xE6\xBC\xA2" "b"), 3u);
+  // clang-format on
 }

@@ -1,9 +1,9 @@
 // Number texts and regional parsing.
+#include "scene/Numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
-
-#include "scene/Numbers.h"
 
 using namespace orvel;
 
@@ -29,12 +29,14 @@ TEST(Numbers, PrintText) {
     double v;
     const char* text;
   };
+  // clang-format off
   const Case cases[] = {
       {0, " 0"},         {1.5, " 1.5"},     {0.5, " .5"},          {2, " 2"},
       {3276.7, " 3276.7"}, {-0.25, "-.25"}, {1.0 / 3, " .333333333333333"},
       {59.94, " 59.94"}, {1e15, " 1E+15"},   {123456789012345.0, " 123456789012345"},
       {1e-5, " 1E-05"},  {0.0001, " .0001"}, {1.5e20, " 1.5E+20"}, {100, " 100"},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(PrintText(c.v), c.text) << c.v;
   EXPECT_EQ(PrintText(static_cast<float>(32767 / 10.0)), " 3276.69995117188");
 }
@@ -55,6 +57,7 @@ TEST(Numbers, ParseRegional) {
     char sep;
     std::optional<double> value;
   };
+  // clang-format off
   const Case cases[] = {
       {"45", '.', 45},      {" 12.5 ", '.', 12.5}, {"12,5", ',', 12.5}, {"12.5", ',', std::nullopt},
       {"-3", '.', -3},      {"+3", '.', 3},        {"1e3", '.', 1000},  {".5", '.', 0.5},
@@ -62,6 +65,7 @@ TEST(Numbers, ParseRegional) {
       {"1e", '.', std::nullopt}, {"-", '.', std::nullopt}, {"1 2", '.', std::nullopt},
       {"1e400", '.', std::nullopt}, {"1e-400", '.', 0},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(ParseRegionalNumber(c.text, c.sep), c.value) << c.text;
   EXPECT_EQ(ParseRegionalSingle("1e39", '.'), std::nullopt);
   EXPECT_EQ(ParseRegionalSingle("3e38", '.'), 3e38f);
@@ -75,6 +79,7 @@ TEST(Numbers, ClassifyNumberText) {
     char sep;
     NumberText want;
   };
+  // clang-format off
   const Case cases[] = {
       {"", '.', kUnfinished},     {" ", '.', kUnfinished},  {"-", '.', kUnfinished},
       {"+", '.', kUnfinished},    {".", '.', kUnfinished},  {",", ',', kUnfinished},
@@ -86,10 +91,13 @@ TEST(Numbers, ClassifyNumberText) {
       {"1..", '.', kNoNumber},    {"1e2.", '.', kNoNumber}, {"1 2", '.', kNoNumber},
       {"- 1", '.', kNoNumber},    {"1e ", '.', kNoNumber},  {"--1", '.', kNoNumber},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(ClassifyNumberText(c.text, c.sep), c.want) << '"' << c.text << '"';
-    if (c.want == kComplete)
+    if (c.want == kComplete) {
       EXPECT_TRUE(ParseRegionalNumber(c.text, c.sep) || std::string(c.text) == "1e400") << c.text;
-    if (c.want != kComplete) EXPECT_FALSE(ParseRegionalNumber(c.text, c.sep)) << c.text;
+    } else {
+      EXPECT_FALSE(ParseRegionalNumber(c.text, c.sep)) << c.text;
+    }
   }
 }

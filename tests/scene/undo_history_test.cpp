@@ -137,33 +137,15 @@ TEST_P(UndoCases, Script) {
         scene.SphereTable.Radius[0] = op.value;
         history.Observe(live());
         break;
-      case Op::Touch:
-        history.Touch(op.a, live());
-        break;
-      case Op::Set:
-        scene.SphereTable.Radius[0] = op.value;
-        break;
-      case Op::Frame:
-        history.Observe(live());
-        break;
-      case Op::Close:
-        history.Close(live());
-        break;
-      case Op::Select:
-        kind = op.a, slot = op.b;
-        break;
-      case Op::Slices:
-        slices = op.a;
-        break;
-      case Op::Wait:
-        now += op.a;
-        break;
-      case Op::Undo:
-        restore(history.Undo(live()));
-        break;
-      case Op::Redo:
-        restore(history.Redo(live()));
-        break;
+      case Op::Touch: history.Touch(op.a, live()); break;
+      case Op::Set: scene.SphereTable.Radius[0] = op.value; break;
+      case Op::Frame: history.Observe(live()); break;
+      case Op::Close: history.Close(live()); break;
+      case Op::Select: kind = op.a, slot = op.b; break;
+      case Op::Slices: slices = op.a; break;
+      case Op::Wait: now += op.a; break;
+      case Op::Undo: restore(history.Undo(live())); break;
+      case Op::Redo: restore(history.Redo(live())); break;
     }
   }
   EXPECT_EQ(scene.SphereTable.Radius[0], c.radius);

@@ -21,9 +21,20 @@ inline SceneRecord RandomScene(uint32_t seed, bool withNaN) {
   std::mt19937 rng(seed);
   SceneRecord s;
   s.Signature = {'\xC0', 'Z', '\xFF'};  // "АZя"
-  const float specials[] = {-0.0f, 0.0f, 1.0f, -1.0f, 0.1f, 1e-45f, -1e-45f, 3.4028235e38f,
-                            -3.4028235e38f, 1.17549435e-38f, 16777216.0f, 123456792.0f,
-                            std::bit_cast<float>(0x7F800000u), std::bit_cast<float>(0xFF800000u)};
+  const float specials[] = {-0.0f,
+                            0.0f,
+                            1.0f,
+                            -1.0f,
+                            0.1f,
+                            1e-45f,
+                            -1e-45f,
+                            3.4028235e38f,
+                            -3.4028235e38f,
+                            1.17549435e-38f,
+                            16777216.0f,
+                            123456792.0f,
+                            std::bit_cast<float>(0x7F800000u),
+                            std::bit_cast<float>(0xFF800000u)};
   const char* const words[] = {"Привет", "Text", "Ёлка", "щ", "", "Abc xyz", "№1 «да»", "Ђ€"};
   size_t textBytes = 0;
   int n = 0;

@@ -1,6 +1,4 @@
 // The JSON form of the scene record: shape, exact round trips and the reader's rules.
-#include "tools/SceneJson.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -13,6 +11,7 @@
 
 #include "scene/SceneCodec.h"
 #include "tests/tools/RandomScene.h"
+#include "tools/SceneJson.h"
 
 namespace orvel {
 namespace {
@@ -175,7 +174,8 @@ TEST(SceneJson, LeftOutMeansZeroInAnyOrder) {
   for (int i = 0; i < 50; ++i) emptyTexts += ",\"\"";
   const SceneRecord s = FromJson(R"({"TextTable": {"Text": ["Ж")" + emptyTexts +
                                  R"(], "Height": [)" + Zeros(51) + R"(]},
-      "Signature": "ABC", "SphereTable": {"Radius": [7,)" + Zeros(50) + "]}}");
+      "Signature": "ABC", "SphereTable": {"Radius": [7,)" +
+                                 Zeros(50) + "]}}");
   EXPECT_EQ(s.TextTable.Text[0], "Ж");
   EXPECT_EQ(s.SphereTable.Radius[0], 7.0f);
   EXPECT_EQ(s.SphereTable.X[0], 0.0f);
@@ -229,8 +229,8 @@ TEST(SceneJson, TextLimitCountsWindows1251Bytes) {
   EXPECT_EQ(TextBytes(s), 102u);
   EXPECT_TRUE(EncodeScene(s));
 
-  const auto over = SceneFromJson(R"({"TextTable": {"Text": )" +
-                                  std::string(texts).insert(2, "Я") + "]}}");
+  const auto over =
+      SceneFromJson(R"({"TextTable": {"Text": )" + std::string(texts).insert(2, "Я") + "]}}");
   ASSERT_FALSE(over);
   EXPECT_EQ(over.error(), "TextTable.Text: texts take 103 bytes, at most 102 fit");
 }

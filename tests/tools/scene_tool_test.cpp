@@ -121,6 +121,7 @@ struct Layout {
 
 Layout LayoutFor(size_t textBytes) {
   // Field lists in stored order; ":I" Integer, ":L" Long, ":T" text, others Single.
+  // clang-format off
   const std::pair<const char*, const char*> tables[] = {
       {"SphereTable", "X Y Z ScaleX ScaleY ScaleZ Radius Red Green Blue AxisX AxisY AxisZ Angle Wire:I"},
       {"ConeTable", "ScaleX ScaleY ScaleZ X Y Z BaseRadius Height Red Green AxisX AxisY AxisZ Angle Blue Wire:I"},
@@ -132,6 +133,7 @@ Layout LayoutFor(size_t textBytes) {
       {"IcosahedronTable", "ScaleX ScaleY ScaleZ X Y Z AxisX AxisY AxisZ Angle Size Red Green Blue Wire:I"},
       {"TetrahedronTable", "ScaleX ScaleY ScaleZ X Y Z Size AxisX AxisY AxisZ Angle Red Green Blue Wire:I"},
   };
+  // clang-format on
   Layout l;
   size_t at = 3;  // after the signature
   for (const auto& [table, fields] : tables) {
@@ -151,7 +153,7 @@ Layout LayoutFor(size_t textBytes) {
 
 TEST_F(SceneTool, BuildPutsFixtureValuesAtTheirOffsets) {
   const Outcome r = Tool("build " + Quote(std::string(ORVEL_TOOLS_DATA) + "/fixture.json") + " " +
-                     Quote(P("fixture.3dx")));
+                         Quote(P("fixture.3dx")));
   ASSERT_EQ(r.exit, 0) << r.err;
   const std::string got = ReadAll(P("fixture.3dx"));
 
@@ -171,6 +173,7 @@ TEST_F(SceneTool, BuildPutsFixtureValuesAtTheirOffsets) {
     for (int v : b) want[at++] = static_cast<char>(v);
   };
   want.replace(0, 3, "ZVN");
+  // clang-format off
   put("SphereTable.Y", 0, 4, {0x00, 0x00, 0xC0, 0x3F});       // 1.5
   put("SphereTable.Wire", 50, 2, {0x00, 0x80});               // -32768
   put("ConeTable.ScaleX", 0, 4, {0x00, 0x00, 0x00, 0xC0});    // -2
@@ -179,6 +182,7 @@ TEST_F(SceneTool, BuildPutsFixtureValuesAtTheirOffsets) {
   put("TextTable.ScaleZ", 0, 4, {0x00, 0x00, 0x80, 0x3E});    // 0.25
   put("TextTable.TextColor", 1, 4, {0xFF, 0xFF, 0xFF, 0x00});  // 16777215
   put("TetrahedronTable.Wire", 50, 2, {0xFF, 0x7F});           // 32767
+  // clang-format on
   ASSERT_EQ(got.size(), want.size());
   for (size_t i = 0; i < want.size(); ++i)
     ASSERT_EQ(static_cast<uint8_t>(got[i]), static_cast<uint8_t>(want[i])) << "offset " << i;
@@ -186,7 +190,8 @@ TEST_F(SceneTool, BuildPutsFixtureValuesAtTheirOffsets) {
 
 TEST_F(SceneTool, BuildReplacesTheWholeFileAndReadsStandardInput) {
   WriteAll(P("old.3dx"), std::string(30000, 'x'));
-  const Outcome r = Tool("build - " + Quote(P("old.3dx")), "<" + Quote(std::string(ORVEL_TOOLS_DATA) + "/fixture.json"));
+  const Outcome r = Tool("build - " + Quote(P("old.3dx")),
+                         "<" + Quote(std::string(ORVEL_TOOLS_DATA) + "/fixture.json"));
   ASSERT_EQ(r.exit, 0) << r.err;
   const std::string got = ReadAll(P("old.3dx"));
   EXPECT_EQ(got.size(), kRecordSize);
@@ -222,50 +227,97 @@ TEST_F(SceneTool, BadJsonIsRefusedWithOneLineAndNothingWritten) {
     std::string json;
     std::string message;
   } cases[] = {
-      {"empty", "", "invalid JSON at line 1, column 1: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
-      {"unclosed", R"({"SphereTable": {)", "invalid JSON at line 1, column 18: syntax error while parsing object key - unexpected end of input; expected string literal"},
-      {"trailing", "{} x", "invalid JSON at line 1, column 4: syntax error while parsing value - invalid literal; last read: '{} x'; expected end of input"},
+      {"empty", "",
+       "invalid JSON at line 1, column 1: syntax error while parsing value - unexpected end of "
+       "input; expected '[', '{', or a literal"},
+      {"unclosed", R"({"SphereTable": {)",
+       "invalid JSON at line 1, column 18: syntax error while parsing object key - unexpected end "
+       "of input; expected string literal"},
+      {"trailing", "{} x",
+       "invalid JSON at line 1, column 4: syntax error while parsing value - invalid literal; last "
+       "read: '{} x'; expected end of input"},
       {"top array", "[]", "expected a JSON object at the top level, got an array"},
       {"top number", "5", "expected a JSON object at the top level, got a number"},
       {"unknown table", R"({"Sphere": {}})", R"(unknown table "Sphere")"},
       {"unknown field", R"({"SphereTable": {"Size": []}})", R"(SphereTable: unknown field "Size")"},
       {"repeated table", R"({"CubeTable": {}, "CubeTable": {}})", "CubeTable appears twice"},
-      {"repeated field", R"({"CubeTable": {"X": )" + Values("0") + R"(, "X": []}})", "CubeTable.X appears twice"},
+      {"repeated field", R"({"CubeTable": {"X": )" + Values("0") + R"(, "X": []}})",
+       "CubeTable.X appears twice"},
       {"table not object", R"({"ConeTable": 5})", "ConeTable: expected an object, got a number"},
-      {"field not array", R"({"ConeTable": {"X": {}}})", "ConeTable.X: expected an array of 51 values, got an object"},
-      {"50 values", R"({"SphereTable": {"Radius": )" + Values("1", 50) + "}}", "SphereTable.Radius: expected 51 values, got 50"},
-      {"52 values", R"({"SphereTable": {"Radius": )" + Values("1", 52) + "}}", "SphereTable.Radius: expected 51 values, got more"},
+      {"field not array", R"({"ConeTable": {"X": {}}})",
+       "ConeTable.X: expected an array of 51 values, got an object"},
+      {"50 values", R"({"SphereTable": {"Radius": )" + Values("1", 50) + "}}",
+       "SphereTable.Radius: expected 51 values, got 50"},
+      {"52 values", R"({"SphereTable": {"Radius": )" + Values("1", 52) + "}}",
+       "SphereTable.Radius: expected 51 values, got more"},
       // The 52nd value ends the reading: what follows it is never looked at.
-      {"52 values then junk", R"({"SphereTable": {"Radius": [)" + [] { std::string v; for (int i = 0; i < 52; ++i) v += "1,"; return v; }() + "\x01 @@@", "SphereTable.Radius: expected 51 values, got more"},
-      {"long key", R"({")" + std::string(100, 'K') + R"(": {}})", R"(unknown table ")" + std::string(40, 'K') + R"(...")"},
-      {"long number", R"({"SphereTable": {"Wire": [1.)" + std::string(100, '5') + "]}}", "SphereTable.Wire[0]: expected a whole number, got 1." + std::string(38, '5') + "..."},
-      {"no values", R"({"SphereTable": {"Radius": []}})", "SphereTable.Radius: expected 51 values, got 0"},
-      {"string single", R"({"SphereTable": {"X": [0,0,0,"abc"]}})", R"(SphereTable.X[3]: expected a number, got the string "abc")"},
-      {"bool single", R"({"SphereTable": {"X": [true]}})", "SphereTable.X[0]: expected a number, got a boolean"},
-      {"null single", R"({"SphereTable": {"X": [null]}})", "SphereTable.X[0]: expected a number, got null"},
-      {"nested array", R"({"SphereTable": {"X": [[1]]}})", "SphereTable.X[0]: expected a number, got an array"},
-      {"single too big", R"({"BoxTable": {"Depth": [1e39]}})", "BoxTable.Depth[0]: 1e39 is out of range for a Single"},
-      {"single too small", R"({"BoxTable": {"Depth": [0, -3.5e38]}})", "BoxTable.Depth[1]: -3.5e38 is out of range for a Single"},
-      {"double overflow", R"({"BoxTable": {"Depth": [1e400]}})", "BoxTable.Depth[0]: 1e400 is out of range for a Single"},
-      {"integer high", R"({"SphereTable": {"Wire": [32768]}})", "SphereTable.Wire[0]: 32768 is out of range for an Integer (-32768..32767)"},
-      {"integer low", R"({"SphereTable": {"Wire": [-32769]}})", "SphereTable.Wire[0]: -32769 is out of range for an Integer (-32768..32767)"},
-      {"long high", R"({"TorusTable": {"Rings": [2147483648]}})", "TorusTable.Rings[0]: 2147483648 is out of range for a Long (-2147483648..2147483647)"},
-      {"long low", R"({"TextTable": {"TextColor": [-2147483649]}})", "TextTable.TextColor[0]: -2147483649 is out of range for a Long (-2147483648..2147483647)"},
-      {"long huge", R"({"TorusTable": {"Rings": [18446744073709551616]}})", "TorusTable.Rings[0]: expected a whole number, got 18446744073709551616"},
-      {"integer fraction", R"({"SphereTable": {"Wire": [1.5]}})", "SphereTable.Wire[0]: expected a whole number, got 1.5"},
-      {"integer as float", R"({"SphereTable": {"Wire": [1.0]}})", "SphereTable.Wire[0]: expected a whole number, got 1.0"},
-      {"integer string", R"({"SphereTable": {"Wire": ["1"]}})", "SphereTable.Wire[0]: expected a whole number, got a string"},
-      {"text number", R"({"TextTable": {"Text": [5]}})", "TextTable.Text[0]: expected a string, got a number"},
-      {"text outside cp1251", R"({"TextTable": {"Text": ["ab字"]}})", "TextTable.Text[0]: U+5B57 has no Windows-1251 byte"},
+      {"52 values then junk",
+       R"({"SphereTable": {"Radius": [)" +
+           [] {
+             std::string v;
+             for (int i = 0; i < 52; ++i) v += "1,";
+             return v;
+           }() +
+           "\x01 @@@",
+       "SphereTable.Radius: expected 51 values, got more"},
+      {"long key", R"({")" + std::string(100, 'K') + R"(": {}})",
+       R"(unknown table ")" + std::string(40, 'K') + R"(...")"},
+      {"long number", R"({"SphereTable": {"Wire": [1.)" + std::string(100, '5') + "]}}",
+       "SphereTable.Wire[0]: expected a whole number, got 1." + std::string(38, '5') + "..."},
+      {"no values", R"({"SphereTable": {"Radius": []}})",
+       "SphereTable.Radius: expected 51 values, got 0"},
+      {"string single", R"({"SphereTable": {"X": [0,0,0,"abc"]}})",
+       R"(SphereTable.X[3]: expected a number, got the string "abc")"},
+      {"bool single", R"({"SphereTable": {"X": [true]}})",
+       "SphereTable.X[0]: expected a number, got a boolean"},
+      {"null single", R"({"SphereTable": {"X": [null]}})",
+       "SphereTable.X[0]: expected a number, got null"},
+      {"nested array", R"({"SphereTable": {"X": [[1]]}})",
+       "SphereTable.X[0]: expected a number, got an array"},
+      {"single too big", R"({"BoxTable": {"Depth": [1e39]}})",
+       "BoxTable.Depth[0]: 1e39 is out of range for a Single"},
+      {"single too small", R"({"BoxTable": {"Depth": [0, -3.5e38]}})",
+       "BoxTable.Depth[1]: -3.5e38 is out of range for a Single"},
+      {"double overflow", R"({"BoxTable": {"Depth": [1e400]}})",
+       "BoxTable.Depth[0]: 1e400 is out of range for a Single"},
+      {"integer high", R"({"SphereTable": {"Wire": [32768]}})",
+       "SphereTable.Wire[0]: 32768 is out of range for an Integer (-32768..32767)"},
+      {"integer low", R"({"SphereTable": {"Wire": [-32769]}})",
+       "SphereTable.Wire[0]: -32769 is out of range for an Integer (-32768..32767)"},
+      {"long high", R"({"TorusTable": {"Rings": [2147483648]}})",
+       "TorusTable.Rings[0]: 2147483648 is out of range for a Long (-2147483648..2147483647)"},
+      {"long low", R"({"TextTable": {"TextColor": [-2147483649]}})",
+       "TextTable.TextColor[0]: -2147483649 is out of range for a Long (-2147483648..2147483647)"},
+      {"long huge", R"({"TorusTable": {"Rings": [18446744073709551616]}})",
+       "TorusTable.Rings[0]: expected a whole number, got 18446744073709551616"},
+      {"integer fraction", R"({"SphereTable": {"Wire": [1.5]}})",
+       "SphereTable.Wire[0]: expected a whole number, got 1.5"},
+      {"integer as float", R"({"SphereTable": {"Wire": [1.0]}})",
+       "SphereTable.Wire[0]: expected a whole number, got 1.0"},
+      {"integer string", R"({"SphereTable": {"Wire": ["1"]}})",
+       "SphereTable.Wire[0]: expected a whole number, got a string"},
+      {"text number", R"({"TextTable": {"Text": [5]}})",
+       "TextTable.Text[0]: expected a string, got a number"},
+      {"text outside cp1251", R"({"TextTable": {"Text": ["ab字"]}})",
+       "TextTable.Text[0]: U+5B57 has no Windows-1251 byte"},
       // 51 Cyrillic letters and 52 Latin ones: 103 bytes in Windows-1251 (154 in UTF-8).
-      {"texts 103 bytes", R"({"TextTable": {"Text": )" + Texts("\"" + cyr51 + "\",\"" + std::string(52, 'q') + "\"", 49) + "}}", "TextTable.Text: texts take 103 bytes, at most 102 fit"},
+      {"texts 103 bytes",
+       R"({"TextTable": {"Text": )" +
+           Texts("\"" + cyr51 + "\",\"" + std::string(52, 'q') + "\"", 49) + "}}",
+       "TextTable.Text: texts take 103 bytes, at most 102 fit"},
       {"signature short", R"({"Signature": "ZV"})", "Signature: expected 3 characters, got 2"},
       {"signature long", R"({"Signature": "ZVNN"})", "Signature: expected 3 characters, got 4"},
       {"signature number", R"({"Signature": 1})", "Signature: expected a string, got a number"},
-      {"signature outside cp1251", R"({"Signature": "Z😀N"})", "Signature: U+1F600 has no Windows-1251 byte"},
-      {"control character", "{\"Signature\": \"Z\nN\"}", "invalid JSON at line 2, column 0: syntax error while parsing value - invalid string: control character U+000A (LF) must be escaped to \\u000A or \\n; last read: '\"Z<U+000A>'"},
-      {"long token", "{\"Signature\": \"" + std::string(1000, 'a') + "\xFF\"}", kLongTokenStart + std::string(39, 'a') + "...'"},
-      {"bad utf-8", "{\"Signature\": \"Z\xFFN\"}", "invalid JSON at line 1, column 17: syntax error while parsing value - invalid string: ill-formed UTF-8 byte; last read: '\"Z<FF>'"},
+      {"signature outside cp1251", R"({"Signature": "Z😀N"})",
+       "Signature: U+1F600 has no Windows-1251 byte"},
+      {"control character", "{\"Signature\": \"Z\nN\"}",
+       "invalid JSON at line 2, column 0: syntax error while parsing value - invalid string: "
+       "control character U+000A (LF) must be escaped to \\u000A or \\n; last read: '\"Z<U+000A>'"},
+      {"long token", "{\"Signature\": \"" + std::string(1000, 'a') + "\xFF\"}",
+       kLongTokenStart + std::string(39, 'a') + "...'"},
+      {"bad utf-8", "{\"Signature\": \"Z\xFFN\"}",
+       "invalid JSON at line 1, column 17: syntax error while parsing value - invalid string: "
+       "ill-formed UTF-8 byte; last read: '\"Z<FF>'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -313,7 +365,8 @@ TEST_F(SceneTool, DumpOfSomethingThatIsNotASceneFails) {
 }
 
 TEST_F(SceneTool, UsageErrorsExitWithTwo) {
-  for (const char* args : {"", "frobnicate", "dump", "dump a b", "build a", "build a b c", "Dump x"}) {
+  for (const char* args :
+       {"", "frobnicate", "dump", "dump a b", "build a", "build a b c", "Dump x"}) {
     SCOPED_TRACE(args);
     const Outcome r = Tool(args);
     EXPECT_EQ(r.exit, 2);
@@ -330,9 +383,9 @@ TEST_F(SceneTool, HelpDocumentsCommandsAndExitCodes) {
     const Outcome r = Tool(flag);
     EXPECT_EQ(r.exit, 0);
     EXPECT_EQ(r.err, "");
-    for (const char* needle : {"dump FILE", "build JSON OUT", "\"NaN\"", "-0.0", "28053",
-                               "0  success", "1  bad input", "2  usage error",
-                               "3  an output cannot be written"})
+    for (const char* needle :
+         {"dump FILE", "build JSON OUT", "\"NaN\"", "-0.0", "28053", "0  success", "1  bad input",
+          "2  usage error", "3  an output cannot be written"})
       EXPECT_NE(r.out.find(needle), std::string::npos) << needle;
   }
 }
@@ -370,9 +423,10 @@ TEST_F(SceneTool, WriteFailuresExitWithThree) {
 
 TEST_F(SceneTool, BuildKeepsThePermissionsOfAnExistingFile) {
   WriteAll(P("p.3dx"), "x");
-  fs::permissions(P("p.3dx"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::permissions(P("p.3dx"),
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   const Outcome r = Tool("build " + Quote(std::string(ORVEL_TOOLS_DATA) + "/fixture.json") + " " +
-                     Quote(P("p.3dx")));
+                         Quote(P("p.3dx")));
   ASSERT_EQ(r.exit, 0) << r.err;
   EXPECT_EQ(fs::status(P("p.3dx")).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
