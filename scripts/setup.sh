@@ -18,6 +18,7 @@ PACKAGES=(
   desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl libxml2-utils
   dpkg-dev lintian
   clang-format  # the code style that test.sh checks
+  python3  # bench/tools/thumbnail.sh makes its costliest scene with it
 )
 
 missing=()
