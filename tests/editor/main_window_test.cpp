@@ -206,7 +206,7 @@ TEST_F(MainWindow, MenusHoldTheirItemsShortcutsAndStartStates) {
   EXPECT_EQ(views[6], form->mnuVPerpsective);
 }
 
-TEST_F(MainWindow, CommandItemsOfOtherPartsDoNothingHere) {
+TEST_F(MainWindow, CommandItemsDoNothingOnTheBareForm) {
   // Their commands are connected by the command layer; on the bare form a click changes
   // neither the scene nor the window.
   const SceneRecord before = Scene;
