@@ -404,7 +404,9 @@ Commands& InstallCommands(frmMain& form, CXXX& renderer) {
     });
   }
   c->FillRecentMenu();
-  QObject::connect(form.mnuFileRecent, &QMenu::aboutToShow, c, [c] { c->FillRecentMenu(); });
+  // Filled again as "Файл" opens, so a scene the start-up opened enables the submenu too.
+  for (QMenu* menu : {form.mnuFile, form.mnuFileRecent})
+    QObject::connect(menu, &QMenu::aboutToShow, c, [c] { c->FillRecentMenu(); });
   // A scene file dropped on the window or on its view opens.
   for (QWidget* target : {static_cast<QWidget*>(&form), form.Lumen1Widget}) {
     target->setAcceptDrops(true);

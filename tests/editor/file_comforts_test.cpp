@@ -209,6 +209,20 @@ TEST_F(FileComforts, ACommandLineSceneIsARecentFileAndWhereUndoStops) {
   EXPECT_FALSE(form->mnuEUndo->isEnabled());
 }
 
+// The start-up opens the command line's scene without the commands: the submenu is
+// usable as soon as the file menu opens.
+TEST_F(FileComforts, ACommandLineSceneOnAFirstStartMakesTheRecentMenuUsable) {
+  ASSERT_FALSE(form->mnuFileRecent->menuAction()->isEnabled());
+  const QString a = SceneWithSphere("first.3dx", 1);
+  ASSERT_TRUE(form->OpenSceneFile(a));
+  form->mnuFile->popup(QPoint(0, 0));
+  EXPECT_TRUE(form->mnuFileRecent->menuAction()->isEnabled());
+  const QList<QAction*> items = form->mnuFileRecent->actions();
+  ASSERT_EQ(items.size(), 1);
+  EXPECT_EQ(items[0]->data().toString(), a);
+  form->mnuFile->close();
+}
+
 TEST_F(FileComforts, RecentListLogicIsPureAndBounded) {
   QStringList l;
   for (int i = 0; i < 12; ++i) l = RecentFiles::Promoted(l, QString::number(i));
