@@ -11,8 +11,6 @@
 namespace orvel {
 namespace {
 
-const QString kTitle = QStringLiteral("3D ORVEL");
-
 // The reasons the file layer makes itself, as patterns, and their Russian forms.
 const std::pair<std::regex, const char*>* Translations(size_t& count) {
   static const std::pair<std::regex, const char*> table[] = {
@@ -65,7 +63,7 @@ QString SaveFailedText(const QString& file, const std::string& reason) {
 }
 
 void FileErrorBox(Platform& platform, QWidget* owner, const QString& text) {
-  platform.MessageBox({owner, BoxIcon::Critical, kTitle, text});
+  platform.MessageBox({owner, BoxIcon::Critical, kEditorTitle, text});
 }
 
 }  // namespace orvel

@@ -11,6 +11,9 @@ namespace orvel {
 
 class Platform;
 
+// The editor's title: the main window's caption and the title of its message boxes.
+inline const QString kEditorTitle = QStringLiteral("3D ORVEL");
+
 // A reason from the file layer as the user reads it: the program's own reasons (which the
 // layer gives in English) in Russian, the system's texts as they are.
 QString UserReason(const std::string& reason);

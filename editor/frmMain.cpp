@@ -23,6 +23,7 @@
 #include <cstdio>
 
 #include "editor/EditHistory.h"
+#include "editor/FileMessages.h"
 #include "editor/PanelScrollBar.h"
 #include "editor/frmColor.h"
 #include "render/FormUnits.h"
@@ -93,7 +94,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& text) {
 
 frmMain::frmMain(Platform& platform)
     : CommonDialog1(this, platform), platform_(platform), panel_(new PanelSide(*this)) {
-  setWindowTitle(QStringLiteral("3D ORVEL"));
+  setWindowTitle(kEditorTitle);
   BuildControls();
   BuildMenus();
   ConnectHandlers();
@@ -125,7 +126,7 @@ void frmMain::OfferRecovery() {
   auto kept = Recovery.Take();
   if (!kept) return;
   const BoxAnswer answer = platform_.MessageBox(
-      {this, BoxIcon::Question, QStringLiteral("3D ORVEL"),
+      {this, BoxIcon::Question, kEditorTitle,
        QStringLiteral("Найдена несохранённая сцена, оставшаяся от прошлой работы редактора. "
                       "Восстановить её?"),
        BoxButtons::YesNo});
