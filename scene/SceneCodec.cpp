@@ -129,7 +129,8 @@ Result<SceneRecord> DecodeScene(std::span<const uint8_t> bytes) {
           }
           slots[i] = Cp1251ToUtf8(r.Bytes(static_cast<size_t>(n)));
         } else {
-          if (!r.Has(kWidth<T>) || r.pos() + kWidth < T >> kRecordSize) {
+          constexpr size_t width = kWidth<T>;
+          if (!r.Has(width) || r.pos() + width > kRecordSize) {
             error = "not a scene file: it ends inside " + where();
             return;
           }
