@@ -95,8 +95,8 @@ int RunThumbnailCommand(const std::vector<std::string>& args) {
   // Only a regular file: a pipe or a device could keep the reader waiting.
   std::error_code ec;
   if (!std::filesystem::is_regular_file(scenePath, ec))
-    return Fail(kExitBadInput, "cannot read scene \"" + scenePath + "\": " +
-                                   (ec ? ec.message() : std::string("not a regular file")));
+    return Fail(kExitBadInput, "cannot read scene \"" + scenePath +
+                                   "\": " + (ec ? ec.message() : std::string(kNotARegularFile)));
   auto scene = ReadSceneFile(scenePath);
   if (!scene)
     return Fail(kExitBadInput, "cannot read scene \"" + scenePath + "\": " + scene.error());
