@@ -2,16 +2,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "scene/SceneCodec.h"
 #include "scene/SceneFile.h"
 #include "tests/fakes/FileFaults.h"
 
 using namespace orvel;
+using fakes::Bytes;
+using fakes::Put;
 namespace fs = std::filesystem;
 
 namespace {
@@ -25,22 +24,8 @@ class SceneFileTest : public ::testing::Test {
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
-  void TearDown() override {
-    if (!immutable.empty()) {
-      const std::string cmd = "chattr -i '" + immutable.string() + "'";
-      EXPECT_EQ(std::system(cmd.c_str()), 0);
-    }
-    fs::remove_all(dir);
-  }
+  void TearDown() override { fs::remove_all(dir); }
 
-  static std::vector<uint8_t> Bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  static void Put(const fs::path& p, const std::vector<uint8_t>& b) {
-    std::ofstream out(p, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-  }
   static SceneRecord Sample(float radius) {
     SceneRecord s;
     s.Signature = {'Z', 'V', 'N'};
@@ -51,7 +36,6 @@ class SceneFileTest : public ::testing::Test {
   }
 
   fs::path dir;
-  fs::path immutable;  // a file made immutable, to be released before clean-up
 };
 
 }  // namespace
@@ -157,16 +141,8 @@ TEST_F(SceneFileTest, SaveFailureReportsTheSystemText) {
 TEST_F(SceneFileTest, ReadOnlyFileOpensAndSaveIntoItFails) {
   const fs::path p = dir / "ro.3dx";
   Put(p, EncodeScene(Sample(1)).value());
-  int expected = EACCES;
-  if (::geteuid() == 0) {
-    // Root writes read-only files; an immutable file stays unwritable even for root.
-    const std::string cmd = "chattr +i '" + p.string() + "' 2>/dev/null";
-    if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "no way to make a file unwritable for root";
-    immutable = p;
-    expected = EPERM;
-  } else {
-    fs::permissions(p, fs::perms::owner_read);
-  }
+  fakes::Unwritable locked(p);
+  if (!locked.ok) GTEST_SKIP() << "no way to make a file unwritable here";
   SceneFileSession session;
   SceneRecord scene;
   int16_t open = 0;
@@ -176,7 +152,7 @@ TEST_F(SceneFileTest, ReadOnlyFileOpensAndSaveIntoItFails) {
   EXPECT_EQ(open, -1);
   auto st = session.SaveToOpened(Sample(2));
   EXPECT_FALSE(st);
-  EXPECT_EQ(st.error(), std::generic_category().message(expected));
+  EXPECT_EQ(st.error(), std::generic_category().message(locked.Errno()));
   EXPECT_EQ(ReadSceneFile(p).value(), Sample(1));
 }
 
