@@ -1,5 +1,6 @@
 // orvel-scene render: a scene file in, a BMP file out whose pixels show the scene.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -60,8 +61,8 @@ class RenderCommand : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           ("orvel_render_cmd_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("orvel_render_cmd_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
