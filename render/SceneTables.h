@@ -67,7 +67,10 @@ void Each(GLApi& gl, const Table& t, int32_t kind, const TableStyle& style, Prel
     gl.PushMatrix();
     prelude();
     if (style.colouring == TableStyle::Colouring::Pick) {
-      if (kind != kText) gl.Color3d(kind / 255.0, i / 255.0, 1.0);
+      if (kind != kText) {
+        const int32_t c = PickColourOf(kind, i);
+        gl.Color3d((c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0);
+      }
     } else if (style.colouring == TableStyle::Colouring::Own) {
       if constexpr (requires { t.Red; }) gl.Color3d(t.Red[i], t.Green[i], t.Blue[i]);
     }
