@@ -14,8 +14,9 @@
 namespace orvel {
 namespace {
 
-// The views drawn into foreign windows share their glyphs among themselves.
-constexpr int kXWindowShareGroup = 3;
+// A context made on a foreign window's visual shares no objects with any other, so each
+// view is a share group of its own: its number past the other views' groups.
+constexpr int kFirstXWindowShareGroup = 3;
 
 // X errors come asynchronously; the last one is kept here instead of ending the process
 // (Xlib's default), and the next call that syncs reports it.
@@ -83,7 +84,7 @@ Status LumenXWindow::Open() {
   if (!c || lastXError) return Status::Fail("cannot create an OpenGL context for the window");
   context_ = c;
   if (!MakeCurrent()) return Status::Fail("cannot draw into the window");
-  ContextReady(kXWindowShareGroup);
+  ContextReady(kFirstXWindowShareGroup + DeviceContext());
   return QuerySize();
 }
 

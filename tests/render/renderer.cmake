@@ -43,3 +43,8 @@ add_test(NAME render_pick_no_display
          COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
                  $<TARGET_FILE:render_pick_gltest> --gtest_filter=Picking.TheNearerObjectWinsAndSlotsAreTold)
 set_tests_properties(render_pick_no_display PROPERTIES LABELS gl)
+
+# The view drawn into X windows of another owner; needs the X display.
+add_executable(render_xwindow_gltest ${CMAKE_CURRENT_LIST_DIR}/xwindow_gltest.cpp)
+target_link_libraries(render_xwindow_gltest PRIVATE orvel_render GTest::gtest_main orvel_warnings)
+gtest_discover_tests(render_xwindow_gltest DISCOVERY_MODE PRE_TEST PROPERTIES LABELS gl)
