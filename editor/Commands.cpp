@@ -52,6 +52,7 @@ QString PictureNameFor(const std::filesystem::path& scene) {
   if (scene.empty()) return {};
   std::filesystem::path picture = scene;
   picture.replace_extension(".bmp");
+  if (picture == scene) return {};  // a scene already named "*.bmp"
   return NameOf(picture);
 }
 

@@ -662,6 +662,21 @@ TEST_F(Commands_, SnapshotAndSaveProposeTheirOwnNames) {
   EXPECT_EQ(fakes::Bytes(dir / "trap.3dx"), EncodeScene(SceneRecord{}).value());
 }
 
+// A scene kept under a ".bmp" name: the snapshot proposes no name rather than the scene.
+TEST_F(Commands_, SnapshotOfASceneNamedLikeAPictureProposesNoName) {
+  std::vector<QString> proposed;
+  platform.onSave = [&](const FileRequest& r) -> std::optional<QString> {
+    proposed.push_back(r.name);
+    return std::nullopt;
+  };
+  ASSERT_TRUE(WriteSceneFile(dir / "scene.bmp", SceneRecord{}));
+  openAnswer = Path("scene.bmp");
+  Click("Open");
+  ASSERT_EQ(SceneFileOpen, kTrue);
+  form->mnuFSaveBMP->trigger();
+  EXPECT_EQ(proposed, (std::vector<QString>{""}));
+}
+
 TEST_F(Commands_, FailedSnapshotIsShownAndStillResetsFilterAndGrid) {
   saveAnswer = Path("shot");  // ".bmp" is added
   renderer->m_Grids = true;
