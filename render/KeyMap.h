@@ -1,5 +1,5 @@
-// Qt key codes and modifiers to the view's key codes (the Windows virtual-key numbers the
-// renderers compare against: 27 Esc, 37..40 arrows, 112.. F1..) and shift masks.
+// Qt key codes and modifiers to the view's key codes (the numbers the renderers compare
+// against: 27 Esc, 37..40 arrows, 112.. F1..) and shift masks.
 #pragma once
 
 #include <cstdint>
