@@ -8,24 +8,15 @@
 
 namespace orvel {
 
+// clang-format off
 enum class PanelBar {
-  VScroll1,
-  VScroll2,
-  VScroll3,  // position X, Y, Z
-  HScrollR,
-  HScroll1,
-  HScroll2,
-  HScroll9,  // sizes; HScroll9 the torus rings
-  HScroll3,
-  HScroll4,
-  HScroll5,  // scale X, Y, Z
-  VScroll4,
-  VScroll5,
-  VScroll6,  // rotation axis X, Y, Z
-  HScroll6,
-  HScroll7,
-  HScroll8,  // camera X, Y, Z
+  VScroll1, VScroll2, VScroll3,            // position X, Y, Z
+  HScrollR, HScroll1, HScroll2, HScroll9,  // sizes; HScroll9 the torus rings
+  HScroll3, HScroll4, HScroll5,            // scale X, Y, Z
+  VScroll4, VScroll5, VScroll6,            // rotation axis X, Y, Z
+  HScroll6, HScroll7, HScroll8,            // camera X, Y, Z
 };
+// clang-format on
 
 // The colour dialog's result: the three sliders and the preview's packed RGB.
 struct ColorChoice {
