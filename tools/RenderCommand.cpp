@@ -2,7 +2,6 @@
 // as a BMP snapshot or a PNG picture.
 #include "tools/RenderCommand.h"
 
-#include <charconv>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -17,6 +16,7 @@
 #include "tools/OutputFile.h"
 #include "tools/PngImage.h"
 #include "tools/StartupView.h"
+#include "tools/WholeNumber.h"
 
 namespace {
 
@@ -53,15 +53,6 @@ int Usage(const std::string& message) {
   return Fail(kExitUsage, message + " (see \"orvel-scene render --help\")");
 }
 
-std::optional<int32_t> ParseSide(std::string_view s) {
-  int32_t v = 0;
-  const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || p != s.data() + s.size() || s.empty() || s[0] == '+' || s[0] == '-')
-    return std::nullopt;
-  if (v < 1 || v > kMaxSide) return std::nullopt;
-  return v;
-}
-
 }  // namespace
 
 bool IsPngName(const std::string& path) {
@@ -95,8 +86,10 @@ int RunRenderCommand(const std::vector<std::string>& args) {
       const auto v = next();
       if (!v) return Usage("--size needs a value WxH");
       const auto x = v->find_first_of("xX");
-      const auto w = x == std::string::npos ? std::nullopt : ParseSide(v->substr(0, x));
-      const auto h = x == std::string::npos ? std::nullopt : ParseSide(v->substr(x + 1));
+      const auto w =
+          x == std::string::npos ? std::nullopt : ParseWholeNumber(v->substr(0, x), 1, kMaxSide);
+      const auto h =
+          x == std::string::npos ? std::nullopt : ParseWholeNumber(v->substr(x + 1), 1, kMaxSide);
       if (!w || !h)
         return Usage("bad size \"" + *v + "\": expected WxH, each 1 to " +
                      std::to_string(kMaxSide));

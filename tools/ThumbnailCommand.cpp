@@ -2,7 +2,6 @@
 // subdivisions and scaled down to a PNG thumbnail.
 #include "tools/ThumbnailCommand.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "tools/OutputFile.h"
 #include "tools/PngImage.h"
 #include "tools/StartupView.h"
+#include "tools/WholeNumber.h"
 
 namespace orvel::tool {
 
@@ -57,14 +57,6 @@ int Usage(const std::string& message) {
   return Fail(kExitUsage, message + " (see \"orvel-scene thumbnail --help\")");
 }
 
-std::optional<int32_t> ParseSize(std::string_view s) {
-  int32_t v = 0;
-  const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (s.empty() || ec != std::errc() || p != s.data() + s.size() || v < 1 || v > kThumbnailMaxSize)
-    return std::nullopt;
-  return v;
-}
-
 }  // namespace
 
 int RunThumbnailCommand(const std::vector<std::string>& args) {
@@ -77,7 +69,7 @@ int RunThumbnailCommand(const std::vector<std::string>& args) {
       return std::fflush(stdout) == 0 ? kExitOk : kExitWrite;
     } else if (a == "--size" || a == "-s") {
       if (i + 1 >= args.size()) return Usage("--size needs a value");
-      const auto v = ParseSize(args[++i]);
+      const auto v = ParseWholeNumber(args[++i], 1, kThumbnailMaxSize);
       if (!v)
         return Usage("bad size \"" + args[i] + "\": expected 1 to " +
                      std::to_string(kThumbnailMaxSize));
