@@ -28,6 +28,7 @@
 #include "render/LumenWidget.h"
 #include "scene/SharedState.h"
 #include "tests/editor/ScriptedPlatform.h"
+#include "tests/editor/ShownEditor.h"
 #include "tests/render/PixelCheck.h"
 
 namespace fs = std::filesystem;
@@ -35,28 +36,17 @@ using namespace orvel;
 
 namespace {
 
-struct Views : ::testing::Test {
+struct Views : ::testing::Test, orvel::testing::ShownEditor {
   void SetUp() override {
     ResetSharedState();
-    form = std::make_unique<frmMain>(platform);
-    renderer = std::make_unique<CXXX>(*form->Lumen1, form->Panel());
-    form->Renderer = renderer.get();
-    cmd = &InstallCommands(*form, *renderer);
-    form->resize(800, 600);
-    form->Lumen1->InitGraphics();
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    MakeEditor();
+    ASSERT_TRUE(ShowEditor(800, 600));
     form->Lumen1->Redraw();
   }
   void TearDown() override {
-    renderer.reset();
-    form.reset();
+    DestroyEditor();
     ResetSharedState();
   }
-  orvel::testing::ScriptedPlatform platform;  // real GL views, scripted dialogs
-  std::unique_ptr<frmMain> form;
-  std::unique_ptr<CXXX> renderer;
-  Commands* cmd = nullptr;
 };
 
 TEST_F(Views, AboutBoxSpinsGreenCreditOnWhite) {

@@ -32,6 +32,7 @@
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
 #include "tests/editor/ScriptedPlatform.h"
+#include "tests/editor/ShownEditor.h"
 
 namespace fs = std::filesystem;
 using namespace orvel;
@@ -68,18 +69,12 @@ std::array<Spot, 3> FindObjects(const RgbImage& img) {
   return best;
 }
 
-class ClickSelect : public ::testing::Test {
+class ClickSelect : public ::testing::Test, public orvel::testing::ShownEditor {
  protected:
   void SetUp() override {
     ResetSharedState();
-    form = std::make_unique<frmMain>(platform);
-    renderer = std::make_unique<CXXX>(*form->Lumen1, form->Panel());
-    form->Renderer = renderer.get();
-    cmd = &InstallCommands(*form, *renderer);
-    form->resize(1000, 760);
-    form->Lumen1->InitGraphics();
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    MakeEditor();
+    ASSERT_TRUE(ShowEditor(1000, 760));
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     view = dynamic_cast<LumenWidget*>(form->Lumen1);
@@ -89,9 +84,7 @@ class ClickSelect : public ::testing::Test {
     form->mnuVGrids->trigger();  // the objects alone on the background
   }
   void TearDown() override {
-    form->Renderer = nullptr;
-    renderer.reset();
-    form.reset();
+    DestroyEditor();
     ResetSharedState();
   }
 
@@ -155,11 +148,7 @@ class ClickSelect : public ::testing::Test {
     EXPECT_FALSE(form->StoreHeldBack());
   }
 
-  orvel::testing::ScriptedPlatform platform;  // real GL views, scripted dialogs
-  std::unique_ptr<frmMain> form;
-  std::unique_ptr<CXXX> renderer;
   LumenWidget* view = nullptr;
-  Commands* cmd = nullptr;
 };
 
 struct ViewCase {

@@ -26,6 +26,7 @@
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
 #include "tests/editor/ScriptedPlatform.h"
+#include "tests/editor/ShownEditor.h"
 #include "tests/render/PixelCheck.h"
 
 namespace fs = std::filesystem;
@@ -52,32 +53,25 @@ int CountDiffering(const RgbImage& a, const RgbImage& b) {
   return n;
 }
 
-class UserJourney : public ::testing::Test {
+class UserJourney : public ::testing::Test, public orvel::testing::ShownEditor {
  protected:
   void SetUp() override {
     ResetSharedState();
-    form = std::make_unique<frmMain>(platform);
+    MakeEditor();
     view = form->Lumen1;
-    renderer = std::make_unique<CXXX>(*form->Lumen1, form->Panel());
-    form->Renderer = renderer.get();
-    cmd = &InstallCommands(*form, *renderer);
     // The pictures compare scenes; the selected object's outline has tests of its own.
     renderer->OutlineSelection = false;
     file = fs::temp_directory_path() / ("orvel_journey_" + std::to_string(::getpid()) + ".3dx");
     fs::remove(file);
     platform.saveAnswer = QString::fromStdString(file.string());
     platform.openAnswer = QString::fromStdString(file.string());
-    form->resize(1000, 760);
-    form->Lumen1->InitGraphics();
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_TRUE(ShowEditor(1000, 760));
     // The view has its size once its context is made.
     ASSERT_TRUE(QTest::qWaitFor([this] { return form->Lumen1->ViewWidth() > 0; }));
     form->Lumen1->Redraw();
   }
   void TearDown() override {
-    renderer.reset();
-    form.reset();
+    DestroyEditor();
     fs::remove(file);
     ResetSharedState();
   }
@@ -101,11 +95,7 @@ class UserJourney : public ::testing::Test {
     return frame ? std::move(frame).value() : RgbImage{};
   }
 
-  orvel::testing::ScriptedPlatform platform;  // real GL views, scripted dialogs
-  std::unique_ptr<frmMain> form;
-  std::unique_ptr<CXXX> renderer;
   Lumen* view = nullptr;
-  Commands* cmd = nullptr;
   fs::path file;
 };
 

@@ -18,6 +18,7 @@
 #include "render/LumenWidget.h"
 #include "scene/SharedState.h"
 #include "tests/editor/ScriptedPlatform.h"
+#include "tests/editor/ShownEditor.h"
 #include "tests/render/PixelCheck.h"
 
 namespace orvel {
@@ -25,10 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Zoom : ::testing::Test {
-  testing::ScriptedPlatform platform;  // real GL views
-  std::unique_ptr<frmMain> form;
-  std::unique_ptr<CXXX> renderer;
+struct Zoom : ::testing::Test, testing::ShownEditor {
   int frames = 0;
 
   void SetUp() override {
@@ -36,23 +34,15 @@ struct Zoom : ::testing::Test {
     Scene.SphereTable.Radius[0] = 1.0f;
     Scene.SphereTable.Red[0] = 1.0f;
     Scene.SphereTable.ScaleX[0] = Scene.SphereTable.ScaleY[0] = Scene.SphereTable.ScaleZ[0] = 1;
-    form = std::make_unique<frmMain>(platform);
-    renderer = std::make_unique<CXXX>(*form->Lumen1, form->Panel());
-    form->Renderer = renderer.get();
-    InstallCommands(*form, *renderer);
+    MakeEditor();
     QObject::connect(form.get(), &frmMain::frameDrawn, [this] { ++frames; });
-    form->resize(900, 700);
-    form->Lumen1->InitGraphics();
-    form->show();
+    ASSERT_TRUE(ShowEditor(900, 700));
     form->raise();  // the screen's pixels are read: nothing may lie over the window
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     form->Lumen1->SetAnimate(true);
     WaitFrames();
   }
   void TearDown() override {
-    form->Renderer = nullptr;
-    renderer.reset();
-    form.reset();
+    DestroyEditor();
     ResetSharedState();
   }
   void WaitFrames() {
