@@ -87,6 +87,24 @@ Status WriteInto(const fs::path& target, std::span<const uint8_t> bytes) {
   return ok ? Status::Ok() : Fail(err);
 }
 
+// Rewrites an existing regular file through its own inode: truncated, written, fsynced.
+Status WriteInPlace(const fs::path& target, std::span<const uint8_t> bytes) {
+  const int fd = Active().open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0);
+  if (fd < 0) return Fail(errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {  // swapped since the check
+    ::close(fd);
+    return Status::Fail(kNotARegularFile);
+  }
+  int err = 0;
+  bool ok = ::ftruncate(fd, 0) == 0;
+  if (!ok) err = errno;
+  if (ok) ok = WriteAll(fd, bytes.data(), bytes.size(), err);
+  if (ok && Active().fsync(fd) != 0) ok = false, err = errno;
+  if (::close(fd) != 0 && ok) ok = false, err = errno;
+  return ok ? Status::Ok() : Fail(err);
+}
+
 // A fresh name beside the target, created exclusively.
 int CreateTemporary(const fs::path& target, mode_t mode, fs::path& temp, int& err) {
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
@@ -153,6 +171,7 @@ Status WriteFileAtomically(const fs::path& path, std::span<const uint8_t> bytes,
     // A file the user may not write stays as it is, though its folder would allow the
     // rename; the error is the one writing into it gives.
     if (::access(target.c_str(), W_OK) != 0) return Fail(errno);
+    if (options.writeInPlace) return WriteInPlace(target, bytes);
   }
 
   // New files get the usual mode (the umask applies); a replaced file its old bits.

@@ -49,6 +49,10 @@ struct AtomicWriteOptions {
   std::optional<std::uintmax_t> keepTailFrom;
   // An existing character device or FIFO is written into instead of being refused.
   bool writeIntoDevices = false;
+  // An existing regular file is truncated and written through its own inode, then
+  // fsynced, instead of being replaced: for outputs that another program created and
+  // reads back through the handle it holds. A missing file is created by rename as usual.
+  bool writeInPlace = false;
 };
 
 // Where a write to `path` lands: a symbolic link (or a chain of them, dangling or not)

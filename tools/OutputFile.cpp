@@ -13,4 +13,10 @@ Status ReplaceFile(std::filesystem::path out, const std::vector<uint8_t>& bytes)
   return WriteFileAtomically(out, bytes, OutputOptions());
 }
 
+Status FillFile(std::filesystem::path out, const std::vector<uint8_t>& bytes) {
+  AtomicWriteOptions options = OutputOptions();
+  options.writeInPlace = true;
+  return WriteFileAtomically(out, bytes, options);
+}
+
 }  // namespace orvel::tool

@@ -19,4 +19,9 @@ AtomicWriteOptions OutputOptions();
 // system's error text, or kNotARegularFile.
 Status ReplaceFile(std::filesystem::path out, const std::vector<uint8_t>& bytes);
 
+// Writes `bytes` to `out` for a program that created `out` and reads it back through the
+// handle it holds (a file manager's thumbnail service): an existing regular file is
+// rewritten in place, through the same inode; any other output as ReplaceFile does.
+Status FillFile(std::filesystem::path out, const std::vector<uint8_t>& bytes);
+
 }  // namespace orvel::tool

@@ -42,7 +42,9 @@ camera bars at their design values) without the grid, and writes it to OUT.png
 as a PNG picture whose longer side is N pixels (default 256, 1 to 1024) in the
 view's 4:3 shape. Spheres, cones, cylinders and tori are drawn with at most 48
 subdivisions, so the picture is ready quickly for any scene file. Needs no
-display. File managers run it through orvel.thumbnailer.
+display. File managers run it through orvel.thumbnailer. An OUT.png that
+exists as a regular file is rewritten in place (thumbnail services create it
+and read it back through the handle they hold); otherwise it is replaced whole.
 
 Exit status: 0 written, 1 SCENE is not a readable scene file, 2 wrong
 arguments, 3 OUT.png cannot be written, 4 no OpenGL to draw with.
@@ -104,7 +106,7 @@ int RunThumbnailCommand(const std::vector<std::string>& args) {
   if (!frame) return Fail(kExitNoGL, frame.error());
   auto png = EncodePng(frame.value(), out.width, out.height);
   if (!png) return Fail(kExitWrite, "cannot write \"" + outPath + "\": " + png.error());
-  if (Status st = ReplaceFile(outPath, png.value()); !st)
+  if (Status st = FillFile(outPath, png.value()); !st)
     return Fail(kExitWrite, "cannot write \"" + outPath + "\": " + st.error());
   return kExitOk;
 }

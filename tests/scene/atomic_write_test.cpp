@@ -158,6 +158,37 @@ TEST_F(AtomicWriteTest, DevicesAndFifosAreWrittenIntoOnlyWhenAllowed) {
   EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
 }
 
+TEST_F(AtomicWriteTest, InPlaceRewritesAnExistingFileThroughItsInode) {
+  AtomicWriteOptions inPlace;
+  inPlace.writeInPlace = true;
+  const fs::path t = dir / "out.png";
+  Put(t, oldBytes);  // longer than the new bytes: the rest must go
+  struct stat before {};
+  ASSERT_EQ(::stat(t.c_str(), &before), 0);
+  ASSERT_TRUE(WriteFileAtomically(t, newBytes, inPlace));
+  struct stat after {};
+  ASSERT_EQ(::stat(t.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(Bytes(t), newBytes);
+  EXPECT_EQ(Listing(dir), std::vector<std::string>{"out.png"});
+
+  // A missing file is made by rename as ever; a link's target is rewritten in place.
+  const fs::path fresh = dir / "fresh.png";
+  ASSERT_TRUE(WriteFileAtomically(fresh, newBytes, inPlace));
+  EXPECT_EQ(Bytes(fresh), newBytes);
+  fs::create_symlink("out.png", dir / "link.png");
+  ASSERT_TRUE(WriteFileAtomically(dir / "link.png", oldBytes, inPlace));
+  EXPECT_TRUE(fs::is_symlink(dir / "link.png"));
+  ASSERT_EQ(::stat(t.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(Bytes(t), oldBytes);
+
+  // Without the option the same file gets a new inode.
+  ASSERT_TRUE(WriteFileAtomically(t, newBytes));
+  ASSERT_EQ(::stat(t.c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino);
+}
+
 TEST_F(AtomicWriteTest, AFolderIsRefused) {
   fs::create_directories(dir / "sub");
   EXPECT_EQ(WriteFileAtomically(dir / "sub", newBytes).error(), Text(EISDIR));

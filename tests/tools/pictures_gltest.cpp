@@ -3,8 +3,10 @@
 #include <EGL/egl.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <filesystem>
@@ -157,6 +159,28 @@ TEST_F(Pictures, ThumbnailRefusesBadInputAndLeavesTheOutputAlone) {
   EXPECT_EQ(Head(out, 10), "old");
   EXPECT_EQ(Thumbnail({scene, (dir_ / "no" / "dir" / "t.png").string()}), 3);
   EXPECT_EQ(Thumbnail({scene, dir_.string()}), 3);
+}
+
+// A thumbnail service creates the output, runs the command on its name and reads the
+// picture through the handle it already holds.
+TEST_F(Pictures, ThumbnailFillsAnOutputThatIsAlreadyOpen) {
+  const std::string scene = SphereScene().string();
+  const fs::path out = dir_ / "made-by-the-service.png";
+  const int fd = ::open(out.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(Thumbnail({"--size", "64", scene, out.string()}), 0);
+  std::string got;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = ::pread(fd, buffer, sizeof buffer, off_t(got.size()))) > 0)
+    got.append(buffer, size_t(n));
+  ::close(fd);
+  ASSERT_GT(got.size(), 8u);
+  EXPECT_EQ(got.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  QImage img;
+  ASSERT_TRUE(img.loadFromData(reinterpret_cast<const uchar*>(got.data()), int(got.size()), "png"));
+  EXPECT_EQ(img.size(), QSize(64, 48));
+  EXPECT_TRUE(IsBlue(img.pixelColor(32, 24)));
 }
 
 TEST_F(Pictures, ThumbnailOfTheHostileSceneShowsTheTori) {
