@@ -19,7 +19,7 @@ bool SaveViewBMP(const std::string& FileName, int32_t PicX, int32_t PicY, int32_
                  int32_t PicHeight);
 
 // The reasons of a failed snapshot that are not the system's texts.
-inline constexpr const char kNoFileName[] = "no file name";
+using orvel::kNoFileName;
 inline constexpr const char kNothingToRead[] =
     "nothing to read: no OpenGL view, or the rectangle lies outside it";
 inline constexpr const char kUnreadablePixels[] = "the view's pixels could not be read";

@@ -154,6 +154,7 @@ Result<fs::path> WriteTarget(const fs::path& path) {
 
 Status WriteFileAtomically(const fs::path& path, std::span<const uint8_t> bytes,
                            const AtomicWriteOptions& options) {
+  if (path.empty()) return Status::Fail(kNoFileName);
   auto resolved = WriteTarget(path);
   if (!resolved) return Status::Fail(resolved.error());
   const fs::path target = resolved.value();

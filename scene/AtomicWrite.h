@@ -42,6 +42,7 @@ class ScopedFileOps {
 // The reason text of a failed replacement that the programs make themselves (the others
 // are the system's texts).
 inline constexpr const char kNotARegularFile[] = "not a regular file";
+inline constexpr const char kNoFileName[] = "no file name";
 
 struct AtomicWriteOptions {
   // Bytes of the existing file from this offset to its end are written after `bytes`
@@ -63,8 +64,8 @@ Result<std::filesystem::path> WriteTarget(const std::filesystem::path& path);
 // the target's folder, flushed and fsynced, renamed over the target, then the folder is
 // fsynced. An existing target keeps its permission bits; a symbolic link stays and its
 // target is replaced. On failure the old file is untouched, no temporary file is left,
-// and the error is the system's text, or kNotARegularFile for a target that is neither a
-// file, a folder nor (when allowed) a device or FIFO.
+// and the error is the system's text, kNoFileName for an empty path, or kNotARegularFile
+// for a target that is neither a file, a folder nor (when allowed) a device or FIFO.
 Status WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes,
                            const AtomicWriteOptions& options = {});
 

@@ -110,7 +110,7 @@ int Build(const std::string& jsonPath, const std::string& outPath) {
   auto bytes = orvel::EncodeScene(scene.value());
   if (!bytes) return Fail(kExitBadInput, bytes.error());
   const orvel::Status written = orvel::tool::ReplaceFile(outPath, bytes.value());
-  if (!written) return Fail(kExitWrite, outPath + ": " + written.error());
+  if (!written) return Fail(kExitWrite, "cannot write \"" + outPath + "\": " + written.error());
   return kExitOk;
 }
 

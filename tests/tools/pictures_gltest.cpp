@@ -161,6 +161,29 @@ TEST_F(Pictures, ThumbnailRefusesBadInputAndLeavesTheOutputAlone) {
   EXPECT_EQ(Thumbnail({scene, dir_.string()}), 3);
 }
 
+// An empty output name is refused in the same words by every command that writes one.
+TEST_F(Pictures, AnEmptyOutputNameIsRefusedAlike) {
+  const std::string scene = SphereScene().string();
+  struct Case {
+    std::vector<std::string> args;
+    bool thumbnail;
+    const char* said;
+  } cases[] = {
+      {{scene, "", "--size", "8x8"},
+       false,
+       "orvel-scene render: cannot write \"\": no file name\n"},
+      {{scene, "", "--size", "8x8", "--no-grid"},
+       false,
+       "orvel-scene render: cannot write \"\": no file name\n"},
+      {{scene, ""}, true, "orvel-scene thumbnail: cannot write \"\": no file name\n"},
+  };
+  for (const Case& c : cases) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(c.thumbnail ? Thumbnail(c.args) : RunRenderCommand(c.args), 3);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.said);
+  }
+}
+
 // A thumbnail service creates the output, runs the command on its name and reads the
 // picture through the handle it already holds.
 TEST_F(Pictures, ThumbnailFillsAnOutputThatIsAlreadyOpen) {

@@ -394,13 +394,18 @@ TEST_F(SceneTool, WriteFailuresExitWithThree) {
   const std::string fixture = Quote(std::string(ORVEL_TOOLS_DATA) + "/fixture.json");
   const Outcome noFolder = Tool("build " + fixture + " " + Quote(P("none/out.3dx")));
   EXPECT_EQ(noFolder.exit, 3);
-  EXPECT_EQ(noFolder.err,
-            "orvel-scene: " + P("none/out.3dx").string() + ": No such file or directory\n");
+  EXPECT_EQ(noFolder.err, "orvel-scene: cannot write \"" + P("none/out.3dx").string() +
+                              "\": No such file or directory\n");
 
   fs::create_directory(P("folder"));
   const Outcome folder = Tool("build " + fixture + " " + Quote(P("folder")));
   EXPECT_EQ(folder.exit, 3);
-  EXPECT_EQ(folder.err, "orvel-scene: " + P("folder").string() + ": Is a directory\n");
+  EXPECT_EQ(folder.err,
+            "orvel-scene: cannot write \"" + P("folder").string() + "\": Is a directory\n");
+
+  const Outcome noName = Tool("build " + fixture + " ''");
+  EXPECT_EQ(noName.exit, 3);
+  EXPECT_EQ(noName.err, "orvel-scene: cannot write \"\": no file name\n");
   EXPECT_TRUE(fs::is_directory(P("folder")));
 
   if (fs::exists("/dev/full")) {
@@ -473,8 +478,8 @@ TEST_F(SceneTool, BuildOutputsReachTheirFileWholeOrNotAtAll) {
     ASSERT_TRUE(locked.ok);
     const Outcome r = Tool("build " + fixture + " " + Quote(P("keep.3dx")));
     EXPECT_EQ(r.exit, 3);
-    EXPECT_EQ(r.err, "orvel-scene: " + P("keep.3dx").string() + ": " +
-                         std::generic_category().message(locked.Errno()) + "\n");
+    EXPECT_EQ(r.err, "orvel-scene: cannot write \"" + P("keep.3dx").string() +
+                         "\": " + std::generic_category().message(locked.Errno()) + "\n");
   }
   EXPECT_EQ(ReadAll(P("keep.3dx")), "old contents");
   fs::create_directories(P("sub"));
@@ -493,8 +498,8 @@ TEST_F(SceneTool, BuildOutputsReachTheirFileWholeOrNotAtAll) {
       disk.Fill(4096);
       const Outcome r = Tool("build " + fixture + " " + Quote(P("disk/keep.3dx")));
       EXPECT_EQ(r.exit, 3);
-      EXPECT_EQ(r.err, "orvel-scene: " + P("disk/keep.3dx").string() + ": " +
-                           std::generic_category().message(ENOSPC) + "\n");
+      EXPECT_EQ(r.err, "orvel-scene: cannot write \"" + P("disk/keep.3dx").string() +
+                           "\": " + std::generic_category().message(ENOSPC) + "\n");
       EXPECT_EQ(ReadAll(P("disk/keep.3dx")), "old contents");
       EXPECT_EQ(fakes::Listing(P("disk")), (std::vector<std::string>{"filler", "keep.3dx"}));
     }
