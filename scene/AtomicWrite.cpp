@@ -187,8 +187,10 @@ Status WriteFileAtomically(const fs::path& path, std::span<const uint8_t> bytes,
     ok = CopyTail(target, *options.keepTailFrom, fd, err);
   if (ok && existed) {
     // The owner where we may set it (root saving another user's file); the bits always.
-    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
-      (void)::fchown(fd, old.st_uid, old.st_gid);
+    // Not allowed to give the file away is no failure: it stays ours.
+    if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
+        ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+    }
     if (::fchmod(fd, old.st_mode & 07777) != 0) ok = false, err = errno;
   }
   if (ok && Active().fsync(fd) != 0) ok = false, err = errno;

@@ -36,8 +36,15 @@ for lib in libc6 libqt6widgets6 libqt6core6 libftgl2 libglu1-mesa libegl1; do
   grep -q "\b$lib\b" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 
-# lintian: no errors (warnings are shown, not fatal).
-report=$(lintian "$deb" 2>&1 || true)
+# Stripped as Debian strips: no compiler notes left in the programs.
+mkdir "$OUT/tree"
+dpkg-deb -x "$deb" "$OUT/tree"
+for p in usr/bin/orvel-scene usr/libexec/orvel/orvel usr/libexec/orvel/screensaver; do
+  if readelf -SW "$OUT/tree/$p" | grep -q ' \.comment '; then fail "$p keeps its .comment section"; fi
+done
+
+# lintian, pedantic and with the informational tags: none at all.
+report=$(lintian --pedantic -I -E "$deb" 2>/dev/null || true)
 echo "$report"
-if grep -q '^E: ' <<<"$report"; then fail "lintian reports errors"; fi
+if grep -qE '^[A-Z]: ' <<<"$report"; then fail "lintian reports tags"; fi
 echo "package OK"
