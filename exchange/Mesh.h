@@ -23,7 +23,7 @@ struct MeshObject {
   std::string name;  // UTF-8, as the editor's lists name the object ("Сфера 0")
   std::vector<Vec3> positions;
   std::vector<Vec3> normals;
-  std::vector<Rgb8> colours;  // per vertex; empty means the object's `colour`
+  std::vector<Rgb8> colours;      // per vertex; empty means the object's `colour`
   std::vector<uint32_t> indices;  // three per triangle
   Rgb8 colour;
   bool hasColour = false;  // false: the file gave none (drawn white, written uncoloured)
