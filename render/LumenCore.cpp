@@ -111,6 +111,22 @@ void LumenCore::SetBackColor(int32_t rgb) {
   backColorPending_ = true;
 }
 
+void LumenCore::SetMeasuringBox(const std::optional<std::array<double, 6>>& box) {
+  measureBox_ = box;
+  measuring_ = box.has_value();
+}
+
+void LumenCore::SetClearAlpha(float a) {
+  clearAlpha_ = a;
+  clearAlphaPending_ = true;
+}
+
+void LumenCore::ApplyClearColour() {
+  glClearColor((backColor_ & 0xFF) / 255.0f, ((backColor_ >> 8) & 0xFF) / 255.0f,
+               ((backColor_ >> 16) & 0xFF) / 255.0f, clearAlpha_);
+  backColorPending_ = false;
+}
+
 LumenLight& LumenCore::LightsItem(int32_t) { return light_; }
 
 void LumenCore::SetGridExtent(double x, double y, double z) {
@@ -154,13 +170,24 @@ void LumenCore::ApplyToolTurn() {
 
 void LumenCore::SetUpCamera() {
   const auto& s = camera_.s;
-  const double aspect = height_ > 0 ? double(width_) / height_ : 1.0;
+  const PictureFrame& pf = pictureFrame_;
+  const double aspect = pf.aspect > 0 ? pf.aspect : height_ > 0 ? double(width_) / height_ : 1.0;
   double nearP = s.nearPlane > 0 ? s.nearPlane : 0.01;
   double farP = s.farPlane > nearP ? s.farPlane : nearP + 100;
+  if (pf.nearPlane > 0 && pf.farPlane > pf.nearPlane) nearP = pf.nearPlane, farP = pf.farPlane;
 
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  if (perspective_) {
+  if (measuring_) {
+    const auto& m = *measureBox_;
+    glOrtho(m[0], m[1], m[2], m[3], m[4], m[5]);
+  } else if (pf.zoom[0] != 1 || pf.zoom[1] != 1 || pf.shift[0] != 0 || pf.shift[1] != 0) {
+    glTranslated(pf.shift[0], pf.shift[1], 0);
+    glScaled(pf.zoom[0], pf.zoom[1], 1);
+  }
+  if (measuring_) {
+    // The measuring box above stands in for the projection.
+  } else if (perspective_) {
     double fov = std::clamp(s.fieldOfView, 0.1, 179.0);
     gluPerspective(fov, aspect, nearP, farP);
   } else {
@@ -200,6 +227,7 @@ void LumenCore::SetUpCamera() {
               side[2], u[2], -f[2], 0, 0,       0,    0,     1};
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
+  if (!measuring_) glTranslated(-pf.cameraMove[0], -pf.cameraMove[1], -pf.cameraMove[2]);
   glTranslated(-s.panX, -s.panY, 0);  // pan moves the camera across its view
   glMultMatrixd(look.data());
   glTranslated(-eye[0], -eye[1], -eye[2]);
@@ -210,9 +238,7 @@ void LumenCore::ContextReady(int shareGroup) {
   ++LiveViewsPerGroup()[shareGroup];
   glEnable(GL_NORMALIZE);
   glDisable(GL_DITHER);
-  glClearColor((backColor_ & 0xFF) / 255.0f, ((backColor_ >> 8) & 0xFF) / 255.0f,
-               ((backColor_ >> 16) & 0xFF) / 255.0f, 1.0f);
-  backColorPending_ = false;
+  ApplyClearColour();
 }
 
 void LumenCore::ContextDying() {
@@ -235,10 +261,13 @@ void LumenCore::RenderFrame(int width, int height) {
       events_->InitGL();
     }
   }
-  if (backColorPending_) {
-    glClearColor((backColor_ & 0xFF) / 255.0f, ((backColor_ >> 8) & 0xFF) / 255.0f,
-                 ((backColor_ >> 16) & 0xFF) / 255.0f, 1.0f);
-    backColorPending_ = false;
+  if (backColorPending_) ApplyClearColour();
+  if (clearAlphaPending_) {
+    // Only the alpha changes: the colour stays as the renderer or BackColor set it.
+    GLfloat c[4] = {0, 0, 0, 0};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, c);
+    glClearColor(c[0], c[1], c[2], clearAlpha_);
+    clearAlphaPending_ = false;
   }
   glViewport(0, 0, width, height);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "render/Lumen.h"
@@ -89,6 +90,33 @@ class LumenCore : public Lumen {
   };
   const CameraState& CameraSettings() const { return camera_.s; }
 
+  // How a picture is taken from the camera, beyond the camera itself: the projected
+  // picture zoomed by `zoom` and moved by `shift` on each axis (in the projection's -1..1 units, so
+  // a part of the picture fills the frame: one tile of a larger picture, or the scene framed), the
+  // shape `aspect` of the whole picture when the frame is one tile of it (0: the frame's own), the
+  // camera moved by `cameraMove` along its own right, up and backward axes, and the depth range
+  // replaced when `farPlane` > `nearPlane` > 0.
+  struct PictureFrame {
+    std::array<double, 2> zoom{1, 1};
+    std::array<double, 2> shift{0, 0};
+    double aspect = 0;
+    std::array<double, 3> cameraMove{0, 0, 0};
+    double nearPlane = 0, farPlane = 0;
+  };
+  void SetPictureFrame(const PictureFrame& f) { pictureFrame_ = f; }
+  const PictureFrame& GetPictureFrame() const { return pictureFrame_; }
+
+  // The alpha the background is cleared to from the next frame on, its colour kept (0
+  // leaves the background transparent in the framebuffer's alpha). BackColor clears with
+  // this alpha too; it is 1 until set.
+  void SetClearAlpha(float a);
+
+  // While set, frames are drawn through an ortho box of the camera's own space (left,
+  // right, bottom, top, near, far as glOrtho takes them) in place of the projection,
+  // picture frame and camera move: the frame then shows where things lie around the
+  // camera, whatever its view.
+  void SetMeasuringBox(const std::optional<std::array<double, 6>>& box);
+
  protected:
   // Called by the subclass with its context current.
   void ContextReady(int shareGroup);        // default GL state, once per context
@@ -103,6 +131,7 @@ class LumenCore : public Lumen {
  private:
   void SetUpCamera();
   void ApplyToolTurn();
+  void ApplyClearColour();
 
   struct Light final : LumenLight {
     std::array<float, 4> position{0, 0, 1, 0};
@@ -141,6 +170,11 @@ class LumenCore : public Lumen {
   }
 
   int32_t subdivisionLimit_ = 0;
+  PictureFrame pictureFrame_;
+  float clearAlpha_ = 1.0f;
+  bool clearAlphaPending_ = false;
+  bool measuring_ = false;
+  std::optional<std::array<double, 6>> measureBox_;
   Light light_;
   Cam camera_;
   Tool tool_;

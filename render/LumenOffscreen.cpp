@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace orvel {
@@ -253,6 +254,45 @@ Result<RgbImage> LumenOffscreen::ReadFrame() {
   if (!context_) return Result<RgbImage>::Fail("the view has no context");
   if (!MakeCurrent()) return Result<RgbImage>::Fail("cannot make the OpenGL context current");
   return ReadFramebufferRGB(fbWidth_, fbHeight_);
+}
+
+Result<std::vector<uint8_t>> LumenOffscreen::ReadFrameRGBA() {
+  using Out = Result<std::vector<uint8_t>>;
+  if (!context_) return Out::Fail("the view has no context");
+  if (!MakeCurrent()) return Out::Fail("cannot make the OpenGL context current");
+  std::vector<uint8_t> pixels(size_t(fbWidth_) * size_t(fbHeight_) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, fbWidth_, fbHeight_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  if (glGetError() != GL_NO_ERROR) return Out::Fail("the view's pixels could not be read");
+  return pixels;
+}
+
+Result<std::vector<float>> LumenOffscreen::ReadDepth() {
+  using Out = Result<std::vector<float>>;
+  if (!context_) return Out::Fail("the view has no context");
+  if (!MakeCurrent()) return Out::Fail("cannot make the OpenGL context current");
+  std::vector<float> depth(size_t(fbWidth_) * size_t(fbHeight_));
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, fbWidth_, fbHeight_, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+  if (glGetError() != GL_NO_ERROR) return Out::Fail("the view's depth could not be read");
+  return depth;
+}
+
+Result<int32_t> OffscreenFramebufferLimit() {
+  static Result<int32_t> limit = [] {
+    LumenOffscreen probe(1, 1);
+    return probe.MaxFramebufferSide();
+  }();
+  return limit;
+}
+
+Result<int32_t> LumenOffscreen::MaxFramebufferSide() {
+  if (Status s = Open(); !s) return Result<int32_t>::Fail(s.error());
+  if (!MakeCurrent()) return Result<int32_t>::Fail("cannot make the OpenGL context current");
+  GLint renderbuffer = 0, viewport[2] = {0, 0};
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+  return int32_t(std::min({renderbuffer, viewport[0], viewport[1]}));
 }
 
 }  // namespace orvel

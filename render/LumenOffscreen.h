@@ -2,12 +2,17 @@
 // surfaceless platform, so it works with no display at all (and with one).
 #pragma once
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "render/LumenCore.h"
 #include "scene/Result.h"
 
 namespace orvel {
+
+// The largest framebuffer side the offscreen views' GL makes.
+Result<int32_t> OffscreenFramebufferLimit();
 
 class LumenOffscreen final : public LumenCore {
  public:
@@ -23,6 +28,12 @@ class LumenOffscreen final : public LumenCore {
   Status DrawFrame();
   // The last frame's pixels.
   Result<RgbImage> ReadFrame() override;
+  // The last frame's pixels as GL holds them: bottom row first, red, green, blue, alpha.
+  Result<std::vector<uint8_t>> ReadFrameRGBA();
+  // The last frame's depth values, bottom row first, 1 where nothing was drawn.
+  Result<std::vector<float>> ReadDepth();
+  // The largest framebuffer side this GL makes.
+  Result<int32_t> MaxFramebufferSide();
   // Makes this view's context and framebuffer current.
   bool MakeCurrent() override;
   // The last failure of InitGraphics or Redraw, which cannot return one.

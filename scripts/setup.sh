@@ -19,6 +19,8 @@ PACKAGES=(
   dpkg-dev lintian
   clang-format  # the code style that test.sh checks
   python3  # bench/tools/thumbnail.sh makes its costliest scene with it
+  libwebp-dev libgif-dev  # animated WebP and GIF pictures
+  ffmpeg  # orvel-scene turntable pipes MP4 and WebM frames to it; its tests read them with ffprobe
 )
 
 missing=()

@@ -2,18 +2,21 @@
 // as a BMP snapshot or a PNG picture.
 #include "tools/RenderCommand.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "export/Picture.h"
+#include "export/PictureFile.h"
 #include "export/SaveViewBMP.h"
 #include "render/ModelFile.h"
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
 #include "tools/ExitCodes.h"
 #include "tools/OutputFile.h"
+#include "tools/PictureArgs.h"
 #include "tools/PngImage.h"
 #include "tools/StartupView.h"
 #include "tools/WholeNumber.h"
@@ -23,8 +26,6 @@ namespace {
 using namespace orvel;
 using namespace orvel::tool;
 
-constexpr int32_t kMaxSide = 16384;
-
 constexpr const char kRenderUsage[] = R"(Usage: orvel-scene render SCENE OUT [OPTIONS]
 
 Draws the scene file SCENE as the editor's view shows it right after start-up
@@ -33,12 +34,21 @@ file when OUT ends in ".png", else a 24-bit BMP file, the same file the
 editor's "Сохранить как BMP" writes. Needs no display.
 
 Options:
-  --size WxH     size of the picture in pixels (default 640x480)
-  --view NAME    perspective (default), top, front, bottom, left, back or right,
-                 chosen as the editor's "Вид" menu chooses it
-  --no-grid      leave the reference grid out
-  --model FILE   also draw the model file FILE, as the editor's
-                 "Загрузить модель" does
+  --size WxH        size of the picture in pixels (default 640x480, each side at
+                    most 16384; larger than the framebuffer allows is drawn in tiles)
+  --view NAME       perspective (default), top, front, bottom, left, back or right,
+                    chosen as the editor's "Вид" menu chooses it
+  --no-grid         leave the reference grid out
+  --model FILE      also draw the model file FILE, as the editor's
+                    "Загрузить модель" does
+  --supersample N   draw N times larger and average each N x N block into one
+                    pixel, for smooth edges (1 to 8; default 1, the plain picture)
+  --transparent     PNG only: the background fully transparent, objects opaque,
+                    edges partly transparent with their own colour (straight alpha)
+  --fit             frame the camera on every object drawn and the model, with a
+                    small margin, in the chosen view
+  --background RRGGBB
+                    the background colour in hexadecimal (default the editor's grey)
 
 Exit status: 0 written, 1 bad scene or model file, 2 wrong arguments,
 3 OUT cannot be written, 4 no OpenGL to draw with.
@@ -53,6 +63,37 @@ int Usage(const std::string& message) {
   return Fail(kExitUsage, message + " (see \"orvel-scene render --help\")");
 }
 
+// A picture the plain frame cannot give: supersampled, transparent, framed on the scene,
+// or larger than one framebuffer.
+int RenderPicture(PictureSize size, int32_t viewValue, bool grid, int32_t supersample,
+                  bool transparent, bool fit, std::optional<int32_t> background,
+                  const std::string& outPath) {
+  // The start-up frames only set the renderer up: a small frame does.
+  StartupView picture(std::min(size.width, 64), std::min(size.height, 64));
+  if (background) picture.SetBackground(*background);
+  if (Status st = picture.Draw(viewValue, fit ? false : grid); !st)
+    return Fail(kExitNoGL, st.error());
+  LumenOffscreen& view = picture.View();
+  if (fit) {
+    // Framed on the objects and the model; the grid does not count.
+    if (Status st = FitPicture(view, size.width, size.height); !st)
+      return Fail(kExitNoGL, st.error());
+    picture.SetGrid(grid);
+  }
+  PictureOptions options;
+  options.width = size.width, options.height = size.height;
+  options.supersample = supersample;
+  options.transparent = transparent;
+  auto drawn = DrawPicture(view, options);
+  if (!drawn) return Fail(kExitNoGL, drawn.error());
+  auto bytes = EncodePicture(
+      drawn.value(), IsPngName(outPath) ? PictureFormat::kPng : PictureFormat::kBmp, transparent);
+  if (!bytes) return Fail(kExitWrite, "cannot write \"" + outPath + "\": " + bytes.error());
+  if (Status st = ReplaceFile(outPath, bytes.value()); !st)
+    return Fail(kExitWrite, "cannot write \"" + outPath + "\": " + st.error());
+  return kExitOk;
+}
+
 }  // namespace
 
 bool IsPngName(const std::string& path) {
@@ -64,14 +105,12 @@ bool IsPngName(const std::string& path) {
 
 int RunRenderCommand(const std::vector<std::string>& args) {
   std::vector<std::string> positional;
-  int32_t width = 640, height = 480;
+  PictureSize size{640, 480};
   int32_t viewValue = 0;
-  bool grid = true;
+  bool grid = true, transparent = false, fit = false;
+  int32_t supersample = 1;
+  std::optional<int32_t> background;
   std::optional<std::string> model;
-
-  static const std::map<std::string, int32_t> kViews = {
-      {"perspective", 0}, {"top", 2},  {"front", 3}, {"bottom", 4},
-      {"left", 5},        {"back", 6}, {"right", 7}};
 
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -85,29 +124,37 @@ int RunRenderCommand(const std::vector<std::string>& args) {
     } else if (a == "--size") {
       const auto v = next();
       if (!v) return Usage("--size needs a value WxH");
-      const auto x = v->find_first_of("xX");
-      const auto w =
-          x == std::string::npos ? std::nullopt : ParseWholeNumber(v->substr(0, x), 1, kMaxSide);
-      const auto h =
-          x == std::string::npos ? std::nullopt : ParseWholeNumber(v->substr(x + 1), 1, kMaxSide);
-      if (!w || !h)
+      const auto parsed = ParsePictureSize(*v, kMaxPictureSide);
+      if (!parsed)
         return Usage("bad size \"" + *v + "\": expected WxH, each 1 to " +
-                     std::to_string(kMaxSide));
-      width = *w, height = *h;
+                     std::to_string(kMaxPictureSide));
+      size = *parsed;
     } else if (a == "--view") {
       const auto v = next();
       if (!v) return Usage("--view needs a name");
-      const auto it = kViews.find(*v);
-      if (it == kViews.end())
-        return Usage("unknown view \"" + *v +
-                     "\": perspective, top, front, bottom, left, back or right");
-      viewValue = it->second;
+      const auto view = ViewOfName(*v);
+      if (!view) return Usage("unknown view \"" + *v + "\": " + kViewNames);
+      viewValue = *view;
     } else if (a == "--no-grid") {
       grid = false;
     } else if (a == "--model") {
       const auto v = next();
       if (!v) return Usage("--model needs a file");
       model = *v;
+    } else if (a == "--supersample") {
+      const auto v = next();
+      const auto n = v ? ParseWholeNumber(*v, 1, kMaxSupersample) : std::nullopt;
+      if (!n)
+        return Usage("--supersample needs a whole number 1 to " + std::to_string(kMaxSupersample));
+      supersample = *n;
+    } else if (a == "--transparent") {
+      transparent = true;
+    } else if (a == "--fit") {
+      fit = true;
+    } else if (a == "--background") {
+      const auto v = next();
+      background = v ? ParseBackground(*v) : std::nullopt;
+      if (!background) return Usage("--background needs a colour RRGGBB in hexadecimal");
     } else if (a.size() > 1 && a[0] == '-') {
       return Usage("unknown option \"" + a + "\"");
     } else {
@@ -117,6 +164,9 @@ int RunRenderCommand(const std::vector<std::string>& args) {
   if (positional.size() != 2) return Usage("render takes two arguments: SCENE OUT");
   const std::string& scenePath = positional[0];
   const std::string& outPath = positional[1];
+  const bool png = IsPngName(outPath);
+  if (transparent && !png)
+    return Usage("--transparent needs a PNG picture: OUT must end in \".png\"");
 
   auto scene = ReadSceneFile(scenePath);
   if (!scene)
@@ -130,16 +180,25 @@ int RunRenderCommand(const std::vector<std::string>& args) {
     ModelLoaded = kTrue;
   }
 
+  auto limit = OffscreenFramebufferLimit();
+  if (!limit) return Fail(kExitNoGL, limit.error());
+  const bool plain = supersample == 1 && !transparent && !fit && size.width <= limit.value() &&
+                     size.height <= limit.value();
+  if (!plain)
+    return RenderPicture(size, viewValue, grid, supersample, transparent, fit, background, outPath);
+
+  const int32_t width = size.width, height = size.height;
   StartupView picture(width, height);
+  if (background) picture.SetBackground(*background);
   if (Status st = picture.Draw(viewValue, grid); !st) return Fail(kExitNoGL, st.error());
   LumenOffscreen& view = picture.View();
 
-  if (IsPngName(outPath)) {
+  if (png) {
     auto frame = view.ReadFrame();
     if (!frame) return Fail(kExitNoGL, frame.error());
-    auto png = EncodePng(frame.value(), width, height);
-    if (!png) return Fail(kExitWrite, "cannot write \"" + outPath + "\": " + png.error());
-    if (Status st = ReplaceFile(outPath, png.value()); !st)
+    auto bytes = EncodePng(frame.value(), width, height);
+    if (!bytes) return Fail(kExitWrite, "cannot write \"" + outPath + "\": " + bytes.error());
+    if (Status st = ReplaceFile(outPath, bytes.value()); !st)
       return Fail(kExitWrite, "cannot write \"" + outPath + "\": " + st.error());
     return kExitOk;
   }

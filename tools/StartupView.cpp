@@ -39,6 +39,7 @@ Status StartupView::Draw(int32_t viewValue, bool grid) {
 
   // The first frame runs the view's set-up, as the editor's first frame does.
   if (Status st = view_.DrawFrame(); !st) return st;
+  if (background_) view_.SetBackColor(*background_);
 
   if (viewValue != 0) {
     // The menu items of the preset views put both panning bars to 0 first.
@@ -51,5 +52,7 @@ Status StartupView::Draw(int32_t viewValue, bool grid) {
   renderer_->m_Grids = grid;
   return view_.DrawFrame();
 }
+
+void StartupView::SetGrid(bool on) { renderer_->m_Grids = on; }
 
 }  // namespace orvel::tool

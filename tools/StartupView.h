@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "render/LumenOffscreen.h"
 #include "scene/Result.h"
@@ -28,12 +29,19 @@ class StartupView {
   // there is no GL to draw with.
   Status Draw(int32_t viewValue, bool grid);
 
+  // The background colour (packed as BackColor) from the frame after the start-up one on,
+  // in place of the renderer's grey. Set before Draw.
+  void SetBackground(int32_t rgb) { background_ = rgb; }
+  // The grid on or off for the frames after Draw.
+  void SetGrid(bool on);
+
  private:
   class Forward;
   LumenOffscreen view_;
   std::unique_ptr<DesignPanel> panel_;  // nothing selected: only the camera bars matter
   std::unique_ptr<CXXX> renderer_;
   std::unique_ptr<Forward> events_;
+  std::optional<int32_t> background_;
 };
 
 }  // namespace orvel::tool

@@ -31,9 +31,10 @@ namespace {
 using namespace orvel;
 using namespace orvel::tool;
 
-// The picture is drawn at the render command's default size at least and scaled down, so
-// small thumbnails come out smooth.
+// The picture is drawn twice the thumbnail's size at least (and at the render command's
+// default size at least) and scaled down, so its edges come out smooth.
 constexpr int32_t kDrawWidth = 640;
+constexpr int32_t kSupersample = 2;
 
 constexpr const char kThumbnailUsage[] = R"(Usage: orvel-scene thumbnail [--size N] SCENE OUT.png
 
@@ -98,7 +99,7 @@ int RunThumbnailCommand(const std::vector<std::string>& args) {
   Scene = std::move(scene).value();
 
   const ThumbnailShape out = ThumbnailSize(size);
-  const ThumbnailShape drawn = ThumbnailSize(std::max(size, kDrawWidth));
+  const ThumbnailShape drawn = ThumbnailSize(std::max(size * kSupersample, kDrawWidth));
   StartupView picture(drawn.width, drawn.height);
   picture.View().SetSubdivisionLimit(kThumbnailSubdivisions);
   if (Status st = picture.Draw(0, false); !st) return Fail(kExitNoGL, st.error());
