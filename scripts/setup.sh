@@ -18,6 +18,7 @@ PACKAGES=(
   desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl libxml2-utils
   dpkg-dev lintian
   clang-format  # the code style that test.sh checks
+  libtinygltf-dev libtinyobjloader-dev lib3mf-dev  # mesh files in and out
   python3  # bench/tools/thumbnail.sh makes its costliest scene with it
   libwebp-dev libgif-dev  # animated WebP and GIF pictures
   ffmpeg  # orvel-scene turntable pipes MP4 and WebM frames to it; its tests read them with ffprobe

@@ -1,0 +1,378 @@
+// glTF and GLB through tinygltf: the meshes of the default scene under their nodes.
+#include <tiny_gltf.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "exchange/MeshRead.h"
+#include "exchange/ReadSupport.h"
+
+namespace orvel::exchange {
+
+using namespace detail;
+
+namespace {
+
+using Matrix = std::array<double, 16>;  // column-major, as glTF writes it
+
+constexpr Matrix kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+Matrix Multiply(const Matrix& a, const Matrix& b) {
+  Matrix r{};
+  for (int c = 0; c < 4; ++c)
+    for (int row = 0; row < 4; ++row) {
+      double s = 0;
+      for (int k = 0; k < 4; ++k) s += a[k * 4 + row] * b[c * 4 + k];
+      r[c * 4 + row] = s;
+    }
+  return r;
+}
+
+// The node's local transform: its matrix, or translation * rotation * scale.
+Matrix LocalOf(const tinygltf::Node& n) {
+  if (n.matrix.size() == 16) {
+    Matrix m;
+    for (int i = 0; i < 16; ++i) m[i] = n.matrix[std::size_t(i)];
+    return m;
+  }
+  Matrix t = kIdentity, r = kIdentity, s = kIdentity;
+  if (n.translation.size() == 3)
+    t[12] = n.translation[0], t[13] = n.translation[1], t[14] = n.translation[2];
+  if (n.rotation.size() == 4) {
+    double x = n.rotation[0], y = n.rotation[1], z = n.rotation[2], w = n.rotation[3];
+    const double len = std::sqrt(x * x + y * y + z * z + w * w);
+    if (len > 0) x /= len, y /= len, z /= len, w /= len;
+    r = {1 - 2 * (y * y + z * z),
+         2 * (x * y + z * w),
+         2 * (x * z - y * w),
+         0,
+         2 * (x * y - z * w),
+         1 - 2 * (x * x + z * z),
+         2 * (y * z + x * w),
+         0,
+         2 * (x * z + y * w),
+         2 * (y * z - x * w),
+         1 - 2 * (x * x + y * y),
+         0,
+         0,
+         0,
+         0,
+         1};
+  }
+  if (n.scale.size() == 3) s[0] = n.scale[0], s[5] = n.scale[1], s[10] = n.scale[2];
+  return Multiply(t, Multiply(r, s));
+}
+
+double Determinant3(const Matrix& m) {
+  return m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) +
+         m[8] * (m[1] * m[6] - m[5] * m[2]);
+}
+
+// The inverse transpose of the upper 3x3 (up to a positive factor), for normals.
+std::array<double, 9> NormalMatrix(const Matrix& m) {
+  const double a = m[0], b = m[4], c = m[8], d = m[1], e = m[5], f = m[9], g = m[2], h = m[6],
+               i = m[10];
+  // Cofactors of the row-major matrix [a b c; d e f; g h i], turned with the determinant's
+  // sign so that a mirroring transform keeps normals outward.
+  const double s = Determinant3(m) < 0 ? -1 : 1;
+  return {s * (e * i - f * h),  -s * (d * i - f * g), s * (d * h - e * g),
+          -s * (b * i - c * h), s * (a * i - c * g),  -s * (a * h - b * g),
+          s * (b * f - c * e),  -s * (a * f - c * d), s * (a * e - b * d)};
+}
+
+Vec3 Apply(const Matrix& m, const Vec3& p) {
+  return {float(m[0] * p[0] + m[4] * p[1] + m[8] * p[2] + m[12]),
+          float(m[1] * p[0] + m[5] * p[1] + m[9] * p[2] + m[13]),
+          float(m[2] * p[0] + m[6] * p[1] + m[10] * p[2] + m[14])};
+}
+
+Vec3 ApplyNormal(const std::array<double, 9>& n, const Vec3& v) {
+  Vec3 r{float(n[0] * v[0] + n[1] * v[1] + n[2] * v[2]),
+         float(n[3] * v[0] + n[4] * v[1] + n[5] * v[2]),
+         float(n[6] * v[0] + n[7] * v[1] + n[8] * v[2])};
+  if (!Normalised(r)) r = {0, 0, 0};
+  return r;
+}
+
+// A linear colour component as an sRGB byte.
+uint8_t SrgbByte(double linear) {
+  if (!(linear > 0)) return 0;
+  if (linear >= 1) return 255;
+  const double s = linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
+  return uint8_t(std::lround(s * 255));
+}
+
+class SceneReader {
+ public:
+  SceneReader(const tinygltf::Model& m, const ReadLimits& limits) : m_(m), limits_(limits) {}
+
+  Status Node(int index, const Matrix& parent, int depth) {
+    if (index < 0 || std::size_t(index) >= m_.nodes.size())
+      return Status::Fail("a node names node " + std::to_string(index) + " of " +
+                          std::to_string(m_.nodes.size()));
+    if (visited_.empty()) visited_.assign(m_.nodes.size(), false);
+    if (visited_[std::size_t(index)])
+      return Status::Fail("node " + std::to_string(index) + " has more than one parent");
+    visited_[std::size_t(index)] = true;
+    const tinygltf::Node& n = m_.nodes[std::size_t(index)];
+    const Matrix world = Multiply(parent, LocalOf(n));
+    if (n.mesh >= 0) {
+      if (std::size_t(n.mesh) >= m_.meshes.size())
+        return Status::Fail("node " + std::to_string(index) + " names mesh " +
+                            std::to_string(n.mesh) + " of " + std::to_string(m_.meshes.size()));
+      const tinygltf::Mesh& mesh = m_.meshes[std::size_t(n.mesh)];
+      for (std::size_t p = 0; p < mesh.primitives.size(); ++p) {
+        const std::string name = !n.name.empty() ? n.name : mesh.name;
+        if (Status st = Primitive(mesh.primitives[p], world, name); !st) return st;
+      }
+    }
+    for (int child : n.children)
+      if (Status st = Node(child, world, depth + 1); !st) return st;
+    return Status::Ok();
+  }
+
+  MeshScene& scene() { return scene_; }
+
+ private:
+  // The bytes of a float VEC3 accessor, checked to lie in its view and buffer.
+  Status Vec3s(int index, const char* what, std::vector<Vec3>& out) {
+    const tinygltf::Accessor* a = nullptr;
+    const unsigned char* base = nullptr;
+    std::size_t stride = 0;
+    if (Status st = Locate(index, what, TINYGLTF_TYPE_VEC3, a, base, stride); !st) return st;
+    if (a->componentType != TINYGLTF_COMPONENT_TYPE_FLOAT)
+      return Status::Fail(std::string(what) + " must be floating point");
+    out.resize(a->count);
+    for (std::size_t i = 0; i < a->count; ++i)
+      for (int j = 0; j < 3; ++j) out[i][j] = LoadFloat(base + i * stride + 4 * j, false);
+    return Status::Ok();
+  }
+
+  Status Indices(int index, std::size_t vertices, std::vector<uint32_t>& out) {
+    const tinygltf::Accessor* a = nullptr;
+    const unsigned char* base = nullptr;
+    std::size_t stride = 0;
+    if (Status st = Locate(index, "the indices", TINYGLTF_TYPE_SCALAR, a, base, stride); !st)
+      return st;
+    out.resize(a->count);
+    for (std::size_t i = 0; i < a->count; ++i) {
+      const unsigned char* p = base + i * stride;
+      uint32_t v = 0;
+      switch (a->componentType) {
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: v = p[0]; break;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: v = Load16(p, false); break;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: v = Load32(p, false); break;
+        default: return Status::Fail("indices must be unsigned integers");
+      }
+      if (v >= vertices)
+        return Status::Fail("an index names vertex " + std::to_string(v) + " of " +
+                            std::to_string(vertices));
+      out[i] = v;
+    }
+    return Status::Ok();
+  }
+
+  Status Locate(int index, const char* what, int type, const tinygltf::Accessor*& a,
+                const unsigned char*& base, std::size_t& stride) {
+    if (index < 0 || std::size_t(index) >= m_.accessors.size())
+      return Status::Fail(std::string(what) + " name accessor " + std::to_string(index) + " of " +
+                          std::to_string(m_.accessors.size()));
+    a = &m_.accessors[std::size_t(index)];
+    if (a->type != type) return Status::Fail(std::string(what) + " have the wrong type");
+    if (a->sparse.isSparse) return Status::Fail(std::string(what) + ": sparse data is not read");
+    if (a->bufferView < 0 || std::size_t(a->bufferView) >= m_.bufferViews.size())
+      return Status::Fail(std::string(what) + " have no buffer view");
+    const tinygltf::BufferView& v = m_.bufferViews[std::size_t(a->bufferView)];
+    if (v.buffer < 0 || std::size_t(v.buffer) >= m_.buffers.size())
+      return Status::Fail(std::string(what) + ": the view has no buffer");
+    const std::vector<unsigned char>& data = m_.buffers[std::size_t(v.buffer)].data;
+    std::size_t component = 0;
+    switch (a->componentType) {
+      case TINYGLTF_COMPONENT_TYPE_BYTE:
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: component = 1; break;
+      case TINYGLTF_COMPONENT_TYPE_SHORT:
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: component = 2; break;
+      case TINYGLTF_COMPONENT_TYPE_INT:
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+      case TINYGLTF_COMPONENT_TYPE_FLOAT: component = 4; break;
+      default: return Status::Fail(std::string(what) + ": unknown component type");
+    }
+    const std::size_t element = component * (type == TINYGLTF_TYPE_VEC3 ? 3 : 1);
+    stride = v.byteStride ? v.byteStride : element;
+    if (stride < element) return Status::Fail(std::string(what) + ": the stride is too small");
+    // The view within its buffer, and the accessor's elements within the view.
+    if (v.byteOffset > data.size() || v.byteLength > data.size() - v.byteOffset)
+      return Status::Fail(std::string(what) + ": the view runs past its buffer");
+    if (a->count == 0) {
+      base = data.data();
+      return Status::Ok();
+    }
+    if (a->byteOffset > v.byteLength || element > v.byteLength - a->byteOffset ||
+        (a->count - 1) > (v.byteLength - a->byteOffset - element) / stride)
+      return Status::Fail(std::string(what) + " run past their view");
+    base = data.data() + v.byteOffset + a->byteOffset;
+    return Status::Ok();
+  }
+
+  Status Primitive(const tinygltf::Primitive& p, const Matrix& world, const std::string& name) {
+    const int mode = p.mode < 0 ? TINYGLTF_MODE_TRIANGLES : p.mode;
+    if (mode != TINYGLTF_MODE_TRIANGLES && mode != TINYGLTF_MODE_TRIANGLE_STRIP &&
+        mode != TINYGLTF_MODE_TRIANGLE_FAN)
+      return Status::Ok();  // points and lines have no surface to draw
+    const auto pos = p.attributes.find("POSITION");
+    if (pos == p.attributes.end()) return Status::Fail("a primitive has no POSITION");
+    std::vector<Vec3> positions, normals;
+    if (Status st = Vec3s(pos->second, "the positions", positions); !st) return st;
+    const auto nrm = p.attributes.find("NORMAL");
+    if (nrm != p.attributes.end()) {
+      if (Status st = Vec3s(nrm->second, "the normals", normals); !st) return st;
+      if (normals.size() != positions.size())
+        return Status::Fail("a primitive has not one normal per position");
+    }
+    std::vector<uint32_t> order;
+    if (p.indices >= 0) {
+      if (Status st = Indices(p.indices, positions.size(), order); !st) return st;
+    } else {
+      order.resize(positions.size());
+      for (std::size_t i = 0; i < order.size(); ++i) order[i] = uint32_t(i);
+    }
+    // Triangles counter-clockwise from outside; a mirroring transform turns each around.
+    const bool mirrored = Determinant3(world) < 0;
+    std::vector<uint32_t> tri;
+    const std::size_t n = order.size();
+    if (mode == TINYGLTF_MODE_TRIANGLES) {
+      tri.assign(order.begin(), order.begin() + std::ptrdiff_t(n - n % 3));
+    } else {
+      for (std::size_t k = 0; k + 2 < n; ++k) {
+        if (mode == TINYGLTF_MODE_TRIANGLE_FAN) {
+          tri.insert(tri.end(), {order[0], order[k + 1], order[k + 2]});
+        } else if (k % 2 == 0) {
+          tri.insert(tri.end(), {order[k], order[k + 1], order[k + 2]});
+        } else {
+          tri.insert(tri.end(), {order[k + 1], order[k], order[k + 2]});
+        }
+      }
+    }
+    if (mirrored)
+      for (std::size_t t = 0; t + 2 < tri.size(); t += 3) std::swap(tri[t + 1], tri[t + 2]);
+
+    emitted_ += normals.empty() ? tri.size() : positions.size() + tri.size() / 3;
+    if (Status st = CheckMemory(emitted_, kVertexBytes, limits_, "the meshes"); !st) return st;
+
+    MeshObject o;
+    o.name = name;
+    if (p.material >= 0 && std::size_t(p.material) < m_.materials.size()) {
+      const auto& f = m_.materials[std::size_t(p.material)].pbrMetallicRoughness.baseColorFactor;
+      if (f.size() >= 3) {
+        o.colour = {SrgbByte(f[0]), SrgbByte(f[1]), SrgbByte(f[2])};
+        o.hasColour = true;
+      }
+    }
+    for (Vec3& v : positions) {
+      v = Apply(world, v);
+      if (!Finite(v)) return Status::Fail("a position is not finite under its node");
+    }
+    if (!normals.empty()) {
+      const auto nm = NormalMatrix(world);
+      for (Vec3& v : normals) v = ApplyNormal(nm, v);
+      o.positions = std::move(positions);
+      o.normals = std::move(normals);
+      o.indices = std::move(tri);
+    } else {
+      ReserveFlat(o, tri.size(), false);
+      for (std::size_t t = 0; t + 2 < tri.size(); t += 3)
+        AddFlatTriangle(o, positions[tri[t]], positions[tri[t + 1]], positions[tri[t + 2]]);
+    }
+    scene_.objects.push_back(std::move(o));
+    return Status::Ok();
+  }
+
+  const tinygltf::Model& m_;
+  const ReadLimits& limits_;
+  MeshScene scene_;
+  std::vector<bool> visited_;
+  uint64_t emitted_ = 0;
+};
+
+// Side files through the caller's lookup; nothing is read from the disk directly.
+struct SideData {
+  const SideFiles* side;
+};
+
+bool AnyFileExists(const std::string&, void*) { return true; }
+std::string SamePath(const std::string& p, void*) { return p; }
+bool ReadSide(std::vector<unsigned char>* out, std::string* err, const std::string& name,
+              void* user) {
+  const SideFiles& side = *static_cast<SideData*>(user)->side;
+  std::optional<std::string> bytes;
+  if (side) bytes = side(name);
+  if (!bytes) {
+    if (err) *err += "cannot read \"" + name + "\"\n";
+    return false;
+  }
+  out->assign(bytes->begin(), bytes->end());
+  return true;
+}
+bool WriteNothing(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
+  if (err) *err += "writing is not allowed here\n";
+  return false;
+}
+// Images are not decoded: the meshes need only their base colours.
+bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int,
+               const unsigned char*, int, void*) {
+  return true;
+}
+
+// tinygltf's JSON and its copies of the buffers: some times the file's size.
+constexpr uint64_t kParseBytesPerByte = 24;
+
+}  // namespace
+
+Result<MeshScene> ReadGltf(std::string_view bytes, bool binary, const SideFiles& side,
+                           const ReadLimits& limits) {
+  if (bytes.size() >= UINT32_MAX) return Result<MeshScene>::Fail("the file is too large");
+  if (Status st = CheckMemory(bytes.size(), kParseBytesPerByte, limits,
+                              "a glTF file of " + std::to_string(bytes.size()) + " bytes");
+      !st)
+    return Result<MeshScene>::Fail(st.error());
+  tinygltf::TinyGLTF loader;
+  SideData data{&side};
+  loader.SetFsCallbacks({&AnyFileExists, &SamePath, &ReadSide, &WriteNothing, &data});
+  loader.SetImageLoader(&SkipImage, nullptr);
+  tinygltf::Model model;
+  std::string err, warn;
+  const bool ok =
+      binary ? loader.LoadBinaryFromMemory(&model, &err, &warn,
+                                           reinterpret_cast<const unsigned char*>(bytes.data()),
+                                           unsigned(bytes.size()), "")
+             : loader.LoadASCIIFromString(&model, &err, &warn, bytes.data(), unsigned(bytes.size()),
+                                          "");
+  if (!ok) {
+    while (!err.empty() && (err.back() == '\n' || err.back() == '\r')) err.pop_back();
+    return Result<MeshScene>::Fail(err.empty() ? "not a readable glTF file" : err);
+  }
+  SceneReader reader(model, limits);
+  std::vector<int> roots;
+  if (!model.scenes.empty()) {
+    const std::size_t s =
+        model.defaultScene >= 0 && std::size_t(model.defaultScene) < model.scenes.size()
+            ? std::size_t(model.defaultScene)
+            : 0;
+    roots = model.scenes[s].nodes;
+  } else {
+    // No scene: every node that is nobody's child.
+    std::vector<bool> child(model.nodes.size(), false);
+    for (const auto& n : model.nodes)
+      for (int c : n.children)
+        if (c >= 0 && std::size_t(c) < child.size()) child[std::size_t(c)] = true;
+    for (std::size_t i = 0; i < model.nodes.size(); ++i)
+      if (!child[i]) roots.push_back(int(i));
+  }
+  for (int r : roots)
+    if (Status st = reader.Node(r, kIdentity, 0); !st) return Result<MeshScene>::Fail(st.error());
+  return std::move(reader.scene());
+}
+
+}  // namespace orvel::exchange

@@ -1,0 +1,210 @@
+// Mesh files from the disk: the format by the extension, regular files only, read whole
+// (a binary STL in pieces), side files from the file's folder.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "exchange/MeshRead.h"
+#include "exchange/ReadSupport.h"
+#include "exchange/StlRead.h"
+
+namespace orvel::exchange {
+
+using namespace detail;
+
+namespace fs = std::filesystem;
+
+std::optional<MeshFormat> MeshFormatOf(const fs::path& path) {
+  const std::string ext = Lower(path.extension().string());
+  if (ext == ".stl") return MeshFormat::Stl;
+  if (ext == ".obj") return MeshFormat::Obj;
+  if (ext == ".ply") return MeshFormat::Ply;
+  if (ext == ".off") return MeshFormat::Off;
+  if (ext == ".gltf") return MeshFormat::Gltf;
+  if (ext == ".glb") return MeshFormat::Glb;
+  if (ext == ".3mf") return MeshFormat::ThreeMf;
+  return std::nullopt;
+}
+
+namespace {
+
+struct FileCloser {
+  int fd;
+  ~FileCloser() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+std::string SystemError() { return std::strerror(errno); }
+
+// Opens a regular file for reading without waiting on a FIFO's writer; fails for every
+// other kind of file.
+Result<int> OpenRegular(const fs::path& path, uint64_t& size) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return Result<int>::Fail("cannot open " + path.string() + ": " + SystemError());
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    const std::string e = SystemError();
+    ::close(fd);
+    return Result<int>::Fail("cannot read " + path.string() + ": " + e);
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return Result<int>::Fail(
+        "cannot read " + path.string() + ": " +
+        (S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file"));
+  }
+  // Reads of a regular file never wait; the flag only kept a FIFO's open from waiting.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  size = uint64_t(info.st_size);
+  return fd;
+}
+
+// Reads up to `size` bytes; a file that changed size meanwhile gives what it holds.
+Status ReadUpTo(int fd, void* into, uint64_t size, uint64_t& got, const fs::path& path) {
+  got = 0;
+  auto* p = static_cast<char*>(into);
+  while (got < size) {
+    const ssize_t n = ::read(fd, p + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Status::Fail("cannot read " + path.string() + ": " + SystemError());
+    if (n == 0) break;
+    got += uint64_t(n);
+  }
+  return Status::Ok();
+}
+
+Result<std::string> ReadWhole(const fs::path& path, const ReadLimits& limits) {
+  uint64_t size = 0;
+  auto fd = OpenRegular(path, size);
+  if (!fd) return Result<std::string>::Fail(fd.error());
+  const FileCloser closer{fd.value()};
+  if (Status st =
+          CheckMemory(size, 1, limits, path.string() + " (" + std::to_string(size) + " bytes)");
+      !st)
+    return Result<std::string>::Fail(st.error());
+  std::string bytes(size, '\0');
+  uint64_t got = 0;
+  if (Status st = ReadUpTo(fd.value(), bytes.data(), size, got, path); !st)
+    return Result<std::string>::Fail(st.error());
+  bytes.resize(got);
+  return bytes;
+}
+
+std::string PercentDecoded(const std::string& s) {
+  auto hex = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::string r;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 2 < s.size() && hex(s[i + 1]) >= 0 && hex(s[i + 2]) >= 0) {
+      r.push_back(char(hex(s[i + 1]) * 16 + hex(s[i + 2])));
+      i += 2;
+    } else {
+      r.push_back(s[i]);
+    }
+  }
+  return r;
+}
+
+// Side files from the folder of `path`, each read under the same rules and limits.
+SideFiles SideFilesBeside(const fs::path& path, const ReadLimits& limits) {
+  const fs::path folder = path.parent_path();
+  return [folder, limits](const std::string& name) -> std::optional<std::string> {
+    if (name.empty()) return std::nullopt;
+    for (const std::string& n : {name, PercentDecoded(name)}) {
+      const fs::path p = fs::path(n).is_absolute() ? fs::path(n) : folder / n;
+      if (auto bytes = ReadWhole(p, limits)) return std::move(bytes).value();
+    }
+    return std::nullopt;
+  };
+}
+
+// A binary STL straight from the file into the mesh, a piece at a time, so that the
+// file's bytes never sit in memory beside the triangles.
+Result<MeshScene> ReadBinaryStlFile(int fd, uint32_t count, const fs::path& path,
+                                    const ReadLimits& limits) {
+  BinaryStlBuilder builder;
+  if (Status st = builder.Begin(count, limits); !st) return Result<MeshScene>::Fail(st.error());
+  constexpr std::size_t kPiece = 1 << 14;  // records a read
+  std::vector<unsigned char> buffer(kPiece * kStlRecordBytes);
+  uint64_t left = count;
+  while (left > 0) {
+    const uint64_t n = left < kPiece ? left : kPiece;
+    uint64_t got = 0;
+    if (Status st = ReadUpTo(fd, buffer.data(), n * kStlRecordBytes, got, path); !st)
+      return Result<MeshScene>::Fail(st.error());
+    if (got != n * kStlRecordBytes)
+      return Result<MeshScene>::Fail(path.string() + " was cut short while it was read");
+    if (Status st = builder.Add(buffer.data(), std::size_t(n)); !st)
+      return Result<MeshScene>::Fail(st.error());
+    left -= n;
+  }
+  return builder.Finish();
+}
+
+Result<MeshScene> ReadStlFile(const fs::path& path, const ReadLimits& limits) {
+  uint64_t size = 0;
+  auto fd = OpenRegular(path, size);
+  if (!fd) return Result<MeshScene>::Fail(fd.error());
+  const FileCloser closer{fd.value()};
+  unsigned char header[kStlHeaderBytes];
+  uint64_t got = 0;
+  if (size >= kStlHeaderBytes) {
+    if (Status st = ReadUpTo(fd.value(), header, kStlHeaderBytes, got, path); !st)
+      return Result<MeshScene>::Fail(st.error());
+    if (got == kStlHeaderBytes && IsBinaryStlSize(size, Load32(header + 80, false)))
+      return ReadBinaryStlFile(fd.value(), Load32(header + 80, false), path, limits);
+    if (::lseek(fd.value(), 0, SEEK_SET) != 0)
+      return Result<MeshScene>::Fail("cannot read " + path.string() + ": " + SystemError());
+  }
+  if (Status st = CheckMemory(size, 1, limits, path.string()); !st)
+    return Result<MeshScene>::Fail(st.error());
+  std::string text(size, '\0');
+  if (Status st = ReadUpTo(fd.value(), text.data(), size, got, path); !st)
+    return Result<MeshScene>::Fail(st.error());
+  text.resize(got);
+  return ReadStl(text, limits);
+}
+
+}  // namespace
+
+Result<MeshScene> ReadMeshFile(const fs::path& path, const ReadLimits& limits) {
+  const std::optional<MeshFormat> format = MeshFormatOf(path);
+  if (!format) return Result<MeshScene>::Fail(path.string() + ": not a mesh file name");
+  Result<MeshScene> scene = Result<MeshScene>::Fail("");
+  if (*format == MeshFormat::Stl) {
+    scene = ReadStlFile(path, limits);
+  } else {
+    auto bytes = ReadWhole(path, limits);
+    if (!bytes) return Result<MeshScene>::Fail(bytes.error());
+    // The file's bytes are held while the reader works.
+    ReadLimits rest = limits;
+    rest.memory -= bytes.value().size();
+    const SideFiles side = SideFilesBeside(path, rest);
+    switch (*format) {
+      case MeshFormat::Obj: scene = ReadObj(bytes.value(), side, rest); break;
+      case MeshFormat::Ply: scene = ReadPly(bytes.value(), rest); break;
+      case MeshFormat::Off: scene = ReadOff(bytes.value(), rest); break;
+      case MeshFormat::Gltf: scene = ReadGltf(bytes.value(), false, side, rest); break;
+      case MeshFormat::Glb: scene = ReadGltf(bytes.value(), true, side, rest); break;
+      case MeshFormat::ThreeMf: scene = Read3mf(bytes.value(), rest); break;
+      case MeshFormat::Stl: break;
+    }
+  }
+  if (!scene) return Result<MeshScene>::Fail(path.string() + ": " + scene.error());
+  // Objects the file left unnamed take the file's name.
+  for (MeshObject& o : scene.value().objects)
+    if (o.name.empty()) o.name = path.stem().string();
+  return scene;
+}
+
+}  // namespace orvel::exchange

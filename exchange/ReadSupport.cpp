@@ -1,0 +1,139 @@
+// Shared pieces of the mesh readers.
+#include "exchange/ReadSupport.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace orvel::exchange::detail {
+
+Status CheckMemory(uint64_t count, uint64_t bytesEach, const ReadLimits& limits,
+                   const std::string& what) {
+  if (bytesEach != 0 && count > limits.memory / bytesEach)
+    return Status::Fail("not enough memory for " + what);
+  return Status::Ok();
+}
+
+Vec3 FlatNormal(const Vec3& a, const Vec3& b, const Vec3& c) {
+  const double ux = double(b[0]) - a[0], uy = double(b[1]) - a[1], uz = double(b[2]) - a[2];
+  const double vx = double(c[0]) - a[0], vy = double(c[1]) - a[1], vz = double(c[2]) - a[2];
+  const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+  const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
+  if (!(len > 0) || !std::isfinite(len)) return {0, 0, 0};
+  return {float(nx / len), float(ny / len), float(nz / len)};
+}
+
+bool Finite(const Vec3& v) {
+  return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
+}
+
+bool Normalised(Vec3& v) {
+  const double len = std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]);
+  if (!(len > 0) || !std::isfinite(len)) return false;
+  v = {float(v[0] / len), float(v[1] / len), float(v[2] / len)};
+  return true;
+}
+
+void ReserveFlat(MeshObject& o, uint64_t vertices, bool coloured) {
+  o.positions.reserve(o.positions.size() + vertices);
+  o.normals.reserve(o.normals.size() + vertices);
+  o.indices.reserve(o.indices.size() + vertices);
+  if (coloured) o.colours.reserve(o.colours.size() + vertices);
+}
+
+void AddFlatTriangle(MeshObject& o, const Vec3& a, const Vec3& b, const Vec3& c, const Rgb8* ca,
+                     const Rgb8* cb, const Rgb8* cc, const Vec3* normal) {
+  Vec3 n = normal ? *normal : Vec3{0, 0, 0};
+  if (!normal || !Normalised(n)) n = FlatNormal(a, b, c);
+  const uint32_t first = uint32_t(o.positions.size());
+  o.positions.push_back(a);
+  o.positions.push_back(b);
+  o.positions.push_back(c);
+  o.normals.insert(o.normals.end(), 3, n);
+  if (ca) {
+    o.colours.push_back(*ca);
+    o.colours.push_back(*cb);
+    o.colours.push_back(*cc);
+  }
+  o.indices.push_back(first);
+  o.indices.push_back(first + 1);
+  o.indices.push_back(first + 2);
+}
+
+void TextWords::SkipSpace(bool acrossLines) {
+  while (p_ < text_.size()) {
+    const char c = text_[p_];
+    if (c == '\n') {
+      if (!acrossLines) return;
+      ++line_;
+      ++p_;
+    } else if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
+      ++p_;
+    } else if (c == '#' && skipComments) {
+      while (p_ < text_.size() && text_[p_] != '\n') ++p_;
+    } else {
+      return;
+    }
+  }
+}
+
+bool TextWords::Next(std::string_view& word) {
+  SkipSpace(true);
+  return NextOnLine(word);
+}
+
+bool TextWords::NextOnLine(std::string_view& word) {
+  SkipSpace(false);
+  if (p_ >= text_.size() || text_[p_] == '\n') return false;
+  const std::size_t start = p_;
+  while (p_ < text_.size()) {
+    const char c = text_[p_];
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v') break;
+    if (c == '#' && skipComments) break;
+    ++p_;
+  }
+  word = text_.substr(start, p_ - start);
+  return true;
+}
+
+void TextWords::SkipLine() {
+  while (p_ < text_.size() && text_[p_] != '\n') ++p_;
+  if (p_ < text_.size()) ++p_, ++line_;
+}
+
+bool TextWords::AtEnd() {
+  SkipSpace(true);
+  return p_ >= text_.size();
+}
+
+namespace {
+template <class T>
+bool ParseNumber(std::string_view w, T& out) {
+  if (!w.empty() && w[0] == '+') w.remove_prefix(1);
+  if (w.empty()) return false;
+  const auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), out);
+  return ec == std::errc() && p == w.data() + w.size();
+}
+}  // namespace
+
+bool ParseFloat(std::string_view w, float& out) {
+  double d = 0;
+  if (!ParseNumber(w, d)) return false;
+  if (std::fabs(d) > double(std::numeric_limits<float>::max())) return false;
+  out = float(d);
+  return std::isfinite(out);
+}
+bool ParseDouble(std::string_view w, double& out) {
+  return ParseNumber(w, out) && std::isfinite(out);
+}
+bool ParseUnsigned(std::string_view w, uint64_t& out) { return ParseNumber(w, out); }
+bool ParseSigned(std::string_view w, int64_t& out) { return ParseNumber(w, out); }
+
+std::string Lower(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return r;
+}
+
+}  // namespace orvel::exchange::detail

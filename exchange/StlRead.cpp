@@ -1,0 +1,130 @@
+// STL, binary and text.
+#include "exchange/StlRead.h"
+
+#include <string>
+
+#include "exchange/ReadSupport.h"
+
+namespace orvel::exchange {
+
+using namespace detail;
+
+Status BinaryStlBuilder::Begin(uint32_t count, const ReadLimits& limits) {
+  if (Status st = CheckMemory(uint64_t(count) * 3, kVertexBytes, limits,
+                              std::to_string(count) + " triangles");
+      !st)
+    return st;
+  object_ = MeshObject{};
+  ReserveFlat(object_, uint64_t(count) * 3, false);
+  added_ = 0;
+  return Status::Ok();
+}
+
+Status BinaryStlBuilder::Add(const unsigned char* r, std::size_t n) {
+  for (std::size_t k = 0; k < n; ++k, r += kStlRecordBytes) {
+    Vec3 v[4];
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 3; ++j) v[i][j] = LoadFloat(r + 12 * i + 4 * j, false);
+    if (!Finite(v[1]) || !Finite(v[2]) || !Finite(v[3]))
+      return Status::Fail("triangle " + std::to_string(added_ + 1) +
+                          ": a corner is not a finite number");
+    AddFlatTriangle(object_, v[1], v[2], v[3], nullptr, nullptr, nullptr, &v[0]);
+    ++added_;
+  }
+  return Status::Ok();
+}
+
+MeshScene BinaryStlBuilder::Finish() {
+  MeshScene scene;
+  scene.objects.push_back(std::move(object_));
+  return scene;
+}
+
+namespace {
+
+Result<MeshScene> ReadBinaryStl(std::string_view bytes, const ReadLimits& limits) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const uint32_t count = Load32(p + 80, false);
+  BinaryStlBuilder builder;
+  if (Status st = builder.Begin(count, limits); !st) return Result<MeshScene>::Fail(st.error());
+  if (Status st = builder.Add(p + kStlHeaderBytes, count); !st)
+    return Result<MeshScene>::Fail(st.error());
+  return builder.Finish();
+}
+
+Result<MeshScene> TextStlFailure(const TextWords& words, const std::string& what) {
+  return Result<MeshScene>::Fail("line " + std::to_string(words.line()) + ": " + what);
+}
+
+// solid NAME / facet normal x y z / outer loop / vertex x y z (3) / endloop / endfacet /
+// endsolid; keywords in any case, several solids one after another.
+Result<MeshScene> ReadTextStl(std::string_view text, const ReadLimits& limits) {
+  // Every facet takes well over 60 bytes of text: its count is bounded by the size.
+  if (Status st = CheckMemory(text.size() / 60 * 3 + 3, kVertexBytes, limits,
+                              "an STL text of " + std::to_string(text.size()) + " bytes");
+      !st)
+    return Result<MeshScene>::Fail(st.error());
+  MeshScene scene;
+  TextWords words(text);
+  std::string_view w;
+  if (!words.Next(w) || Lower(w) != "solid")
+    return Result<MeshScene>::Fail(
+        "neither binary STL (84 + 50 bytes a triangle) nor STL text (it starts with \"solid\")");
+  for (;;) {
+    MeshObject object;
+    // The rest of the "solid" line is the name.
+    std::string name;
+    std::string_view part;
+    while (words.NextOnLine(part)) name += (name.empty() ? "" : " ") + std::string(part);
+    object.name = name;
+    bool ended = false;
+    while (words.Next(w)) {
+      const std::string key = Lower(w);
+      if (key == "endsolid") {
+        words.SkipLine();
+        ended = true;
+        break;
+      }
+      if (key != "facet") return TextStlFailure(words, "\"facet\" or \"endsolid\" expected");
+      Vec3 normal{0, 0, 0};
+      if (!words.Next(w) || Lower(w) != "normal")
+        return TextStlFailure(words, "\"normal\" expected");
+      for (float& c : normal)
+        if (!words.Next(w) || !ParseFloat(w, c))
+          return TextStlFailure(words, "a number expected in the normal");
+      if (!words.Next(w) || Lower(w) != "outer" || !words.Next(w) || Lower(w) != "loop")
+        return TextStlFailure(words, "\"outer loop\" expected");
+      Vec3 v[3];
+      for (Vec3& corner : v) {
+        if (!words.Next(w) || Lower(w) != "vertex")
+          return TextStlFailure(words, "\"vertex\" expected (a facet has three corners)");
+        for (float& c : corner)
+          if (!words.Next(w) || !ParseFloat(w, c))
+            return TextStlFailure(words, "a finite number expected in the vertex");
+      }
+      if (!words.Next(w) || Lower(w) != "endloop")
+        return TextStlFailure(words, "\"endloop\" expected (a facet has three corners)");
+      if (!words.Next(w) || Lower(w) != "endfacet")
+        return TextStlFailure(words, "\"endfacet\" expected");
+      AddFlatTriangle(object, v[0], v[1], v[2], nullptr, nullptr, nullptr, &normal);
+    }
+    if (!ended) return TextStlFailure(words, "the file ends before \"endsolid\"");
+    scene.objects.push_back(std::move(object));
+    if (words.AtEnd()) break;
+    if (!words.Next(w) || Lower(w) != "solid")
+      return TextStlFailure(words, "\"solid\" expected after \"endsolid\"");
+  }
+  return scene;
+}
+
+}  // namespace
+
+Result<MeshScene> ReadStl(std::string_view bytes, const ReadLimits& limits) {
+  if (bytes.size() >= kStlHeaderBytes &&
+      IsBinaryStlSize(bytes.size(),
+                      Load32(reinterpret_cast<const unsigned char*>(bytes.data()) + 80, false)))
+    return ReadBinaryStl(bytes, limits);
+  return ReadTextStl(bytes, limits);
+}
+
+}  // namespace orvel::exchange

@@ -1,0 +1,316 @@
+// 3MF through lib3mf: the build items' meshes under their transforms, with their colours.
+#include <Model/COM/NMR_DLLInterfaces.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "exchange/MeshRead.h"
+#include "exchange/ReadSupport.h"
+
+namespace orvel::exchange {
+
+using namespace detail;
+
+namespace {
+
+using Transform = std::array<std::array<double, 4>, 3>;  // rows; column 3 is the move
+
+constexpr Transform kIdentity = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}};
+
+Transform FromLib(const NMR::MODELTRANSFORM& t) {
+  Transform r;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 4; ++j) r[i][j] = t.m_fFields[i][j];
+  return r;
+}
+
+// a after b: b applies first.
+Transform Compose(const Transform& a, const Transform& b) {
+  Transform r{};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 4; ++j) {
+      double s = j == 3 ? a[i][3] : 0;
+      for (int k = 0; k < 3; ++k) s += a[i][k] * b[k][j];
+      r[i][j] = s;
+    }
+  return r;
+}
+
+// Releases a lib3mf object when it goes.
+struct Held {
+  NMR::PLib3MFBase* p = nullptr;
+  ~Held() {
+    if (p) NMR::lib3mf_release(p);
+  }
+};
+
+// The sum of the uncompressed sizes the archive's central directory declares (ZIP64 sizes
+// included), or none for an archive without a readable directory. lib3mf inflates the
+// parts in memory, so this bounds what reading it takes before it starts.
+std::optional<uint64_t> DeclaredContentBytes(std::string_view zip) {
+  const auto* b = reinterpret_cast<const unsigned char*>(zip.data());
+  if (zip.size() < 22) return std::nullopt;
+  std::size_t end = std::string::npos;
+  const std::size_t lowest = zip.size() > 22 + 65535 ? zip.size() - 22 - 65535 : 0;
+  for (std::size_t p = zip.size() - 22;; --p) {
+    if (Load32(b + p, false) == 0x06054b50) {
+      end = p;
+      break;
+    }
+    if (p == lowest) break;
+  }
+  if (end == std::string::npos) return std::nullopt;
+  uint64_t entries = Load16(b + end + 10, false);
+  uint64_t size = Load32(b + end + 12, false), at = Load32(b + end + 16, false);
+  // A ZIP64 archive keeps the directory's place in a record its locator points to.
+  if (end >= 20 && Load32(b + end - 20, false) == 0x07064b50) {
+    const uint64_t record = Load64(b + end - 20 + 8, false);
+    if (record > zip.size() || zip.size() - record < 56 || Load32(b + record, false) != 0x06064b50)
+      return std::nullopt;
+    entries = Load64(b + record + 32, false);
+    size = Load64(b + record + 40, false);
+    at = Load64(b + record + 48, false);
+  }
+  if (at > zip.size() || size > zip.size() - at || entries > size / 46) return std::nullopt;
+  uint64_t total = 0, p = at;
+  const uint64_t stop = at + size;
+  for (uint64_t k = 0; k < entries; ++k) {
+    if (stop - p < 46 || Load32(b + p, false) != 0x02014b50) return std::nullopt;
+    uint64_t bytes = Load32(b + p + 24, false);
+    const uint64_t name = Load16(b + p + 28, false), extra = Load16(b + p + 30, false),
+                   comment = Load16(b + p + 32, false);
+    if (stop - p - 46 < name + extra + comment) return std::nullopt;
+    if (bytes == 0xFFFFFFFF) {
+      // The real size is the first field of the ZIP64 extra block.
+      bool found = false;
+      for (uint64_t q = p + 46 + name; q + 4 <= p + 46 + name + extra;) {
+        const uint16_t id = Load16(b + q, false), length = Load16(b + q + 2, false);
+        if (q + 4 + length > p + 46 + name + extra) return std::nullopt;
+        if (id == 0x0001 && length >= 8) {
+          bytes = Load64(b + q + 4, false);
+          found = true;
+          break;
+        }
+        q += 4 + uint64_t(length);
+      }
+      if (!found) return std::nullopt;
+    }
+    if (bytes > UINT64_MAX / 2 - total) return std::nullopt;
+    total += bytes;
+    p += 46 + name + extra + comment;
+  }
+  return total;
+}
+
+// What lib3mf and the meshes may take for each byte of the archive's content.
+constexpr uint64_t kBytesPerContentByte = 8;
+
+class Reader {
+ public:
+  Reader(NMR::PLib3MFModel* model, const ReadLimits& limits) : model_(model), limits_(limits) {}
+
+  Status Object(NMR::PLib3MFModelObjectResource* object, const Transform& t, int depth) {
+    if (depth > 32) return Status::Fail("components nest deeper than 32");
+    BOOL isMesh = false, isComponents = false;
+    NMR::lib3mf_object_ismeshobject(object, &isMesh);
+    NMR::lib3mf_object_iscomponentsobject(object, &isComponents);
+    if (isMesh) return Mesh(object, t);
+    if (!isComponents) return Status::Ok();
+    DWORD count = 0;
+    if (NMR::lib3mf_componentsobject_getcomponentcount(object, &count) != LIB3MF_OK)
+      return Status::Fail("cannot read the components of an object");
+    for (DWORD i = 0; i < count; ++i) {
+      Held component, inner;
+      if (NMR::lib3mf_componentsobject_getcomponent(object, i, &component.p) != LIB3MF_OK ||
+          NMR::lib3mf_component_getobjectresource(component.p, &inner.p) != LIB3MF_OK)
+        return Status::Fail("cannot read a component");
+      BOOL has = false;
+      Transform local = kIdentity;
+      NMR::MODELTRANSFORM m;
+      if (NMR::lib3mf_component_hastransform(component.p, &has) == LIB3MF_OK && has &&
+          NMR::lib3mf_component_gettransform(component.p, &m) == LIB3MF_OK)
+        local = FromLib(m);
+      if (Status st = Object(inner.p, Compose(t, local), depth + 1); !st) return st;
+    }
+    return Status::Ok();
+  }
+
+  MeshScene& scene() { return scene_; }
+
+ private:
+  std::optional<Rgb8> MaterialColour(DWORD group, DWORD index) {
+    Held material;
+    if (NMR::lib3mf_model_getbasematerialbyid(model_, group, &material.p) != LIB3MF_OK)
+      return std::nullopt;
+    BYTE r = 0, g = 0, b = 0, a = 0;
+    if (NMR::lib3mf_basematerial_getdisplaycolor(material.p, index, &r, &g, &b, &a) != LIB3MF_OK)
+      return std::nullopt;
+    return Rgb8{r, g, b};
+  }
+
+  std::optional<Rgb8> ObjectColour(NMR::PLib3MFModelObjectResource* object) {
+    Held handler;
+    if (NMR::lib3mf_object_createdefaultpropertyhandler(object, &handler.p) != LIB3MF_OK)
+      return std::nullopt;
+    NMR::eModelPropertyType type = NMR::MODELPROPERTYTYPE_NONE;
+    if (NMR::lib3mf_defaultpropertyhandler_getpropertytype(handler.p, &type) != LIB3MF_OK)
+      return std::nullopt;
+    if (type == NMR::MODELPROPERTYTYPE_COLOR) {
+      NMR::MODELMESHCOLOR_SRGB c{};
+      if (NMR::lib3mf_defaultpropertyhandler_getcolor(handler.p, 0, &c) == LIB3MF_OK)
+        return Rgb8{c.m_Red, c.m_Green, c.m_Blue};
+    } else if (type == NMR::MODELPROPERTYTYPE_BASEMATERIALS) {
+      DWORD group = 0, index = 0;
+      if (NMR::lib3mf_defaultpropertyhandler_getbasematerial(handler.p, &group, &index) ==
+          LIB3MF_OK)
+        return MaterialColour(group, index);
+    }
+    return std::nullopt;
+  }
+
+  Status Mesh(NMR::PLib3MFModelMeshObject* mesh, const Transform& t) {
+    DWORD nv = 0, nt = 0;
+    if (NMR::lib3mf_meshobject_getvertexcount(mesh, &nv) != LIB3MF_OK ||
+        NMR::lib3mf_meshobject_gettrianglecount(mesh, &nt) != LIB3MF_OK)
+      return Status::Fail("cannot read a mesh");
+    emitted_ += uint64_t(nt) * 3;
+    if (Status st = CheckMemory(emitted_ + nv, kVertexBytes, limits_, "the meshes"); !st) return st;
+    std::vector<NMR::MODELMESHVERTEX> vertices(nv);
+    std::vector<NMR::MODELMESHTRIANGLE> triangles(nt);
+    DWORD got = 0;
+    if ((nv && NMR::lib3mf_meshobject_getvertices(mesh, vertices.data(), nv, &got) != LIB3MF_OK) ||
+        (nt &&
+         NMR::lib3mf_meshobject_gettriangleindices(mesh, triangles.data(), nt, &got) != LIB3MF_OK))
+      return Status::Fail("cannot read a mesh");
+
+    MeshObject o;
+    ULONG needed = 0;
+    if (NMR::lib3mf_object_getnameutf8(mesh, nullptr, 0, &needed) == LIB3MF_OK && needed > 0 &&
+        needed < (1u << 20)) {
+      std::string name(needed + 1, '\0');
+      if (NMR::lib3mf_object_getnameutf8(mesh, name.data(), ULONG(name.size()), &needed) ==
+          LIB3MF_OK)
+        o.name = name.c_str();
+    }
+    if (const auto c = ObjectColour(mesh)) o.colour = *c, o.hasColour = true;
+
+    // Colours of single triangles, where the mesh gives them.
+    Held handler;
+    const bool triangleProperties =
+        NMR::lib3mf_meshobject_createpropertyhandler(mesh, &handler.p) == LIB3MF_OK;
+    std::vector<Vec3> positions(nv);
+    const bool mirrored = [&] {
+      const double d = t[0][0] * (t[1][1] * t[2][2] - t[1][2] * t[2][1]) -
+                       t[0][1] * (t[1][0] * t[2][2] - t[1][2] * t[2][0]) +
+                       t[0][2] * (t[1][0] * t[2][1] - t[1][1] * t[2][0]);
+      return d < 0;
+    }();
+    for (DWORD i = 0; i < nv; ++i) {
+      const float* p = vertices[i].m_fPosition;
+      for (int r = 0; r < 3; ++r)
+        positions[i][r] = float(t[r][0] * p[0] + t[r][1] * p[1] + t[r][2] * p[2] + t[r][3]);
+      if (!Finite(positions[i])) return Status::Fail("a vertex is not finite");
+    }
+    std::vector<std::array<Rgb8, 3>> corners;
+    bool anyColour = false;
+    if (triangleProperties) {
+      corners.resize(nt);
+      for (DWORD k = 0; k < nt; ++k) {
+        const Rgb8 base = o.hasColour ? o.colour : Rgb8{};
+        corners[k] = {base, base, base};
+        NMR::eModelPropertyType type = NMR::MODELPROPERTYTYPE_NONE;
+        if (NMR::lib3mf_propertyhandler_getpropertytype(handler.p, k, &type) != LIB3MF_OK) continue;
+        if (type == NMR::MODELPROPERTYTYPE_COLOR) {
+          NMR::MODELMESH_TRIANGLECOLOR_SRGB c{};
+          if (NMR::lib3mf_propertyhandler_getcolor(handler.p, k, &c) != LIB3MF_OK) continue;
+          for (int j = 0; j < 3; ++j)
+            corners[k][j] = {c.m_Colors[j].m_Red, c.m_Colors[j].m_Green, c.m_Colors[j].m_Blue};
+          anyColour = true;
+        } else if (type == NMR::MODELPROPERTYTYPE_BASEMATERIALS) {
+          DWORD group = 0, index = 0;
+          if (NMR::lib3mf_propertyhandler_getbasematerial(handler.p, k, &group, &index) !=
+              LIB3MF_OK)
+            continue;
+          if (const auto c = MaterialColour(group, index)) {
+            corners[k] = {*c, *c, *c};
+            anyColour = true;
+          }
+        }
+      }
+    }
+    // One colour for the whole mesh stays the object's colour.
+    if (anyColour) {
+      bool same = true;
+      for (const auto& c : corners)
+        for (const Rgb8& x : c) same = same && x == corners[0][0];
+      if (same) o.colour = corners[0][0], o.hasColour = true, anyColour = false;
+    }
+    ReserveFlat(o, uint64_t(nt) * 3, anyColour);
+    for (DWORD k = 0; k < nt; ++k) {
+      DWORD* i = triangles[k].m_nIndices;
+      if (i[0] >= nv || i[1] >= nv || i[2] >= nv)
+        return Status::Fail("a triangle names a vertex past the " + std::to_string(nv) +
+                            " there are");
+      const int b = mirrored ? 2 : 1, c = mirrored ? 1 : 2;
+      if (anyColour)
+        AddFlatTriangle(o, positions[i[0]], positions[i[b]], positions[i[c]], &corners[k][0],
+                        &corners[k][b], &corners[k][c]);
+      else
+        AddFlatTriangle(o, positions[i[0]], positions[i[b]], positions[i[c]]);
+    }
+    scene_.objects.push_back(std::move(o));
+    return Status::Ok();
+  }
+
+  NMR::PLib3MFModel* model_;
+  const ReadLimits& limits_;
+  MeshScene scene_;
+  uint64_t emitted_ = 0;
+};
+
+std::string LastError(NMR::PLib3MFBase* p, const char* what) {
+  DWORD code = 0;
+  LPCSTR message = nullptr;
+  if (p && NMR::lib3mf_getlasterror(p, &code, &message) == LIB3MF_OK && message && *message)
+    return std::string(what) + ": " + message;
+  return what;
+}
+
+}  // namespace
+
+Result<MeshScene> Read3mf(std::string_view bytes, const ReadLimits& limits) {
+  const std::optional<uint64_t> content = DeclaredContentBytes(bytes);
+  if (!content) return Result<MeshScene>::Fail("not a 3MF file (no readable ZIP directory)");
+  if (Status st = CheckMemory(*content + bytes.size(), kBytesPerContentByte, limits,
+                              "a 3MF file of " + std::to_string(*content) + " bytes of content");
+      !st)
+    return Result<MeshScene>::Fail(st.error());
+  Held model, reader, items;
+  if (NMR::lib3mf_createmodel(&model.p) != LIB3MF_OK)
+    return Result<MeshScene>::Fail("cannot make a 3MF model");
+  if (NMR::lib3mf_model_queryreader(model.p, "3mf", &reader.p) != LIB3MF_OK)
+    return Result<MeshScene>::Fail("cannot make a 3MF reader");
+  std::vector<BYTE> copy(bytes.begin(), bytes.end());
+  if (NMR::lib3mf_reader_readfrombuffer(reader.p, copy.data(), copy.size()) != LIB3MF_OK)
+    return Result<MeshScene>::Fail(LastError(reader.p, "not a readable 3MF file"));
+  copy = {};
+  if (NMR::lib3mf_model_getbuilditems(model.p, &items.p) != LIB3MF_OK)
+    return Result<MeshScene>::Fail("cannot read the build items");
+  Reader r(model.p, limits);
+  for (;;) {
+    BOOL next = false;
+    if (NMR::lib3mf_builditemiterator_movenext(items.p, &next) != LIB3MF_OK || !next) break;
+    Held item, object;
+    if (NMR::lib3mf_builditemiterator_getcurrent(items.p, &item.p) != LIB3MF_OK ||
+        NMR::lib3mf_builditem_getobjectresource(item.p, &object.p) != LIB3MF_OK)
+      return Result<MeshScene>::Fail("cannot read a build item");
+    Transform t = kIdentity;
+    NMR::MODELTRANSFORM m;
+    if (NMR::lib3mf_builditem_getobjecttransform(item.p, &m) == LIB3MF_OK) t = FromLib(m);
+    if (Status st = r.Object(object.p, t, 0); !st) return Result<MeshScene>::Fail(st.error());
+  }
+  return std::move(r.scene());
+}
+
+}  // namespace orvel::exchange

@@ -1,0 +1,474 @@
+// The mesh readers: good files of every format, and bad ones that must fail with a message.
+#include <Model/COM/NMR_DLLInterfaces.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "exchange/MeshRead.h"
+#include "exchange/StlRead.h"
+#include "tests/exchange/MeshBytes.h"
+
+namespace orvel::exchange {
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+void ExpectNear(const Vec3& a, const Vec3& b) {
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(a[i], b[i], 1e-5) << i;
+}
+
+// Every object's arrays agree: one normal (and colour, where given) per position, indices
+// in range, three per triangle.
+void ExpectConsistent(const MeshScene& s) {
+  for (const MeshObject& o : s.objects) {
+    EXPECT_EQ(o.normals.size(), o.positions.size()) << o.name;
+    if (!o.colours.empty()) {
+      EXPECT_EQ(o.colours.size(), o.positions.size()) << o.name;
+    }
+    EXPECT_EQ(o.indices.size() % 3, 0u) << o.name;
+    for (uint32_t i : o.indices) EXPECT_LT(i, o.positions.size()) << o.name;
+  }
+}
+
+// The one triangle (0,0,0) (1,0,0) (0,1,0) seen from +z: normal (0,0,1).
+const std::vector<Tri> kOneTriangle = {{{0, 0, 0}, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}}};
+
+TEST(StlRead, BinaryBySizeEvenWhenItStartsWithSolid) {
+  auto r = ReadStl(BinaryStl(kOneTriangle, "solid looks like text"));
+  ASSERT_TRUE(r) << r.error();
+  ASSERT_EQ(r.value().objects.size(), 1u);
+  const MeshObject& o = r.value().objects[0];
+  ASSERT_EQ(o.positions.size(), 3u);
+  ExpectNear(o.positions[1], {1, 0, 0});
+  // The file's normal is (0,0,0): the winding gives it.
+  ExpectNear(o.normals[0], {0, 0, 1});
+  EXPECT_FALSE(o.hasColour);
+  ExpectConsistent(r.value());
+}
+
+TEST(StlRead, BinaryKeepsTheFileNormal) {
+  std::vector<Tri> t = kOneTriangle;
+  t[0].n[2] = -2;  // not unit: made unit
+  auto r = ReadStl(BinaryStl(t));
+  ASSERT_TRUE(r) << r.error();
+  ExpectNear(r.value().objects[0].normals[2], {0, 0, -1});
+}
+
+TEST(StlRead, TextWithTwoSolids) {
+  const std::string text =
+      "solid first part\n facet normal 0 0 1\n  outer loop\n   vertex 0 0 0\n   vertex 1 0 0\n"
+      "   vertex 0 1 0\n  endloop\n endfacet\nendsolid first part\n"
+      "SOLID second\r\nFACET NORMAL 0 0 0\r\nOUTER LOOP\r\nVERTEX 0 0 1\r\nVERTEX 0 1 1\r\n"
+      "VERTEX 1 0 1e0\r\nENDLOOP\r\nENDFACET\r\nENDSOLID\r\n";
+  auto r = ReadStl(text);
+  ASSERT_TRUE(r) << r.error();
+  ASSERT_EQ(r.value().objects.size(), 2u);
+  EXPECT_EQ(r.value().objects[0].name, "first part");
+  EXPECT_EQ(r.value().objects[1].name, "second");
+  ExpectNear(r.value().objects[1].normals[0], {0, 0, -1});
+  ExpectConsistent(r.value());
+}
+
+TEST(ObjRead, FacesGroupsMaterialsAndNormals) {
+  const std::string obj =
+      "mtllib parts.mtl\n"
+      "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvn 0 0 2\n"
+      "o Plain\nf 1 2 4\n"
+      "o Red\nusemtl red\nf 1//1 2//1 3//1 4//1\n"
+      "o Mixed\nusemtl red\nf 1 2 3\nusemtl blue\nf -4 -2 -1\n";
+  const std::string mtl = "newmtl red\nKd 1 0 0\nnewmtl blue\nKd 0 0 1\n";
+  auto r = ReadObj(obj, [&](const std::string& name) -> std::optional<std::string> {
+    if (name == "parts.mtl") return mtl;
+    return std::nullopt;
+  });
+  ASSERT_TRUE(r) << r.error();
+  const auto& objects = r.value().objects;
+  ASSERT_EQ(objects.size(), 3u);
+  EXPECT_EQ(objects[0].name, "Plain");
+  EXPECT_FALSE(objects[0].hasColour);
+  EXPECT_TRUE(objects[0].colours.empty());
+  ExpectNear(objects[0].normals[0], {0, 0, 1});  // flat, from the winding
+  EXPECT_EQ(objects[1].name, "Red");
+  EXPECT_EQ(objects[1].indices.size(), 6u);  // the quad as two triangles
+  EXPECT_TRUE(objects[1].hasColour);
+  EXPECT_EQ(objects[1].colour, (Rgb8{255, 0, 0}));
+  ExpectNear(objects[1].normals[0], {0, 0, 1});  // the file's, made unit
+  // Two materials in one object: a colour per vertex.
+  ASSERT_EQ(objects[2].colours.size(), 6u);
+  EXPECT_EQ(objects[2].colours[0], (Rgb8{255, 0, 0}));
+  EXPECT_EQ(objects[2].colours[5], (Rgb8{0, 0, 255}));
+  ExpectConsistent(r.value());
+}
+
+TEST(ObjRead, AMissingMaterialLibraryLeavesTheObjectsWhite) {
+  auto r = ReadObj("mtllib gone.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl red\nf 1 2 3\n");
+  ASSERT_TRUE(r) << r.error();
+  ASSERT_EQ(r.value().objects.size(), 1u);
+  EXPECT_FALSE(r.value().objects[0].hasColour);
+}
+
+std::string PlyHeader(const std::string& format, int vertices, int faces, bool normals) {
+  std::string h = "ply\nformat " + format + " 1.0\ncomment made here\nelement vertex " +
+                  std::to_string(vertices) +
+                  "\nproperty float x\nproperty float y\nproperty float z\n";
+  if (normals) h += "property float nx\nproperty float ny\nproperty float nz\n";
+  h += "property uchar red\nproperty uchar green\nproperty uchar blue\nelement face " +
+       std::to_string(faces) + "\nproperty list uchar int vertex_indices\nend_header\n";
+  return h;
+}
+
+// A square of four coloured vertices as one quad face.
+std::string BinaryPly(bool big) {
+  std::string s = PlyHeader(big ? "binary_big_endian" : "binary_little_endian", 4, 1, false);
+  const float p[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  for (int i = 0; i < 4; ++i) {
+    for (float f : p[i]) PutFloat(s, f, big);
+    s += {char(10 * i), char(20), char(200)};
+  }
+  s.push_back(4);
+  for (uint32_t i = 0; i < 4; ++i) Put32(s, i, big);
+  return s;
+}
+
+TEST(PlyRead, TextAndBothBinaryOrdersGiveTheSameMesh) {
+  const std::string text = PlyHeader("ascii", 4, 1, false) +
+                           "0 0 0 0 20 200\n1 0 0 10 20 200\n1 1 0 20 20 200\n0 1 0 30 20 200\n"
+                           "4 0 1 2 3\n";
+  auto a = ReadPly(text), b = ReadPly(BinaryPly(false)), c = ReadPly(BinaryPly(true));
+  ASSERT_TRUE(a) << a.error();
+  ASSERT_TRUE(b) << b.error();
+  ASSERT_TRUE(c) << c.error();
+  for (const auto* r : {&a, &b, &c}) {
+    const MeshObject& o = r->value().objects.at(0);
+    ASSERT_EQ(o.indices.size(), 6u);
+    ASSERT_EQ(o.colours.size(), 6u);
+    EXPECT_EQ(o.colours[2], (Rgb8{20, 20, 200}));
+    ExpectNear(o.positions[2], {1, 1, 0});
+    ExpectNear(o.normals[0], {0, 0, 1});
+    ExpectConsistent(r->value());
+  }
+}
+
+TEST(PlyRead, FileNormalsKeepTheVerticesShared) {
+  const std::string text = PlyHeader("ascii", 3, 1, true) +
+                           "0 0 0 0 0 3 1 2 3\n1 0 0 0 0 1 1 2 3\n0 1 0 0 0 1 1 2 3\n3 0 1 2\n";
+  auto r = ReadPly(text);
+  ASSERT_TRUE(r) << r.error();
+  const MeshObject& o = r.value().objects[0];
+  EXPECT_EQ(o.positions.size(), 3u);
+  ExpectNear(o.normals[0], {0, 0, 1});
+  EXPECT_EQ(o.colours[1], (Rgb8{1, 2, 3}));
+}
+
+TEST(OffRead, FacesWithAndWithoutColours) {
+  auto r = ReadOff(
+      "OFF\n# a comment\n4 2 0\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n3 0 1 2\n3 0 2 3 1.0 0.0 0.0\n");
+  ASSERT_TRUE(r) << r.error();
+  const MeshObject& o = r.value().objects[0];
+  ASSERT_EQ(o.indices.size(), 6u);
+  ASSERT_EQ(o.colours.size(), 6u);
+  EXPECT_EQ(o.colours[0], (Rgb8{255, 255, 255}));
+  EXPECT_EQ(o.colours[3], (Rgb8{255, 0, 0}));
+  auto c =
+      ReadOff("COFF\n3 1 0\n0 0 0 255 0 0 255\n1 0 0 0 255 0 255\n0 1 0 0 0 255 255\n3 0 1 2\n");
+  ASSERT_TRUE(c) << c.error();
+  EXPECT_EQ(c.value().objects[0].colours[1], (Rgb8{0, 255, 0}));
+}
+
+TEST(GltfRead, NodeTransformAndBaseColour) {
+  auto r = ReadGltf(TriangleGltf(R"(,"translation":[0,0,5],"scale":[2,2,2])"), false);
+  ASSERT_TRUE(r) << r.error();
+  ASSERT_EQ(r.value().objects.size(), 1u);
+  const MeshObject& o = r.value().objects[0];
+  EXPECT_EQ(o.name, "Tri");
+  EXPECT_TRUE(o.hasColour);
+  EXPECT_EQ(o.colour, (Rgb8{255, 0, 0}));
+  ExpectNear(o.positions[1], {2, 0, 5});
+  ExpectNear(o.normals[0], {0, 0, 1});
+  ExpectConsistent(r.value());
+}
+
+TEST(GltfRead, AMirroringNodeTurnsTheTriangles) {
+  auto r = ReadGltf(TriangleGltf(R"(,"scale":[1,1,-1])"), false);
+  ASSERT_TRUE(r) << r.error();
+  const MeshObject& o = r.value().objects[0];
+  // Mirrored in z, the side that faced +z faces -z: the corners go the other way round, so
+  // the winding and the normal both say -z.
+  ExpectNear(o.normals[0], {0, 0, -1});
+  ExpectNear(o.positions[o.indices[1]], {0, 1, 0});
+}
+
+TEST(GltfRead, GlbWithItsBinaryChunk) {
+  auto r = ReadGltf(TriangleGlb(), true);
+  ASSERT_TRUE(r) << r.error();
+  ASSERT_EQ(r.value().objects.size(), 1u);
+  EXPECT_EQ(r.value().objects[0].positions.size(), 3u);
+}
+
+TEST(GltfRead, BuffersFromSideFiles) {
+  const std::string buffer = TriangleBuffer();
+  auto r = ReadGltf(TriangleGltf("", 3, "tri%20angle.bin"), false,
+                    [&](const std::string& name) -> std::optional<std::string> {
+                      if (name == "tri%20angle.bin" || name == "tri angle.bin") return buffer;
+                      return std::nullopt;
+                    });
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(r.value().objects[0].positions.size(), 3u);
+}
+
+// A 3MF of one named, coloured triangle under a move of (10, 0, 0), made by lib3mf.
+std::string TriangleThreeMf() {
+  using namespace NMR;
+  PLib3MFModel* model = nullptr;
+  PLib3MFModelMeshObject* mesh = nullptr;
+  PLib3MFDefaultPropertyHandler* handler = nullptr;
+  PLib3MFModelBuildItem* item = nullptr;
+  PLib3MFModelWriter* writer = nullptr;
+  lib3mf_createmodel(&model);
+  lib3mf_model_addmeshobject(model, &mesh);
+  lib3mf_object_setnameutf8(mesh, "Сфера 0");
+  MODELMESHVERTEX v[3] = {{{0, 0, 0}}, {{1, 0, 0}}, {{0, 1, 0}}};
+  MODELMESHTRIANGLE t[1] = {{{0, 1, 2}}};
+  lib3mf_meshobject_setgeometry(mesh, v, 3, t, 1);
+  lib3mf_object_createdefaultpropertyhandler(mesh, &handler);
+  lib3mf_defaultpropertyhandler_setcolorrgb(handler, 0, 128, 255);
+  MODELTRANSFORM m{};
+  m.m_fFields[0][0] = m.m_fFields[1][1] = m.m_fFields[2][2] = 1;
+  m.m_fFields[0][3] = 10;
+  lib3mf_model_addbuilditem(model, mesh, &m, &item);
+  lib3mf_model_querywriter(model, "3mf", &writer);
+  ULONG64 size = 0;
+  lib3mf_writer_getstreamsize(writer, &size);
+  std::string bytes(size, '\0');
+  lib3mf_writer_writetobuffer(writer, reinterpret_cast<BYTE*>(bytes.data()), size);
+  for (PLib3MFBase* p : {writer, item, handler, mesh, model}) lib3mf_release(p);
+  return bytes;
+}
+
+TEST(ThreeMfRead, NameTransformAndColour) {
+  auto r = Read3mf(TriangleThreeMf());
+  ASSERT_TRUE(r) << r.error();
+  ASSERT_EQ(r.value().objects.size(), 1u);
+  const MeshObject& o = r.value().objects[0];
+  EXPECT_EQ(o.name, "Сфера 0");
+  ExpectNear(o.positions[0], {10, 0, 0});
+  ExpectNear(o.normals[0], {0, 0, 1});
+  EXPECT_TRUE(o.hasColour);
+  EXPECT_EQ(o.colour, (Rgb8{0, 128, 255}));
+}
+
+// --- Bad input -----------------------------------------------------------------------------
+
+enum class Format { Stl, Obj, Ply, Off, Gltf, Glb, ThreeMf };
+
+struct BadCase {
+  const char* what;
+  Format format;
+  std::string bytes;
+  const char* message;  // a part of the expected message
+  uint64_t memory = UINT64_MAX;
+};
+
+Result<MeshScene> ReadAs(const BadCase& c) {
+  const ReadLimits limits{c.memory};
+  switch (c.format) {
+    case Format::Stl: return ReadStl(c.bytes, limits);
+    case Format::Obj: return ReadObj(c.bytes, {}, limits);
+    case Format::Ply: return ReadPly(c.bytes, limits);
+    case Format::Off: return ReadOff(c.bytes, limits);
+    case Format::Gltf: return ReadGltf(c.bytes, false, {}, limits);
+    case Format::Glb: return ReadGltf(c.bytes, true, {}, limits);
+    case Format::ThreeMf: return Read3mf(c.bytes, limits);
+  }
+  return Result<MeshScene>::Fail("?");
+}
+
+std::string WithCount(std::string stl, uint32_t count) {
+  for (int i = 0; i < 4; ++i) stl[std::size_t(80 + i)] = char(count >> (8 * i));
+  return stl;
+}
+
+std::vector<BadCase> BadCases() {
+  std::vector<BadCase> v;
+  const std::string stl = BinaryStl(kOneTriangle);
+  v.push_back({"binary STL one byte short is not binary, and not text", Format::Stl,
+               stl.substr(0, stl.size() - 1), "neither binary STL"});
+  v.push_back({"binary STL whose count claims more triangles", Format::Stl, WithCount(stl, 1000000),
+               "neither binary STL"});
+  std::vector<Tri> nan = kOneTriangle;
+  nan[0].v[1][0] = NAN;
+  v.push_back({"binary STL with a corner not a number", Format::Stl, BinaryStl(nan),
+               "triangle 1: a corner is not a finite number"});
+  v.push_back({"binary STL larger than the memory", Format::Stl, stl, "not enough memory", 10});
+  v.push_back({"text STL cut in a facet", Format::Stl,
+               "solid a\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0",
+               "line 5: a finite number expected"});
+  v.push_back({"text STL with four corners", Format::Stl,
+               "solid a\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 "
+               "0\nvertex 1 1 0\nendloop\nendfacet\nendsolid\n",
+               "\"endloop\" expected"});
+  v.push_back({"text STL without endsolid", Format::Stl, "solid a\n", "ends before \"endsolid\""});
+  v.push_back({"text STL with an overflowing number", Format::Stl,
+               "solid a\nfacet normal 0 0 1e999\n", "a number expected in the normal"});
+  v.push_back({"OBJ face naming a vertex past the end", Format::Obj,
+               "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n", "names vertex"});
+  v.push_back({"OBJ larger than the memory", Format::Obj, "v 0 0 0\n", "not enough memory", 100});
+  v.push_back(
+      {"PLY without a header end", Format::Ply, "ply\nformat ascii 1.0\n", "no \"end_header\""});
+  v.push_back({"PLY of another format", Format::Ply, "ply\nformat binary_middle_endian 1.0\n",
+               "unknown format"});
+  v.push_back({"PLY with a vertex count beyond the file", Format::Ply,
+               PlyHeader("binary_little_endian", 2000000000, 0, false),
+               "more than the file holds"});
+  v.push_back({"PLY face naming a vertex past the end", Format::Ply,
+               PlyHeader("ascii", 3, 1, false) + "0 0 0 1 1 1\n1 0 0 1 1 1\n0 1 0 1 1 1\n3 0 1 3\n",
+               "face 0 names vertex 3 of 3"});
+  v.push_back(
+      {"PLY face with a negative index", Format::Ply,
+       PlyHeader("ascii", 3, 1, false) + "0 0 0 1 1 1\n1 0 0 1 1 1\n0 1 0 1 1 1\n3 0 -1 2\n",
+       "names vertex -1"});
+  {
+    std::string cut = BinaryPly(false);
+    v.push_back({"binary PLY cut short", Format::Ply, cut.substr(0, cut.size() - 3),
+                 "cut short or malformed"});
+    std::string list = BinaryPly(false);
+    list[list.size() - 17] = char(255);  // the list's count
+    v.push_back(
+        {"binary PLY list longer than the file", Format::Ply, list, "cut short or malformed"});
+  }
+  v.push_back({"PLY vertices larger than the memory", Format::Ply, BinaryPly(false),
+               "not enough memory", 40});
+  v.push_back({"OFF without its counts", Format::Off, "OFF\nx\n", "counts expected"});
+  v.push_back({"OFF counts beyond the file", Format::Off, "OFF\n4000000000 1 0\n",
+               "more than the file holds"});
+  v.push_back({"OFF face naming a vertex past the end", Format::Off,
+               "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 5\n", "names vertex 5 of 3"});
+  v.push_back({"OFF face with fewer indices than it says", Format::Off,
+               "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n4 0 1 2\n", "4 vertex numbers expected"});
+  v.push_back({"glTF that is not JSON", Format::Gltf, "{\"asset\":", "parse error"});
+  v.push_back(
+      {"glTF accessor past its view", Format::Gltf, TriangleGltf("", 4), "run past their view"});
+  v.push_back({"glTF node that is its own child", Format::Gltf, TriangleGltf(R"(,"children":[0])"),
+               "more than one parent"});
+  v.push_back({"glTF child past the nodes", Format::Gltf, TriangleGltf(R"(,"children":[7])"),
+               "names node 7"});
+  v.push_back({"glTF buffer file that cannot be read", Format::Gltf,
+               TriangleGltf("", 3, "gone.bin"), "gone.bin"});
+  {
+    std::string glb = TriangleGlb();
+    v.push_back({"GLB cut short", Format::Glb, glb.substr(0, 40), ""});
+  }
+  v.push_back({"3MF that is not a ZIP", Format::ThreeMf, "PK\x03\x04 not really",
+               "no readable ZIP directory"});
+  v.push_back({"3MF larger than the memory", Format::ThreeMf, TriangleThreeMf(),
+               "not enough memory", 1000});
+  return v;
+}
+
+TEST(MeshReadBadInput, EachFailsWithItsMessage) {
+  for (const BadCase& c : BadCases()) {
+    SCOPED_TRACE(c.what);
+    const auto r = ReadAs(c);
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.error().find(c.message), std::string::npos) << r.error();
+    EXPECT_FALSE(r.error().empty());
+  }
+}
+
+// --- Files ---------------------------------------------------------------------------------
+
+class MeshFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("orvel_mesh_read_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    return dir_ / name;
+  }
+  fs::path dir_;
+};
+
+TEST_F(MeshFileTest, FormatByExtensionInAnyCase) {
+  EXPECT_EQ(MeshFormatOf("a.STL"), MeshFormat::Stl);
+  EXPECT_EQ(MeshFormatOf("a.Obj"), MeshFormat::Obj);
+  EXPECT_EQ(MeshFormatOf("a.b.ply"), MeshFormat::Ply);
+  EXPECT_EQ(MeshFormatOf("x.OFF"), MeshFormat::Off);
+  EXPECT_EQ(MeshFormatOf("x.gltf"), MeshFormat::Gltf);
+  EXPECT_EQ(MeshFormatOf("x.GLB"), MeshFormat::Glb);
+  EXPECT_EQ(MeshFormatOf("x.3MF"), MeshFormat::ThreeMf);
+  for (const char* other : {"model.txt", "model", "stl", ".stl.bak", "model.st"})
+    EXPECT_FALSE(MeshFormatOf(other)) << other;
+}
+
+TEST_F(MeshFileTest, BinaryStlIsReadInPiecesWithTheFileNameAsName) {
+  std::vector<Tri> many;
+  for (int i = 0; i < 40000; ++i)  // more than one piece
+    many.push_back({{0, 0, 1}, {{float(i), 0, 0}, {float(i) + 1, 0, 0}, {float(i), 1, 0}}});
+  auto r = ReadMeshFile(Write("Many.STL", BinaryStl(many)));
+  ASSERT_TRUE(r) << r.error();
+  const MeshObject& o = r.value().objects[0];
+  EXPECT_EQ(o.name, "Many");
+  ASSERT_EQ(o.positions.size(), 120000u);
+  ExpectNear(o.positions[3 * 39999 + 1], {40000, 0, 0});
+}
+
+TEST_F(MeshFileTest, SideFilesBesideTheFile) {
+  Write("parts.mtl", "newmtl green\nKd 0 1 0\n");
+  auto r = ReadMeshFile(Write("part.obj",
+                              "mtllib parts.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\n"
+                              "usemtl green\nf 1 2 3\n"));
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(r.value().objects[0].colour, (Rgb8{0, 255, 0}));
+  Write("tri.bin", TriangleBuffer());
+  auto g = ReadMeshFile(Write("tri.gltf", TriangleGltf("", 3, "tri.bin")));
+  ASSERT_TRUE(g) << g.error();
+  EXPECT_EQ(g.value().objects[0].positions.size(), 3u);
+}
+
+TEST_F(MeshFileTest, OnlyRegularFilesAreRead) {
+  ASSERT_EQ(::mkfifo((dir_ / "pipe.stl").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir_ / "zero.ply");
+  fs::create_directory(dir_ / "folder.obj");
+  // A side file that is a FIFO is not waited on either.
+  ASSERT_EQ(::mkfifo((dir_ / "pipe.bin").c_str(), 0600), 0);
+  Write("piped.gltf", TriangleGltf("", 3, "pipe.bin"));
+  for (const char* name : {"pipe.stl", "zero.ply", "folder.obj", "piped.gltf", "missing.off"}) {
+    SCOPED_TRACE(name);
+    auto r = ReadMeshFile(dir_ / name);
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.error().find(name), std::string::npos) << r.error();
+  }
+  EXPECT_NE(ReadMeshFile(dir_ / "pipe.stl").error().find("not a regular file"), std::string::npos);
+  EXPECT_NE(ReadMeshFile(dir_ / "folder.obj").error().find("folder"), std::string::npos);
+}
+
+TEST_F(MeshFileTest, HugeCountsAreRefusedBeforeAllocating) {
+  // 2^32 - 1 triangles in a file that really is that long would need some 360 GB; a
+  // sparse file of the right size claims them.
+  const fs::path p = Write("huge.stl", BinaryStl({}));
+  const uint64_t count = 0xFFFFFFFFu;
+  {
+    std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(80);
+    for (int i = 0; i < 4; ++i) f.put(char(count >> (8 * i)));
+  }
+  fs::resize_file(p, 84 + 50 * count);
+  auto r = ReadMeshFile(p, ReadLimits{uint64_t(1) << 34});
+  ASSERT_FALSE(r);
+  EXPECT_NE(r.error().find("not enough memory for 4294967295 triangles"), std::string::npos)
+      << r.error();
+}
+
+}  // namespace
+}  // namespace orvel::exchange
