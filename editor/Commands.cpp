@@ -16,6 +16,7 @@
 #include <QSignalBlocker>
 #include <QToolBar>
 #include <QUrl>
+#include <QWindow>
 #include <filesystem>
 #include <type_traits>
 
@@ -28,6 +29,7 @@
 #include "editor/frmMain.h"
 #include "export/SaveViewBMP.h"
 #include "render/CXXX.h"
+#include "render/LumenWidget.h"
 #include "render/ModelFile.h"
 #include "scene/SceneOps.h"
 #include "scene/SharedState.h"
@@ -146,8 +148,11 @@ void Commands::FillRecentMenu() {
 }
 
 bool Commands::eventFilter(QObject* watched, QEvent* event) {
-  (void)watched;
   switch (event->type()) {
+    case QEvent::WinIdChange:
+      // The form's native window is made: drags over any part of it arrive there first.
+      if (watched == &form_ && form_.windowHandle()) form_.windowHandle()->installEventFilter(this);
+      return false;
     case QEvent::DragEnter:
     case QEvent::DragMove: {
       auto* e = static_cast<QDragMoveEvent*>(event);
@@ -408,11 +413,16 @@ Commands& InstallCommands(frmMain& form, CXXX& renderer) {
   // Filled again as "Файл" opens, so a scene the start-up opened enables the submenu too.
   for (QMenu* menu : {form.mnuFile, form.mnuFileRecent})
     QObject::connect(menu, &QMenu::aboutToShow, c, [c] { c->FillRecentMenu(); });
-  // A scene file dropped on the window or on its view opens.
+  // A scene file dropped anywhere on the window opens: the top-level window sees every
+  // drag first (its filter is installed once it exists), the form and the view take the
+  // drags that are sent to them directly.
   for (QWidget* target : {static_cast<QWidget*>(&form), form.Lumen1Widget}) {
     target->setAcceptDrops(true);
     target->installEventFilter(c);
   }
+  if (auto* view = qobject_cast<LumenWidget*>(form.Lumen1Widget))
+    view->Surface()->installEventFilter(c);
+  if (QWindow* top = form.windowHandle()) top->installEventFilter(c);
   // The view shows which object is selected, in the highlight colour.
   const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
   renderer.OutlineColour = highlight.red() | highlight.green() << 8 | highlight.blue() << 16;

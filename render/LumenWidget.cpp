@@ -39,7 +39,7 @@ const bool kPrepared = (LumenWidget::PrepareApplication(), true);
 
 // The native window the frames are drawn in. It takes no keyboard focus, so the keys stay
 // with the widgets; its mouse input is handed to the view widget, so the widget's handlers
-// and event filters see the same events wherever they arrive.
+// and event filters see the same events wherever they arrive. Drags are not handed on.
 class LumenWidget::GLWindow final : public QWindow {
  public:
   explicit GLWindow(LumenWidget& owner) : owner_(&owner) {
@@ -68,11 +68,13 @@ class LumenWidget::GLWindow final : public QWindow {
         break;
       case QEvent::DragEnter:
       case QEvent::DragMove:
-      case QEvent::DragLeave:
       case QEvent::Drop:
-        // A drop on the view is the widget's to take or refuse, like its mouse events.
-        QCoreApplication::sendEvent(owner_, e);
+        // Drags come here from the window container, which got them from the top-level
+        // window; handing them on to the view widget would send them back through the
+        // container. Only the event filters of this window take them; the rest are refused.
+        e->ignore();
         return true;
+      case QEvent::DragLeave: return true;
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease:
       case QEvent::MouseButtonDblClick:

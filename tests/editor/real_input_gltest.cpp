@@ -1,0 +1,182 @@
+// The shown main window driven through the X display as a user drives it: files dragged
+// in from another X client with the X drag and drop messages, and keys pressed on the
+// display while a text box of the panel has the focus.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QUrl>
+#include <QWindow>
+#include <filesystem>
+#include <string>
+
+#include "editor/Commands.h"
+#include "editor/Toolbar.h"
+#include "editor/frmMain.h"
+#include "render/CXXX.h"
+#include "render/LumenWidget.h"
+#include "scene/SceneFile.h"
+#include "scene/SharedState.h"
+#include "tests/editor/ShownEditor.h"
+
+namespace fs = std::filesystem;
+using namespace orvel;
+
+namespace {
+
+class RealInput : public ::testing::Test, public orvel::testing::ShownEditor {
+ protected:
+  void SetUp() override {
+    ResetSharedState();
+    MakeEditor();
+    ASSERT_TRUE(ShowEditor(1000, 760));
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    view = dynamic_cast<LumenWidget*>(form->Lumen1);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Surface() && view->Surface()->isExposed(); }));
+    ASSERT_TRUE(dir.isValid());
+  }
+  void TearDown() override {
+    DestroyEditor();
+    ResetSharedState();
+  }
+
+  void Click(const char* key) {
+    QAction* b = FindButton(*form->Toolbar1, QString::fromUtf8(key));
+    ASSERT_NE(b, nullptr) << key;
+    b->trigger();
+    form->Lumen1->Redraw();
+  }
+  // A scene file of one cube of edge `size`.
+  QString CubeScene(const char* name, float size) {
+    SceneRecord r;
+    r.CubeTable.Size[0] = size;
+    const QString path = dir.filePath(QString::fromUtf8(name));
+    EXPECT_TRUE(WriteSceneFile(fs::path(QFile::encodeName(path).toStdString()), r));
+    return path;
+  }
+  // A point of `w` on the screen.
+  static QPoint OnScreen(const QWidget* w, QPoint local) { return w->mapToGlobal(local); }
+  static QPoint CentreOf(const QWidget* w) { return OnScreen(w, w->rect().center()); }
+
+  struct DragRun {
+    int exitCode = -1;
+    QStringList lines;
+  };
+  // Drags `file` over the window from another X client through `path` (screen points),
+  // then drops it at the last point or leaves the window there; the editor's event loop
+  // runs meanwhile, as it would.
+  DragRun Drag(const QString& file, const char* end, const QList<QPoint>& path) {
+    QStringList args{QString::number(form->winId()), QUrl::fromLocalFile(file).toString(),
+                     QString::fromLatin1(end)};
+    for (const QPoint& p : path) args << QStringLiteral("%1,%2").arg(p.x()).arg(p.y());
+    QProcess source;
+    source.start(QStringLiteral(ORVEL_XDND_SOURCE), args);
+    EXPECT_TRUE(source.waitForStarted());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return source.state() == QProcess::NotRunning; }, 30000));
+    DragRun run;
+    run.exitCode = source.exitStatus() == QProcess::NormalExit ? source.exitCode() : -1;
+    run.lines = QString::fromUtf8(source.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    return run;
+  }
+
+  LumenWidget* view = nullptr;
+  QTemporaryDir dir;
+};
+
+// --- Drops -----------------------------------------------------------------------------
+
+TEST_F(RealInput, ASceneFileDraggedInAcrossTheViewAndDroppedOnItOpens) {
+  Click("sphere");
+  ASSERT_EQ(Scene.SphereTable.Radius[0], 1.0f);
+  const QString file = CubeScene("dropped.3dx", 2);
+  // In over the panel side, across the view, dropped on its middle.
+  const QPoint panel = OnScreen(form->HScroll1, {5, 5});
+  const QPoint view = CentreOf(form->Lumen1Widget);
+  const DragRun run = Drag(file, "drop", {panel, view + QPoint(40, 30), view});
+  ASSERT_EQ(run.exitCode, 0) << run.lines.join('\n').toStdString();
+  ASSERT_EQ(run.lines.size(), 4);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(run.lines[i].endsWith("accept")) << i;
+  EXPECT_EQ(run.lines[3], "finished accept");
+  // It opened as Open does, and the editor lives on.
+  EXPECT_EQ(Scene.CubeTable.Size[0], 2.0f);
+  EXPECT_EQ(Scene.SphereTable.Radius[0], 0.0f);
+  EXPECT_EQ(SceneFileOpen, kTrue);
+  EXPECT_EQ(form->SceneFiles.ScenePath(), fs::path(QFile::encodeName(file).toStdString()));
+  EXPECT_TRUE(platform.opens.empty());
+  EXPECT_TRUE(form->isVisible());
+  form->Lumen1->Redraw();
+  EXPECT_TRUE(form->Lumen1->ReadFrame());
+}
+
+TEST_F(RealInput, ASceneFileOpensWhereverOnTheWindowItIsDropped) {
+  struct Case {
+    const char* name;
+    QWidget* (*over)(frmMain&);
+  } const cases[] = {
+      {"the view", [](frmMain& f) { return f.Lumen1Widget; }},
+      {"the angle box", [](frmMain& f) -> QWidget* { return f.txtAngel; }},
+      {"a bar", [](frmMain& f) -> QWidget* { return f.HScroll1; }},
+      {"the tool bar", [](frmMain& f) -> QWidget* { return f.Toolbar1; }},
+  };
+  float size = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    size += 1;
+    const QString file = CubeScene("anywhere.3dx", size);
+    const QWidget* over = c.over(*form);
+    const DragRun run = Drag(file, "drop", {CentreOf(over)});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.lines.value(1), "finished accept");
+    EXPECT_EQ(Scene.CubeTable.Size[0], size);
+  }
+  // The angle box took no text from the drop.
+  EXPECT_FALSE(form->txtAngel->text().contains("anywhere"));
+}
+
+TEST_F(RealInput, OtherFilesAreRefusedOverTheViewAndNothingChanges) {
+  Click("sphere");
+  const QString text = dir.filePath("notes.txt");
+  QFile f(text);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("not a scene\n");
+  f.close();
+  const QString scene = CubeScene("kept.3dx", 3);
+  const QPoint panel = OnScreen(form->HScroll1, {5, 5});
+  const QPoint view = CentreOf(form->Lumen1Widget);
+  struct Case {
+    const char* name;
+    QString file;
+    const char* end;
+  } const cases[] = {
+      {"a text file dropped on the view", text, "drop"},
+      {"a scene file dragged across the view and out again", scene, "leave"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DragRun run = Drag(c.file, c.end, {panel, view, view + QPoint(-30, 20)});
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.lines.size(), 4);
+    if (c.file == text) {
+      for (int i = 0; i < 3; ++i) EXPECT_TRUE(run.lines[i].endsWith("refuse")) << i;
+      EXPECT_EQ(run.lines[3], "finished refuse");
+    } else {
+      EXPECT_EQ(run.lines[3], "left");
+    }
+    EXPECT_EQ(Scene.SphereTable.Radius[0], 1.0f);
+    EXPECT_EQ(Scene.CubeTable.Size[0], 0.0f);
+    EXPECT_EQ(SceneFileOpen, kFalse);
+    EXPECT_TRUE(platform.boxes.empty());
+  }
+  EXPECT_TRUE(form->isVisible());
+}
+
+}  // namespace
