@@ -88,8 +88,10 @@ class Desktop final : public Platform {
     QApplication::closeAllWindows();
     QCoreApplication::exit(0);
   }
-  ViewControl MakeView(QWidget* parent, ViewRole) override {
+  ViewControl MakeView(QWidget* parent, ViewRole role) override {
     auto* w = new LumenWidget(parent);
+    // The main view mostly shows a still picture; the About box's turns every frame.
+    if (role == ViewRole::Main) w->SetSkipUnchangedFrames(true);
     return ViewControl{w, w};
   }
 };

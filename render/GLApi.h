@@ -1,5 +1,5 @@
 // The fixed-function GL calls the renderers make, behind an interface so a frame can be
-// recorded in tests. GLApiReal forwards each call to the system GL.
+// recorded (by the view, and in tests). GLApiReal forwards each call to the system GL.
 #pragma once
 
 #include <array>
@@ -51,7 +51,11 @@ class GLApi {
   }
 };
 
-// The system GL; calls must come with a context current.
+// The GL of the renderers: while a view records its frame (FrameRecording) the calls are
+// added to that frame's command list, otherwise they go to DirectGL() at once.
 GLApi& RealGL();
+
+// The system GL itself; calls must come with a context current.
+GLApi& DirectGL();
 
 }  // namespace orvel

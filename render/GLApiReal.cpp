@@ -245,7 +245,7 @@ class SystemGL final : public GLApi {
 
 }  // namespace
 
-GLApi& RealGL() {
+GLApi& DirectGL() {
   static SystemGL gl;
   return gl;
 }

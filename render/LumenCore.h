@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "render/FrameList.h"
+#include "render/GLApi.h"
 #include "render/Lumen.h"
 
 namespace orvel {
@@ -79,6 +81,16 @@ class LumenCore : public Lumen {
   // scene asks for.
   void SetSubdivisionLimit(int32_t n) { subdivisionLimit_ = n; }
 
+  // With recording on, each frame is first recorded as a command list and then replayed
+  // into GL, which draws the same picture as drawing at once. While it is on, the Draw
+  // event must draw through RealGL() and this view only: GL called directly from there
+  // would come before the frame's own set-up.
+  void SetRecordFrames(bool on) { recordFrames_ = on; }
+  bool RecordFrames() const { return recordFrames_; }
+  // Where replayed frames send their GLApi calls: DirectGL() unless replaced (by a test
+  // that counts them, say). `gl` must outlive the view or be replaced first.
+  void SetFrameGL(GLApi& gl) { frameGL_ = &gl; }
+
   // The camera's state as set through the interface (for tests and diagnostics).
   struct CameraState {
     double farPlane = 100, nearPlane = 1, fieldOfView = 45;
@@ -119,9 +131,15 @@ class LumenCore : public Lumen {
 
  protected:
   // Called by the subclass with its context current.
-  void ContextReady(int shareGroup);        // default GL state, once per context
-  void RenderFrame(int width, int height);  // Init/InitGL once after InitGraphics, then Draw
-  void ContextDying();                      // frees this group's glyphs if it is the last view
+  void ContextReady(int shareGroup);  // default GL state, once per context
+  // Init/InitGL once after InitGraphics, then Draw: drawn at once, or recorded and replayed
+  // when recording is on.
+  void RenderFrame(int width, int height);
+  // Runs the frame's events into `list` without touching GL.
+  void RecordFrame(int width, int height, FrameList& list);
+  // Draws a recorded frame; the context must be current.
+  void ReplayFrame(const FrameList& list);
+  void ContextDying();  // frees this group's glyphs if it is the last view
   void SetSize(int width, int height) { width_ = width, height_ = height; }
   // Framebuffer pixels per unit of the mouse events' coordinates.
   virtual double PixelRatio() const { return 1.0; }
@@ -129,9 +147,15 @@ class LumenCore : public Lumen {
   LumenEvents* events_ = nullptr;
 
  private:
-  void SetUpCamera();
+  void Frame(int width, int height, FrameList* list);
+  void StartFrame();  // size, clear, camera and light of the frame
+  void RunFrameStart(const double* numbers);
   void ApplyToolTurn();
   void ApplyClearColour();
+  void RunToolTurn(const double* numbers);
+  void RunGrid(const double* numbers);
+  // Adds the command to the frame being recorded; false when none is.
+  bool Recorded(FrameList::Op op, std::initializer_list<double> numbers);
 
   struct Light final : LumenLight {
     std::array<float, 4> position{0, 0, 1, 0};
@@ -190,6 +214,10 @@ class LumenCore : public Lumen {
   bool smoothLines_ = false;
   bool initDone_ = false;
   bool inFrame_ = false;
+  FrameList* recording_ = nullptr;  // the frame being recorded, if any
+  bool recordFrames_ = false;
+  FrameList frame_;  // the frame recorded by RenderFrame
+  GLApi* frameGL_ = &DirectGL();
   int shareGroup_ = 0;
   // The last frame's size and camera matrices, as the frame's Draw began with them.
   int32_t frameWidth_ = 0, frameHeight_ = 0;

@@ -14,6 +14,7 @@
 #include <QSurfaceFormat>
 #include <QWindow>
 #include <cmath>
+#include <utility>
 
 #include "render/KeyMap.h"
 
@@ -52,9 +53,14 @@ class LumenWidget::GLWindow final : public QWindow {
 
  protected:
   void exposeEvent(QExposeEvent*) override {
-    if (owner_ && isExposed()) owner_->ShowFrame();
+    if (!owner_) return;
+    // What was on screen may be gone: the next frame is drawn whatever it holds.
+    owner_->screenValid_ = false;
+    if (isExposed()) owner_->ShowFrame();
   }
   void resizeEvent(QResizeEvent*) override {
+    // A frame drawn before the surface took its new size may not fill it.
+    if (owner_) owner_->screenValid_ = false;
     if (isExposed()) requestUpdate();
   }
   bool event(QEvent* e) override {
@@ -157,6 +163,7 @@ bool LumenWidget::EnsureContext() {
 }
 
 void LumenWidget::ReleaseContext() {
+  screenValid_ = false;
   if (!contextLive_) return;
   contextLive_ = false;
   // The glyphs made in this context are freed with it current.
@@ -206,9 +213,30 @@ int LumenWidget::PixelHeight() const { return int(std::lround(height() * deviceP
 
 void LumenWidget::DrawFrame() { RenderFrame(PixelWidth(), PixelHeight()); }
 
+void LumenWidget::SetSkipUnchangedFrames(bool on) {
+  skipUnchanged_ = on;
+  screenValid_ = false;
+  SetRecordFrames(on);
+}
+
 void LumenWidget::ShowFrame() {
   if (!FramesWanted() || !EnsureContext()) return;
-  DrawFrame();
+  if (skipUnchanged_) {
+    RecordFrame(PixelWidth(), PixelHeight(), recorded_);
+    if (screenValid_ && recorded_ == onScreen_) {
+      ++framesSkipped_;
+      return;
+    }
+    ReplayFrame(recorded_);
+    std::swap(recorded_, onScreen_);
+    // The GL surface takes a new size only from the swap after it changed, so the first
+    // frame at a new size may not fill the window: the next one is drawn too.
+    const QSize size(PixelWidth(), PixelHeight());
+    screenValid_ = size == presentedSize_;
+    presentedSize_ = size;
+  } else {
+    DrawFrame();
+  }
   context_->swapBuffers(window_);
   backHoldsFrame_ = false;
   ++framesShown_;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QSize>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
@@ -42,6 +43,14 @@ class LumenWidget : public QWidget, public LumenCore {
   int FrameInterval() const { return frameTimer_.interval(); }
   // Frames put on screen so far.
   int64_t FramesShown() const { return framesShown_; }
+  // While on, each paced frame is recorded as a command list, and a frame whose list
+  // equals the one on screen (which holds its size, camera and background too), with no
+  // expose and no new surface since, is neither drawn nor swapped: the screen already
+  // shows it. Redraw and ReadFrame always draw. Turns frame recording on with it, so the
+  // Draw event must draw through RealGL() and this view only.
+  void SetSkipUnchangedFrames(bool on);
+  // Paced frames that were recorded and found unchanged, so not drawn.
+  int64_t FramesSkipped() const { return framesSkipped_; }
   // The native window the frames are drawn in.
   QWindow* Surface() const;
 
@@ -74,6 +83,11 @@ class LumenWidget : public QWidget, public LumenCore {
   bool contextLive_ = false;
   bool backHoldsFrame_ = false;  // the back buffer holds a frame not yet shown
   int64_t framesShown_ = 0;
+  bool skipUnchanged_ = false;
+  bool screenValid_ = false;  // the window shows onScreen_
+  FrameList recorded_, onScreen_;
+  QSize presentedSize_;  // of the last frame put on screen
+  int64_t framesSkipped_ = 0;
   QPoint lastMouse_;
 };
 

@@ -48,3 +48,11 @@ set_tests_properties(render_pick_no_display PROPERTIES LABELS gl)
 add_executable(render_xwindow_gltest ${CMAKE_CURRENT_LIST_DIR}/xwindow_gltest.cpp)
 target_link_libraries(render_xwindow_gltest PRIVATE orvel_render GTest::gtest_main orvel_warnings)
 gtest_discover_tests(render_xwindow_gltest DISCOVERY_MODE PRE_TEST PROPERTIES LABELS gl)
+
+# Frames recorded as command lists and replayed against frames drawn at once, in pixels.
+add_executable(render_frame_replay_gltest ${CMAKE_CURRENT_LIST_DIR}/frame_replay_gltest.cpp)
+target_link_libraries(render_frame_replay_gltest PRIVATE orvel_render orvel_testfakes
+                      GTest::gtest_main orvel_warnings)
+target_compile_definitions(render_frame_replay_gltest PRIVATE
+                           ORVEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+gtest_discover_tests(render_frame_replay_gltest DISCOVERY_MODE PRE_TEST PROPERTIES LABELS gl)
