@@ -1,5 +1,5 @@
-// Prepares the "ScreenSave" folder beside the editor (or, when the editor's folder cannot be
-// written, in the user's data folder): the screensaver program copied as "ScreenSave.scr"
+// Prepares the "ScreenSave" folder beside a build-tree editor (or in the user's data folder
+// for an installed editor and one whose folder cannot be written): the screensaver program copied as "ScreenSave.scr"
 // and the scene as "basa.dll".
 #pragma once
 

@@ -3,7 +3,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace orvel {
 namespace fs = std::filesystem;
@@ -16,10 +18,26 @@ fs::path UserDataFolder() {
   return {};
 }
 
+bool IsInstalledProgramFolder(const fs::path& dir) {
+  // The install's relative layout ends the path: compare its last parts.
+  const fs::path tail(ORVEL_INSTALLED_PROGRAM_DIR);
+  std::vector<fs::path> have, want;
+  for (const fs::path& part : dir.lexically_normal()) {
+    if (!part.empty()) have.push_back(part);
+  }
+  for (const fs::path& part : tail.lexically_normal()) {
+    if (!part.empty()) want.push_back(part);
+  }
+  if (want.empty() || have.size() < want.size()) return false;
+  return std::equal(want.begin(), want.end(), have.end() - std::ptrdiff_t(want.size()));
+}
+
 fs::path ExportHome(const fs::path& editorDir) {
-  if (::access(editorDir.c_str(), W_OK | X_OK) == 0) return editorDir;
   const fs::path data = UserDataFolder();
-  return data.empty() ? editorDir : data;
+  if (data.empty()) return editorDir;
+  if (IsInstalledProgramFolder(editorDir)) return data;
+  if (::access(editorDir.c_str(), W_OK | X_OK) == 0) return editorDir;
+  return data;
 }
 
 fs::path UserExportFolder() {

@@ -12,8 +12,13 @@ inline constexpr const char* kExportFolder = "ScreenSave";
 // $HOME/.local/share/orvel; empty when neither variable gives a folder.
 std::filesystem::path UserDataFolder();
 
-// Where an editor in `editorDir` prepares its "ScreenSave" export folder: beside itself
-// when it may write there, else in the user's data folder.
+// True for the folder the install puts the programs in (…/libexec/orvel): it belongs to
+// the system even where the user (root) may write it.
+bool IsInstalledProgramFolder(const std::filesystem::path& dir);
+
+// Where an editor in `editorDir` prepares its "ScreenSave" export folder: an installed
+// editor always in the user's data folder; any other beside itself when it may write
+// there, else in the user's data folder.
 std::filesystem::path ExportHome(const std::filesystem::path& editorDir);
 
 // The exported screensaver's folder in the user's data folder (empty without one).

@@ -69,6 +69,30 @@ TEST(ExportHome, AWritableEditorFolderKeepsTheExportBesideIt) {
   fs::remove_all(dir);
 }
 
+// Root may write /usr/libexec/orvel, but an export there would be left behind by a purge.
+TEST(ExportHome, AnInstalledEditorAlwaysExportsIntoTheDataFolder) {
+  const fs::path root = fs::temp_directory_path() / ("export_home_i_" + std::to_string(::getpid()));
+  struct Case {
+    fs::path dir;
+    bool installed;
+  } cases[] = {
+      {root / "usr" / "libexec" / "orvel", true},
+      {root / "usr" / "local" / "libexec" / "orvel/", true},
+      {root / "build" / "bin", false},
+      {root / "libexec" / "orvel-old", false},
+      {root / "orvel", false},
+  };
+  EnvVar data("XDG_DATA_HOME", "/x/data");
+  for (const Case& c : cases) {
+    fs::create_directories(c.dir);
+    ASSERT_EQ(::access(c.dir.c_str(), W_OK), 0);
+    EXPECT_EQ(orvel::IsInstalledProgramFolder(c.dir), c.installed) << c.dir;
+    EXPECT_EQ(ExportHome(c.dir), c.installed ? fs::path("/x/data/orvel") : c.dir) << c.dir;
+  }
+  EXPECT_TRUE(orvel::IsInstalledProgramFolder("/usr/libexec/orvel"));
+  fs::remove_all(root);
+}
+
 TEST(ExportHome, AFolderTheUserCannotWriteSendsItToTheDataFolder) {
   EnvVar data("XDG_DATA_HOME", "/x/data");
   // /proc/self is not writable even for the superuser.
