@@ -1,6 +1,6 @@
 // Prepares the "ScreenSave" folder beside a build-tree editor (or in the user's data folder
-// for an installed editor and one whose folder cannot be written): the screensaver program copied as "ScreenSave.scr"
-// and the scene as "basa.dll".
+// for an installed editor and one whose folder cannot be written): the screensaver program copied
+// as "ScreenSave.scr" and the scene as "basa.dll".
 #pragma once
 
 #include <filesystem>

@@ -435,9 +435,10 @@ void frmMain::BuildMenus() {
   mnuScreenSave = item(mnuFile, "Создать заставку");
   mnuScreenSave->setVisible(false);
   mnufileSep1 = mnuFile->addSeparator();
-  mnuFileExit = item(mnuFile, "Выход");
-  mnuFileSep2 = mnuFile->addSeparator();
+  // The recent files stand above "Выход", set off by their own separator.
   mnuFileRecent = mnuFile->addMenu(QStringLiteral("Недавние файлы"));
+  mnuFileSep2 = mnuFile->addSeparator();
+  mnuFileExit = item(mnuFile, "Выход");
 
   mnuEdit = bar->addMenu(QStringLiteral("Правка"));
   mnuESolid = item(mnuEdit, "Каркас", QKeySequence(Qt::Key_F3));

@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "editor/mConstants.h"
+#include "render/AppIdentity.h"
 #include "render/LumenWidget.h"
 #include "render/QtRussian.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   orvel::LumenWidget::PrepareApplication();
   QApplication app(argc, argv);
   orvel::InstallQtRussian(app);
+  orvel::InstallAppIdentity(app, orvel::kEditorDesktopName);
   orvel::mConstants::Trace("application made");
   orvel::mConstants::Main(app.arguments().mid(1));
   const int rc = app.exec();

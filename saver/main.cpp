@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "render/AppIdentity.h"
 #include "render/LumenWidget.h"
 #include "render/QtRussian.h"
 #include "saver/SaverLogic.h"
@@ -32,5 +33,6 @@ int main(int argc, char** argv) {
   orvel::LumenWidget::PrepareApplication();
   QApplication app(argc, argv);
   orvel::InstallQtRussian(app);
+  orvel::InstallAppIdentity(app, orvel::kSaverDesktopName);
   return orvel::saver::mConstants::Main(commandLine);
 }

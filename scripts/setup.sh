@@ -17,6 +17,8 @@ PACKAGES=(
   libx11-dev librsvg2-bin
   desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl libxml2-utils
   dpkg-dev lintian
+  appstream  # appstreamcli validates the AppStream description
+  tumbler dbus libglib2.0-bin  # a file manager's thumbnail service, run on a private bus
   clang-format  # the code style that test.sh checks
   libtinygltf-dev libtinyobjloader-dev lib3mf-dev  # mesh files in and out
   python3  # bench/tools/thumbnail.sh makes its costliest scene with it

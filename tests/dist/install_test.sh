@@ -16,7 +16,8 @@ cd "$STAGE/usr"
 for f in bin/orvel-scene libexec/orvel/orvel libexec/orvel/screensaver; do
   [[ -f $f && ! -L $f && -x $f ]] || fail "$f is not an installed program"
 done
-for link in bin/orvel:../libexec/orvel/orvel libexec/orvel/Nimbrel.dll:screensaver \
+for link in bin/orvel:../libexec/orvel/orvel bin/orvel-screensaver:../libexec/orvel/screensaver \
+            libexec/orvel/Nimbrel.dll:screensaver \
             libexec/xscreensaver/orvel-screensaver:../orvel/screensaver; do
   name="${link%%:*}"
   [[ -L $name ]] || fail "$name is not a link"
@@ -27,11 +28,13 @@ done
 [[ $(readlink -f bin/orvel) == "$STAGE/usr/libexec/orvel/orvel" ]] || fail "bin/orvel resolves elsewhere"
 [[ -e "$(dirname "$(readlink -f bin/orvel)")/Nimbrel.dll" ]] || fail "no Nimbrel.dll beside the editor"
 
-for f in share/applications/orvel.desktop share/mime/packages/orvel.xml \
+for f in share/applications/orvel.desktop share/applications/orvel-screensaver.desktop \
+         share/mime/packages/orvel.xml share/metainfo/orvel.metainfo.xml \
          share/thumbnailers/orvel.thumbnailer share/xscreensaver/config/orvel-screensaver.xml \
          share/icons/hicolor/scalable/apps/orvel.svg share/man/man1/orvel.1.gz \
          share/man/man1/orvel-scene.1.gz share/man/man6/orvel-screensaver.6.gz \
-         share/doc/orvel/copyright share/doc/orvel/changelog.gz; do
+         share/doc/orvel/copyright share/doc/orvel/changelog.gz share/doc/orvel/README.md.gz \
+         share/doc/orvel/screenshot.png share/orvel/examples/demo.3dx; do
   [[ -s $f ]] || fail "$f is missing"
 done
 for size in 16 22 24 32 48 64 128 256; do
@@ -43,11 +46,43 @@ for page in share/man/man1/orvel.1.gz share/man/man1/orvel-scene.1.gz share/man/
   gzip -t "$page" || fail "$page is not gzip"
   zcat "$page" | head -1 | grep -q '^\.TH ' || fail "$page has no title line"
 done
+# The guide and the demo are the tree's own.
+zcat share/doc/orvel/README.md.gz | cmp -s - "$SRC/README.md" || fail "README.md.gz is not the README"
+cmp -s share/orvel/examples/demo.3dx "$SRC/examples/demo.3dx" || fail "the demo scene differs"
+
+# The manual pages name the folders of this prefix.
+zcat share/man/man6/orvel-screensaver.6.gz | grep -qF "$STAGE/usr/libexec/xscreensaver/orvel-screensaver" ||
+  fail "orvel-screensaver(6) does not name the installed hack"
+zcat share/man/man1/orvel.1.gz | grep -qF "$STAGE/usr/share/orvel/examples/demo.3dx" ||
+  fail "orvel(1) does not name the installed demo"
+if zcat share/man/man*/*.gz | grep -q '@[A-Z]*DIR@'; then fail "a manual page keeps a placeholder"; fi
+
+# Installed without DESTDIR: the desktop's caches are made for the prefix.
+[[ -s share/mime/mime.cache ]] || fail "update-mime-database did not run on the prefix"
+grep -q 'application/x-orvel-scene=orvel.desktop' share/applications/mimeinfo.cache ||
+  fail "update-desktop-database did not run on the prefix"
+
+# The AppStream description is valid, as built and with the screenshot a homepage gives.
+appstreamcli validate --no-net --pedantic share/metainfo/orvel.metainfo.xml ||
+  fail "appstreamcli validate"
+cmake -DTEMPLATE="$SRC/dist/orvel.metainfo.xml.in" -DOUT="$STAGE/web.metainfo.xml" \
+  -DAPPID=org.example.orvel -DVERSION=0.1 -DDATE=2026-12-23 -DHOMEPAGE=https://orvel.example.org \
+  -DSCREENSHOT=screenshot.png -P "$SRC/dist/MetaInfo.cmake"
+grep -q '<image type="source" width="1024" height="768">https://orvel.example.org/screenshot.png' \
+  "$STAGE/web.metainfo.xml" || fail "no screenshot with a homepage"
+appstreamcli validate --no-net --pedantic "$STAGE/web.metainfo.xml" ||
+  fail "appstreamcli validate (with the screenshot)"
+# The screenshot is the demo drawn by orvel-scene at the size the description gives.
+[[ $(identify -format '%m %wx%h' share/doc/orvel/screenshot.png) == "PNG 1024x768" ]] ||
+  fail "screenshot is $(identify share/doc/orvel/screenshot.png)"
+shot_colours=$(convert share/doc/orvel/screenshot.png -colors 16 -unique-colors txt:- | wc -l)
+((shot_colours > 3)) || fail "the screenshot is nearly one colour"
+
 # Nothing beyond the listed places (no test programs, no build leftovers).
-unexpected=$(find . -type f -o -type l | grep -Ev '^\./(bin/orvel|bin/orvel-scene|libexec/orvel/(orvel|screensaver|Nimbrel\.dll)|libexec/xscreensaver/orvel-screensaver|share/(applications|mime/packages|thumbnailers|xscreensaver/config|icons/hicolor|man/man[16]|doc/orvel)/.*)$' || true)
+unexpected=$(find . -type f -o -type l | grep -Ev '^\./(bin/orvel|bin/orvel-scene|bin/orvel-screensaver|libexec/orvel/(orvel|screensaver|Nimbrel\.dll)|libexec/xscreensaver/orvel-screensaver|share/(applications|mime|thumbnailers|xscreensaver/config|icons/hicolor|man/man[16]|doc/orvel|metainfo|orvel/examples)/.*)$' || true)
 [[ -z $unexpected ]] || fail "unexpected files installed: $unexpected"
 
-# The desktop entry is valid and says what the desktop needs.
+# The desktop entries are valid and say what the desktop needs.
 desktop-file-validate share/applications/orvel.desktop || fail "desktop-file-validate"
 grep -qx 'Exec=orvel %f' share/applications/orvel.desktop || fail "Exec line"
 grep -qx 'MimeType=application/x-orvel-scene;' share/applications/orvel.desktop || fail "MimeType line"
@@ -55,9 +90,18 @@ grep -qx 'Categories=Graphics;3DGraphics;Qt;' share/applications/orvel.desktop |
 for key in Name GenericName Comment; do
   grep -q "^$key\[ru\]=" share/applications/orvel.desktop || fail "no Russian $key"
 done
+s=share/applications/orvel-screensaver.desktop
+desktop-file-validate $s || fail "desktop-file-validate $s"
+grep -qx 'Exec=orvel-screensaver /c' $s || fail "the screensaver entry does not open its settings"
+grep -qx 'Icon=orvel' $s || fail "the screensaver entry's icon"
+# No text sends the user to the hidden export command.
+if grep -q 'Создать заставку\|export' share/applications/*.desktop \
+     share/xscreensaver/config/orvel-screensaver.xml <(zcat share/man/man*/*.gz); then
+  fail "a desktop text names the hidden export"
+fi
 
-# The file type as the desktop sees it: by name, and by signature without a name.
-update-mime-database "$STAGE/usr/share/mime" > "$STAGE/mime.log" 2>&1 || fail "update-mime-database: $(cat "$STAGE/mime.log")"
+# The file type as the desktop sees it: by name, and by signature without a name (the
+# database the install made).
 cp "$SRC/examples/demo.3dx" "$STAGE/demo.3dx"
 cp "$SRC/examples/demo.3dx" "$STAGE/no-extension"
 head -c 28053 /dev/zero > "$STAGE/unsigned.3dx"

@@ -15,6 +15,10 @@ deb="${debs[0]}"
 
 list=$(dpkg-deb -c "$deb" | awk '{print $6 ($7 ? " " $7 " " $8 : "")}')
 for want in ./usr/bin/orvel-scene "./usr/bin/orvel -> ../libexec/orvel/orvel" \
+            "./usr/bin/orvel-screensaver -> ../libexec/orvel/screensaver" \
+            ./usr/share/applications/orvel-screensaver.desktop \
+            ./usr/share/metainfo/orvel.metainfo.xml ./usr/share/doc/orvel/README.md.gz \
+            ./usr/share/orvel/examples/demo.3dx \
             ./usr/libexec/orvel/orvel ./usr/libexec/orvel/screensaver \
             "./usr/libexec/orvel/Nimbrel.dll -> screensaver" \
             "./usr/libexec/xscreensaver/orvel-screensaver -> ../orvel/screensaver" \
@@ -29,6 +33,8 @@ for want in ./usr/bin/orvel-scene "./usr/bin/orvel -> ../libexec/orvel/orvel" \
   grep -qxF -- "$want" <<<"$list" || fail "package lacks '$want'"
 done
 if grep -q '_test\|gltest\|bench' <<<"$list"; then fail "package holds test programs"; fi
+# The desktop's caches are the package manager's (its triggers), never shipped.
+if grep -q 'mime\.cache\|mimeinfo\.cache' <<<"$list"; then fail "package holds desktop caches"; fi
 
 # Dependencies come from the libraries the programs link (dpkg-shlibdeps).
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -36,9 +42,14 @@ for lib in libc6 libqt6widgets6 libqt6core6 libftgl2 libglu1-mesa libegl1; do
   grep -q "\b$lib\b" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 
-# Stripped as Debian strips: no compiler notes left in the programs.
 mkdir "$OUT/tree"
 dpkg-deb -x "$deb" "$OUT/tree"
+# The manual pages name the installed paths.
+zcat "$OUT/tree/usr/share/man/man6/orvel-screensaver.6.gz" |
+  grep -qF /usr/libexec/xscreensaver/orvel-screensaver || fail "orvel-screensaver(6) paths"
+grep -q 'xscreensaver-gl' <<<"$(dpkg-deb -f "$deb" Suggests)" || fail "Suggests lacks xscreensaver-gl"
+
+# Stripped as Debian strips: no compiler notes left in the programs.
 for p in usr/bin/orvel-scene usr/libexec/orvel/orvel usr/libexec/orvel/screensaver; do
   if readelf -SW "$OUT/tree/$p" | grep -q ' \.comment '; then fail "$p keeps its .comment section"; fi
 done

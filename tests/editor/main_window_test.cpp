@@ -174,8 +174,10 @@ TEST_F(MainWindow, MenusHoldTheirItemsShortcutsAndStartStates) {
       form->mnuFile->actions(),
       (QList<QAction*>{form->mnuFileNew, form->mnuFileOpen, form->mnuLoadModel, form->mnufileSave,
                        form->mnuFileSaveAs, form->mnuFSaveBMP, form->mnusep5, form->mnuScreenSave,
-                       form->mnufileSep1, form->mnuFileExit, form->mnuFileSep2,
-                       form->mnuFileRecent->menuAction()}));
+                       form->mnufileSep1, form->mnuFileRecent->menuAction(), form->mnuFileSep2,
+                       form->mnuFileExit}));
+  EXPECT_TRUE(form->mnuFileSep2->isSeparator());
+  EXPECT_TRUE(form->mnuFileSep2->isVisible());
   EXPECT_EQ(form->mnuFileRecent->title(), "Недавние файлы");
   EXPECT_EQ(form->mnuEdit->actions(),
             (QList<QAction*>{form->mnuESolid, form->mnusep4, form->mnuEMove, form->mnuESep5,

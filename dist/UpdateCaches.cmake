@@ -1,0 +1,23 @@
+# Run at install time: without DESTDIR the tree is live, so the desktop's caches of file
+# types and desktop entries under the prefix are brought up to date. A staged install (a
+# package) leaves that to the package manager's triggers.
+if(NOT "$ENV{DESTDIR}" STREQUAL "")
+  return()
+endif()
+foreach(tool update-mime-database:mime update-desktop-database:applications)
+  string(REPLACE ":" ";" parts ${tool})
+  list(GET parts 0 program)
+  list(GET parts 1 folder)
+  set(folder "${CMAKE_INSTALL_PREFIX}/${ORVEL_DATADIR}/${folder}")
+  find_program(ORVEL_CACHE_TOOL ${program} NO_CACHE)
+  if(ORVEL_CACHE_TOOL)
+    message(STATUS "Updating: ${folder}")
+    execute_process(COMMAND ${ORVEL_CACHE_TOOL} ${folder} RESULT_VARIABLE failed)
+    if(failed)
+      message(WARNING "${program} ${folder} failed; run it again by hand")
+    endif()
+  else()
+    message(STATUS "${program} is not installed; run it on ${folder} to update the desktop")
+  endif()
+  unset(ORVEL_CACHE_TOOL)
+endforeach()
