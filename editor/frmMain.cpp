@@ -29,6 +29,7 @@
 #include "render/FormUnits.h"
 #include "render/PanelBinding.h"
 #include "render/Regional.h"
+#include "scene/KindNames.h"
 #include "scene/Numbers.h"
 #include "scene/SharedState.h"
 
@@ -387,9 +388,7 @@ void frmMain::BuildPanel() {
     QGroupBox* f = Frames[5];
     ComboTupe = new QComboBox(f);
     ComboTupe->setEditable(false);
-    for (const char* item :
-         {"Сфера", "Конус", "куб", "цилиндр", "многогранник", "тетрохорд", "Текст", "Кольцо"})
-      ComboTupe->addItem(QString::fromUtf8(item));
+    for (const char* item : kListKindNames) ComboTupe->addItem(QString::fromUtf8(item));
     ComboTupe->setCurrentIndex(-1);
     place(ComboTupe, 120, 360, 1815, 315);
     ComboNumber = new QComboBox(f);

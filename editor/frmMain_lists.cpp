@@ -7,15 +7,12 @@
 
 #include "editor/EditHistory.h"
 #include "editor/frmMain.h"
+#include "scene/KindNames.h"
 #include "scene/SharedState.h"
 
 namespace orvel {
 
 namespace {
-
-// The kinds of the type list's items, in item order (no item for the box).
-constexpr int32_t kListKinds[8] = {kSphere,      kCone,        kCube, kCylinder,
-                                   kIcosahedron, kTetrahedron, kText, kTorus};
 
 // The field by which a slot counts as an object of the list; for the torus this is
 // Sides, not the Rings that drawing tests.

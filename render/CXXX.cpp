@@ -10,6 +10,7 @@
 #include <string>
 
 #include "render/PanelBinding.h"
+#include "render/SceneMesh.h"
 #include "render/SceneTables.h"
 #include "render/ViewSetUp.h"
 #include "scene/Numbers.h"
@@ -31,8 +32,8 @@ bool ValidSlot(int32_t slot) { return slot >= 0 && slot < kSlots; }
 
 CXXX::CXXX(Lumen& view, MainPanel& panel, GLApi& gl)
     : timeGetTime(SteadyMilliseconds), view_(view), panel_(panel), gl_(gl) {
-  Slices = 16;
-  Stacks = 16;
+  Slices = kStartSubdivisions;
+  Stacks = kStartSubdivisions;
   OrthoExtents = {-5, 5, 5, -5};
 }
 
@@ -57,10 +58,10 @@ void CXXX::InitGL() {
   SetUpViewDefaults(view_);
 
   const int32_t dc = view_.DeviceContext();
-  float depth = 0.3f;
+  float depth = kTextDepth;
   int32_t colour = 192;
   int32_t flags = 0;
-  view_.CreateOutlineFont(dc, FontBase, "Comic Sans MS", 0, 0, depth, colour, flags);
+  view_.CreateOutlineFont(dc, FontBase, kTextFace, 0, 0, depth, colour, flags);
 
   m_Grids = true;
 }
@@ -91,11 +92,21 @@ void CXXX::Draw() {
   UpdateFrameRate();
 }
 
-void CXXX::DrawTables(TableStyle style) {
+TableStyle CXXX::FrameStyle(TableStyle style) {
   style.font = FontBase;
   style.slices = &Slices;
   style.stacks = &Stacks;
-  DrawSceneTables(Scene, view_, gl_, style, [] {});
+  return style;
+}
+
+void CXXX::DrawTables(TableStyle style) {
+  DrawSceneTables(Scene, view_, gl_, FrameStyle(style), [] {});
+}
+
+exchange::MeshScene CXXX::ExportMeshes() {
+  if (ModelLoaded != kTrue) return SceneMeshes(Scene, FrameStyle({}));
+  const ModelGroups groups = GroupModelRows(ModelRows, ModelCount);
+  return SceneMeshes(Scene, FrameStyle({}), &groups);
 }
 
 void CXXX::DrawSelectionOutline() {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "exchange/Mesh.h"
 #include "render/GLApi.h"
 #include "render/Lumen.h"
 #include "render/MainPanel.h"
@@ -15,6 +16,12 @@
 #include "render/SceneTables.h"
 
 namespace orvel {
+
+// The face and extrusion (a fraction of the glyph height) of the text objects' font, and
+// the subdivisions of spheres, cones and cylinders from the renderer's creation.
+inline constexpr char kTextFace[] = "Comic Sans MS";
+inline constexpr float kTextDepth = 0.3f;
+inline constexpr int32_t kStartSubdivisions = 16;
 
 class CXXX {
  public:
@@ -58,6 +65,10 @@ class CXXX {
   void SetColor();
   void LoadedModel();
 
+  // The scene as the frame draws it, as meshes (the loaded model among them); see
+  // SceneMeshes.
+  exchange::MeshScene ExportMeshes();
+
   // While true, each frame outlines the selected object in OutlineColour (packed RGB)
   // after the tables. The editor's view turns it on; snapshots turn it off.
   bool OutlineSelection = false;
@@ -76,6 +87,7 @@ class CXXX {
  private:
   void StoreObjectFromPanel();
   void DrawTables(TableStyle style);
+  TableStyle FrameStyle(TableStyle style);
   void DrawSelectionOutline();
   void DrawPickIds();
   void UpdateFrameRate();

@@ -35,6 +35,26 @@ void FlatTriangle(Mesh& m, Vec3 a, Vec3 b, Vec3 c) {
 
 int32_t Clamp(int32_t n) { return std::min(n, kMaxSubdivisions); }
 
+float Dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// A triangle with a normal per corner, wound so that it faces where its normals point; one
+// of no area is left out.
+void SmoothTriangle(Mesh& m, const Vec3& a, Vec3 b, Vec3 c, const Vec3& na, Vec3 nb, Vec3 nc) {
+  const Vec3 g = Cross(Sub(b, a), Sub(c, a));
+  if (g[0] == 0 && g[1] == 0 && g[2] == 0) return;
+  const Vec3 sum = {na[0] + nb[0] + nc[0], na[1] + nb[1] + nc[1], na[2] + nb[2] + nc[2]};
+  if (Dot(g, sum) < 0) {
+    std::swap(b, c);
+    std::swap(nb, nc);
+  }
+  m.positions.insert(m.positions.end(), {a, b, c});
+  m.normals.insert(m.normals.end(), {na, nb, nc});
+}
+
+// A point's coordinates computed in double and stored as float, so that a point shared by
+// two parts of a solid comes out bit for bit the same in both.
+Vec3 ToVec(double x, double y, double z) { return {float(x), float(y), float(z)}; }
+
 // Edges of a solid given by its vertices and faces: each shared edge once.
 Edges EdgesOf(const std::vector<Vec3>& v, const std::vector<std::array<int, 3>>& faces) {
   std::vector<std::pair<int, int>> seen;
@@ -75,8 +95,9 @@ const std::vector<std::array<int, 3>> kTetrahedronFaces = {
 Vec3 TorusPoint(float inner, float outer, int32_t side, int32_t sides, int32_t ring, int32_t rings,
                 Vec3* normal) {
   const double tau = 2 * std::numbers::pi;
-  double phi = tau * ring / rings;    // around the z axis
-  double theta = tau * side / sides;  // around the tube
+  // The last ring and side are the first ones again, to the bit, so the seams close.
+  double phi = tau * (ring % rings) / rings;    // around the z axis
+  double theta = tau * (side % sides) / sides;  // around the tube
   double cp = std::cos(phi), sp = std::sin(phi), ct = std::cos(theta), st = std::sin(theta);
   if (normal) *normal = {float(ct * cp), float(ct * sp), float(st)};
   double r = outer + inner * ct;
@@ -84,6 +105,93 @@ Vec3 TorusPoint(float inner, float outer, int32_t side, int32_t sides, int32_t r
 }
 
 }  // namespace
+
+Mesh Sphere(float radius, int32_t slices, int32_t stacks) {
+  Mesh m;
+  slices = std::clamp<int32_t>(slices, 2, kMaxSubdivisions);
+  stacks = std::clamp<int32_t>(stacks, 2, kMaxSubdivisions);
+  const double r = std::fabs(double(radius));
+  const double pi = std::numbers::pi;
+  // Meridian i, band edge j (0 the +z pole, stacks the -z pole): the quadric's own layout,
+  // x = sin(theta) sin(rho), y = cos(theta) sin(rho), z = cos(rho).
+  auto normal = [&](int32_t i, int32_t j) {
+    if (j == 0) return Vec3{0, 0, 1};
+    if (j == stacks) return Vec3{0, 0, -1};
+    const double theta = 2 * pi * (i % slices) / slices, rho = pi * j / stacks;
+    return ToVec(std::sin(theta) * std::sin(rho), std::cos(theta) * std::sin(rho), std::cos(rho));
+  };
+  auto point = [&](int32_t i, int32_t j) {
+    const Vec3 n = normal(i, j);
+    return ToVec(r * n[0], r * n[1], r * n[2]);
+  };
+  const size_t triangles = size_t(slices) * 2 * (stacks - 1);
+  m.positions.reserve(triangles * 3);
+  m.normals.reserve(triangles * 3);
+  for (int32_t j = 0; j < stacks; ++j) {
+    for (int32_t i = 0; i < slices; ++i) {
+      const Vec3 a = point(i, j), b = point(i + 1, j), c = point(i + 1, j + 1), d = point(i, j + 1);
+      const Vec3 na = normal(i, j), nb = normal(i + 1, j), nc = normal(i + 1, j + 1),
+                 nd = normal(i, j + 1);
+      if (j == 0) {
+        SmoothTriangle(m, a, d, c, na, nd, nc);  // the fan about the +z pole
+      } else if (j == stacks - 1) {
+        SmoothTriangle(m, c, a, b, nc, na, nb);  // the fan about the -z pole
+      } else {
+        SmoothTriangle(m, a, b, c, na, nb, nc);
+        SmoothTriangle(m, a, c, d, na, nc, nd);
+      }
+    }
+  }
+  return m;
+}
+
+Mesh Cylinder(float base, float top, float height, int32_t slices, int32_t stacks) {
+  Mesh m;
+  slices = std::clamp<int32_t>(slices, 2, kMaxSubdivisions);
+  stacks = std::clamp<int32_t>(stacks, 1, kMaxSubdivisions);
+  const double b = std::fabs(double(base)), t = std::fabs(double(top)), h = double(height);
+  const double pi = std::numbers::pi;
+  const double up = h < 0 ? -1 : 1;  // which way the top end faces
+  auto radius = [&](int32_t j) { return j == stacks ? t : b + (t - b) * j / stacks; };
+  auto z = [&](int32_t j) { return j == stacks ? h : h * j / stacks; };
+  // Around the axis as the quadric goes: x = sin(theta), y = cos(theta).
+  auto dir = [&](double i) {
+    const double theta = 2 * pi * i / slices;
+    return std::pair{std::sin(theta), std::cos(theta)};
+  };
+  auto point = [&](int32_t i, int32_t j) {
+    const auto [s, c] = dir(i % slices);
+    return ToVec(radius(j) * s, radius(j) * c, z(j));
+  };
+  auto side = [&](double i) {
+    const auto [s, c] = dir(i);
+    return Normalized(ToVec(std::fabs(h) * s, std::fabs(h) * c, (b - t) * up));
+  };
+  for (int32_t j = 0; j < stacks; ++j) {
+    for (int32_t i = 0; i < slices; ++i) {
+      const Vec3 p0 = point(i, j), p1 = point(i + 1, j), p2 = point(i + 1, j + 1),
+                 p3 = point(i, j + 1);
+      const Vec3 n0 = side(i), n1 = side(i + 1), mid = side(i + 0.5);
+      if (radius(j) == 0) {
+        SmoothTriangle(m, p0, p2, p3, mid, n1, n0);  // apex below
+      } else if (radius(j + 1) == 0) {
+        SmoothTriangle(m, p3, p0, p1, mid, n0, n1);  // apex above
+      } else {
+        SmoothTriangle(m, p0, p1, p2, n0, n1, n1);
+        SmoothTriangle(m, p0, p2, p3, n0, n1, n0);
+      }
+    }
+  }
+  // The end disks, fans about the axis.
+  const Vec3 down = {0, 0, float(-up)}, upward = {0, 0, float(up)};
+  for (int32_t i = 0; i < slices; ++i) {
+    if (b != 0) SmoothTriangle(m, ToVec(0, 0, 0), point(i, 0), point(i + 1, 0), down, down, down);
+    if (t != 0)
+      SmoothTriangle(m, ToVec(0, 0, h), point(i, stacks), point(i + 1, stacks), upward, upward,
+                     upward);
+  }
+  return m;
+}
 
 Mesh Box(float width, float height, float depth) {
   const float x = std::fabs(width) / 2, y = std::fabs(height) / 2, z = std::fabs(depth) / 2;

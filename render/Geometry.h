@@ -1,5 +1,6 @@
-// Vertex and normal generation for the view's own solids (cube, box, torus, icosahedron,
-// tetrahedron) and their wire edges. Pure arithmetic, no GL, so it is testable anywhere.
+// Vertex and normal generation for the view's solids (sphere, cone, cylinder, cube, box,
+// torus, icosahedron, tetrahedron) and the wire edges of our own ones. Pure arithmetic, no GL, so
+// it is testable anywhere.
 #pragma once
 
 #include <array>
@@ -23,6 +24,19 @@ struct Edges {
 
 // Subdivision counts beyond this are clamped, so a bad scene value cannot exhaust memory.
 inline constexpr int32_t kMaxSubdivisions = 512;
+
+// Sphere about the origin with its poles on the z axis: `slices` meridians, `stacks` bands
+// from +z to -z. The poles are single points with a fan of triangles each, so no triangle
+// is degenerate; smooth normals. Slices and stacks are taken as at least 2.
+Mesh Sphere(float radius, int32_t slices, int32_t stacks);
+
+// Tube from z = 0 (radius `base`) to z = `height` (radius `top`) in `stacks` bands, closed
+// by a disk at each end whose radius is not 0; an end of radius 0 is one apex point. Smooth
+// normals on the tube, flat ones on the disks. Slices are at least 2, stacks at least 1.
+Mesh Cylinder(float base, float top, float height, int32_t slices, int32_t stacks);
+inline Mesh Cone(float base, float height, int32_t slices, int32_t stacks) {
+  return Cylinder(base, 0, height, slices, stacks);
+}
 
 // Axis-aligned box centred on the origin; flat face normals.
 Mesh Box(float width, float height, float depth);

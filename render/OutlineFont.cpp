@@ -9,6 +9,7 @@
 #include <memory>
 #include <tuple>
 
+#include "render/GlyphSolid.h"
 #include "scene/Utf8.h"
 
 namespace orvel::font {
@@ -221,6 +222,29 @@ void DrawText3D(int32_t font, int shareGroup, const std::string& text, float x, 
     glDisable(GL_COLOR_MATERIAL);
     glEnable(GL_COLOR_MATERIAL);
   }
+}
+
+geometry::Mesh TextMesh(int32_t font, const std::string& text, float x, float y, float z,
+                        double size) {
+  auto& fonts = Reg().fonts;
+  if (font < 1 || size_t(font) > fonts.size() || text.empty()) return {};
+  const FontSpec& entry = fonts[size_t(font) - 1];
+  const std::string file = FaceFileFor(entry.family, text);
+  if (file.empty()) return {};
+  geometry::Mesh m = geometry::TextSolid(file, EncodeUtf8(DecodeUtf8(text)), kGlyphUnits,
+                                         entry.depth * kGlyphUnits);
+  // Placed and sized as DrawText3D does it: translate, then scale to the height.
+  const float s = float(size) / kGlyphUnits;
+  for (auto& p : m.positions) p = {x + s * p[0], y + s * p[1], z + s * p[2]};
+  if (s == 0) return {};
+  if (s < 0) {  // a mirror: the faces turn inside out unless the winding turns too
+    for (auto& n : m.normals) n = {-n[0], -n[1], -n[2]};
+    for (size_t i = 0; i + 2 < m.positions.size(); i += 3) {
+      std::swap(m.positions[i + 1], m.positions[i + 2]);
+      std::swap(m.normals[i + 1], m.normals[i + 2]);
+    }
+  }
+  return m;
 }
 
 void KeepTextGeometry(bool on) {

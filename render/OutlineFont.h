@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "render/Geometry.h"
+
 namespace orvel::font {
 
 // Registers a font of `family` with extrusion `depth` (a fraction of the glyph height;
@@ -19,6 +21,12 @@ int32_t CreateOutlineFont(const std::string& family, float depth);
 // gets its own glyph objects. An unknown handle draws nothing.
 void DrawText3D(int32_t font, int shareGroup, const std::string& text, float x, float y, float z,
                 double size, int32_t colour);
+
+// The closed solid of what DrawText3D draws for the same arguments, in the coordinates of
+// the current matrix: the same face and glyph height, extruded by the font's depth (a flat
+// font gives front and back faces only). Empty for an unknown handle or an empty text.
+geometry::Mesh TextMesh(int32_t font, const std::string& text, float x, float y, float z,
+                        double size);
 
 // Whether each text's glyphs are kept as one display list (the default) or walked through
 // the font at every drawing; both give the same picture.

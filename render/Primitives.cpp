@@ -77,19 +77,19 @@ void Cylinder(GLenum style, double base, double top, double height, int32_t slic
 }  // namespace
 
 void SolidSphere(double radius, int32_t slices, int32_t stacks) {
-  Sphere(GLU_FILL, radius, slices, stacks);
+  Draw(geometry::Sphere(float(radius), slices, stacks));
 }
 void WireSphere(double radius, int32_t slices, int32_t stacks) {
   Sphere(GLU_LINE, radius, slices, stacks);
 }
 void SolidCone(double base, double height, int32_t slices, int32_t stacks) {
-  Cylinder(GLU_FILL, base, 0, height, slices, stacks);
+  Draw(geometry::Cone(float(base), float(height), slices, stacks));
 }
 void WireCone(double base, double height, int32_t slices, int32_t stacks) {
   Cylinder(GLU_LINE, base, 0, height, slices, stacks);
 }
 void SolidCylinder(double base, double top, double height, int32_t slices, int32_t stacks) {
-  Cylinder(GLU_FILL, base, top, height, slices, stacks);
+  Draw(geometry::Cylinder(float(base), float(top), float(height), slices, stacks));
 }
 void WireCylinder(double base, double top, double height, int32_t slices, int32_t stacks) {
   Cylinder(GLU_LINE, base, top, height, slices, stacks);

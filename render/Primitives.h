@@ -1,5 +1,6 @@
 // The view's primitives drawn with fixed-function GL about the origin of the current matrix
-// in the current colour: GLU quadrics for sphere, cone and cylinder, our own meshes for the rest.
+// in the current colour: the solids from render/Geometry's meshes (the same ones the model
+// export writes), the wire forms of sphere, cone and cylinder as GLU quadrics.
 #pragma once
 
 #include <cstdint>

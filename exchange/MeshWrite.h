@@ -1,0 +1,72 @@
+// Writing meshes into the files other programs exchange: glTF/GLB, OBJ with its MTL, STL,
+// PLY and 3MF. Each writer is a pure function from meshes to bytes; the caller writes the
+// bytes (through the atomic writer).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "exchange/Mesh.h"
+#include "scene/Result.h"
+
+namespace orvel::exchange {
+
+enum class ExportFormat { Glb, Gltf, Obj, Stl, Ply, ThreeMf };
+
+// The format OUT's extension names, case aside (".glb", ".GLTF", ...), or none.
+std::optional<ExportFormat> ExportFormatOf(const std::filesystem::path& out);
+
+// The extensions ExportFormatOf knows, as a list for messages: ".glb, .gltf, ...".
+inline constexpr const char kExportExtensions[] = ".glb, .gltf, .obj, .stl, .ply, .3mf";
+
+// Which axis is up in the written file. The scene is Y-up; the printing formats (STL, 3MF)
+// are Z-up unless asked otherwise.
+enum class UpAxis { Y, Z };
+UpAxis DefaultUp(ExportFormat f);
+
+struct ExportOptions {
+  std::optional<UpAxis> up;  // none: DefaultUp of the format
+  double scale = 1;          // every coordinate is multiplied by it; must be above 0
+  bool ascii = false;        // STL and PLY as text
+};
+
+// One file to write: where it goes and its bytes.
+struct ExportedFile {
+  std::filesystem::path path;
+  std::vector<uint8_t> bytes;
+};
+
+// The files that `out` in format `f` consists of, made from `scene`: OUT itself, and for
+// OBJ the material library "<stem>.mtl" beside it (written first, so OUT never names a
+// library that is missing). Fails on a scale that is not above 0 or a scene too large for
+// the format.
+Result<std::vector<ExportedFile>> ExportFiles(const MeshScene& scene,
+                                              const std::filesystem::path& out, ExportFormat f,
+                                              const ExportOptions& options);
+
+// The scene turned to the file's up axis and scaled; normals stay unit length.
+MeshScene Oriented(const MeshScene& scene, UpAxis up, double scale);
+
+// The writers, over meshes already oriented and scaled.
+// Binary STL: 80 header bytes, the count, 50 bytes a triangle (84 + 50 n in all). ASCII STL:
+// one "solid" per object. No colours.
+std::vector<uint8_t> WriteStl(const MeshScene& scene, bool ascii);
+// OBJ naming the library `mtlName`, one "o" and "usemtl" per object, with its normals; the
+// library gives each object's colour as Kd.
+std::string WriteObj(const MeshScene& scene, const std::string& mtlName);
+std::string WriteMtl(const MeshScene& scene);
+// PLY with x, y, z, nx, ny, nz and red, green, blue per vertex; binary little-endian or text.
+std::vector<uint8_t> WritePly(const MeshScene& scene, bool ascii);
+// glTF 2.0, one node and mesh per object with a material of its colour; GLB, or one JSON file
+// with its buffer embedded.
+Result<std::vector<uint8_t>> WriteGltf(const MeshScene& scene, bool binary);
+// 3MF: one mesh object and build item per object, named, with its colour.
+Result<std::vector<uint8_t>> Write3mf(const MeshScene& scene);
+
+// A colour byte (sRGB) as the linear value glTF's colour factors hold.
+double LinearFromSrgb(uint8_t c);
+
+}  // namespace orvel::exchange

@@ -1,0 +1,25 @@
+// Numbers in the text formats (ASCII STL, OBJ, MTL, ASCII PLY): the shortest text that
+// reads back to the same float, with "." whatever the locale.
+#pragma once
+
+#include <charconv>
+#include <string>
+
+namespace orvel::exchange::detail {
+
+inline void AppendNumber(std::string& out, float v) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
+
+inline void AppendNumbers(std::string& out, std::initializer_list<float> values) {
+  bool first = true;
+  for (float v : values) {
+    if (!first) out += ' ';
+    first = false;
+    AppendNumber(out, v);
+  }
+}
+
+}  // namespace orvel::exchange::detail

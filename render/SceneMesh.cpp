@@ -1,0 +1,353 @@
+// A view and GL that turn the table drawing into meshes: the matrix calls are kept as a
+// matrix stack, each primitive's own mesh is put through the current matrix.
+#include "render/SceneMesh.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+#include "render/Geometry.h"
+#include "render/OutlineFont.h"
+#include "scene/KindNames.h"
+
+namespace orvel {
+namespace {
+
+using geometry::Vec3;
+using Matrix = std::array<double, 16>;  // column-major, as GL keeps it
+
+constexpr Matrix kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+Matrix Multiply(const Matrix& a, const Matrix& b) {
+  Matrix r{};
+  for (int c = 0; c < 4; ++c)
+    for (int row = 0; row < 4; ++row) {
+      double s = 0;
+      for (int k = 0; k < 4; ++k) s += a[k * 4 + row] * b[c * 4 + k];
+      r[c * 4 + row] = s;
+    }
+  return r;
+}
+
+uint8_t Channel(double c) {
+  if (!(c > 0)) return 0;  // GL clamps colours to 0..1; NaN gives 0
+  if (c >= 1) return 255;
+  return uint8_t(std::lround(c * 255));
+}
+
+// The key of a welded corner: the same position, normal and colour bit for bit.
+struct Corner {
+  std::array<float, 6> pn;
+  exchange::Rgb8 colour;
+  bool operator==(const Corner& o) const {
+    return std::memcmp(pn.data(), o.pn.data(), sizeof pn) == 0 && colour == o.colour;
+  }
+};
+struct CornerHash {
+  size_t operator()(const Corner& c) const {
+    size_t h = 1469598103934665603ull;
+    auto mix = [&](const void* p, size_t n) {
+      const auto* b = static_cast<const unsigned char*>(p);
+      for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    mix(c.pn.data(), sizeof c.pn);
+    mix(&c.colour, sizeof c.colour);
+    return h;
+  }
+};
+
+class MeshBuilder final : public Lumen, public GLApi {
+ public:
+  exchange::MeshScene scene;
+
+  // Starts the object that the next primitive makes, drawn outside any table.
+  void BeginModel() { Start(kNoKind, "Модель", true); }
+  void EndModel() { Finish(); }
+
+  // --- GLApi: the matrix, the colour and raw triangles ---
+  void ClearColor(float, float, float, float) override {}
+  void Enable(unsigned) override {}
+  void ShadeModel(unsigned) override {}
+  void Materialfv(unsigned, unsigned, const std::array<float, 4>&) override {}
+  void Materialf(unsigned, unsigned, float) override {}
+  void PushMatrix() override { stack_.push_back(stack_.back()); }
+  void PopMatrix() override {
+    if (stack_.size() > 1) stack_.pop_back();
+    if (stack_.size() == 1) Finish();  // one table object is done
+  }
+  void Color3d(double r, double g, double b) override {
+    colour_ = {Channel(r), Channel(g), Channel(b)};
+  }
+  void Color3f(float r, float g, float b) override { Color3d(r, g, b); }
+  void Rotatef(float angle, float x, float y, float z) override {
+    const double mag = std::sqrt(double(x) * x + double(y) * y + double(z) * z);
+    if (!(mag > 1.0e-4)) return;  // GL leaves the matrix as it is for a null axis
+    const double ux = x / mag, uy = y / mag, uz = z / mag;
+    const double a = double(angle) * M_PI / 180, c = std::cos(a), s = std::sin(a), t = 1 - c;
+    const Matrix r = {t * ux * ux + c,
+                      t * ux * uy + s * uz,
+                      t * ux * uz - s * uy,
+                      0,
+                      t * ux * uy - s * uz,
+                      t * uy * uy + c,
+                      t * uy * uz + s * ux,
+                      0,
+                      t * ux * uz + s * uy,
+                      t * uy * uz - s * ux,
+                      t * uz * uz + c,
+                      0,
+                      0,
+                      0,
+                      0,
+                      1};
+    stack_.back() = Multiply(stack_.back(), r);
+  }
+  void Scalef(float x, float y, float z) override {
+    stack_.back() = Multiply(stack_.back(), {x, 0, 0, 0, 0, y, 0, 0, 0, 0, z, 0, 0, 0, 0, 1});
+  }
+  void Translated(double x, double y, double z) override {
+    stack_.back() = Multiply(stack_.back(), {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1});
+  }
+  void DrawVertices(unsigned mode, const float* xyz, int32_t count) override {
+    if (!xyz || count < 3 ||
+        (mode != GL_TRIANGLE_STRIP && mode != GL_TRIANGLE_FAN && mode != GL_TRIANGLES))
+      return;
+    auto at = [&](int32_t i) { return Vec3{xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]}; };
+    geometry::Mesh m;
+    auto add = [&](int32_t a, int32_t b, int32_t c) {
+      const Vec3 pa = at(a), pb = at(b), pc = at(c);
+      const Vec3 n = FlatNormal(pa, pb, pc);
+      m.positions.insert(m.positions.end(), {pa, pb, pc});
+      m.normals.insert(m.normals.end(), {n, n, n});
+    };
+    if (mode == GL_TRIANGLES) {
+      for (int32_t i = 0; i + 2 < count; i += 3) add(i, i + 1, i + 2);
+    } else {
+      for (int32_t k = 0; k + 2 < count; ++k) {
+        if (mode == GL_TRIANGLE_FAN)
+          add(0, k + 1, k + 2);
+        else if (k % 2 == 0)
+          add(k, k + 1, k + 2);
+        else
+          add(k + 1, k, k + 2);
+      }
+    }
+    Append(m);
+  }
+  void ColorMask(bool) override {}
+  void BeginOutline(float, float, float) override {}
+  void EndOutline() override {}
+
+  // --- Lumen: primitives become meshes; everything else is inert ---
+  void SetEvents(LumenEvents*) override {}
+  void InitGraphics() override {}
+  bool Animate() const override { return false; }
+  void SetAnimate(bool) override {}
+  void Redraw() override {}
+  bool MakeCurrent() override { return false; }
+  Result<RgbImage> ReadFrame() override { return Result<RgbImage>::Fail("no frame"); }
+  void ResetView() override {}
+  int32_t BackColor() const override { return 0; }
+  void SetBackColor(int32_t) override {}
+  int32_t DeviceContext() const override { return 0; }
+  int32_t ViewWidth() const override { return 0; }
+  int32_t ViewHeight() const override { return 0; }
+  bool Perspective() const override { return true; }
+  void SetPerspective(bool) override {}
+  int32_t ViewPlane() const override { return 1; }
+  void SetViewPlane(int32_t) override {}
+  void DrawGrid() override {}
+  LumenLight& LightsItem(int32_t) override { return light_; }
+  LumenCamera& Camera() override { return camera_; }
+  LumenCameraTool& CameraTool() override { return tool_; }
+  void SetGridExtent(double, double, double) override {}
+  void SetShowAxes(bool) override {}
+  void SetGridStep(int32_t) override {}
+  void SetSmoothLines(bool) override {}
+
+  void SolidSphere(double r, int32_t sl, int32_t st) override {
+    Object(kSphere, geometry::Sphere(float(r), sl, st));
+  }
+  void WireSphere(double r, int32_t sl, int32_t st) override { SolidSphere(r, sl, st); }
+  void SolidCone(double b, double h, int32_t sl, int32_t st) override {
+    Object(kCone, geometry::Cone(float(b), float(h), sl, st));
+  }
+  void WireCone(double b, double h, int32_t sl, int32_t st) override { SolidCone(b, h, sl, st); }
+  void SolidCube(double e) override { Object(kCube, geometry::Cube(float(e))); }
+  void WireCube(double e) override { SolidCube(e); }
+  void SolidTorus(double i, double o, int32_t s, int32_t r) override {
+    Object(kTorus, geometry::Torus(float(i), float(o), s, r));
+  }
+  void WireTorus(double i, double o, int32_t s, int32_t r) override { SolidTorus(i, o, s, r); }
+  void SolidIcosahedron(float s) override { Object(kIcosahedron, geometry::Icosahedron(s)); }
+  void WireIcosahedron(float s) override { SolidIcosahedron(s); }
+  void SolidTetrahedron(float s) override { Object(kTetrahedron, geometry::Tetrahedron(s)); }
+  void WireTetrahedron(float s) override { SolidTetrahedron(s); }
+  void SolidCylinder(float b, float t, float h, int32_t& sl, int32_t& st) override {
+    Object(kCylinder, geometry::Cylinder(b, t, h, sl, st));
+  }
+  void WireCylinder(float b, float t, float h, int32_t& sl, int32_t& st) override {
+    SolidCylinder(b, t, h, sl, st);
+  }
+  void SolidBox(float w, float h, float d) override { Object(kBox, geometry::Box(w, h, d)); }
+  void CreateOutlineFont(int32_t, int32_t& font, const std::string& face, int32_t, int32_t,
+                         float& depth, int32_t&, int32_t&) override {
+    font = font::CreateOutlineFont(face, depth);
+  }
+  void DrawText3D(int32_t font, const std::string& text, float x, float y, float z, double size,
+                  int32_t colour) override {
+    colour_ = {uint8_t(colour & 0xFF), uint8_t((colour >> 8) & 0xFF),
+               uint8_t((colour >> 16) & 0xFF)};
+    Object(kText, font::TextMesh(font, text, x, y, z, size));
+  }
+  int32_t PickColour(float, float, const std::function<void()>&) override { return -1; }
+
+ private:
+  struct NullLight final : LumenLight {
+    void Position(float, float, float) override {}
+    void Enabled(bool) override {}
+  };
+  struct NullCamera final : LumenCamera {
+    void FarPlane(double) override {}
+    void NearPlane(double) override {}
+    void FieldOfView(double) override {}
+    void SetEye(float, float, float) override {}
+    void SetTarget(float, float, float) override {}
+    void SetOrtho(double, double, double, double) override {}
+    void GetOrtho(double& a, double& b, double& c, double& d) override { a = b = c = d = 0; }
+    void ViewMode(int32_t) override {}
+    void SetViewPoint(float, float, float) override {}
+    void PanView(float&, float&) override {}
+  };
+  struct NullTool final : LumenCameraTool {
+    void Active(int32_t&) override {}
+    void Apply() override {}
+    void Reset() override {}
+    void SetSpeed(float, float, float) override {}
+  };
+
+  static Vec3 FlatNormal(const Vec3& a, const Vec3& b, const Vec3& c) {
+    const double ux = b[0] - a[0], uy = b[1] - a[1], uz = b[2] - a[2];
+    const double vx = c[0] - a[0], vy = c[1] - a[1], vz = c[2] - a[2];
+    const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+    const double l = std::sqrt(nx * nx + ny * ny + nz * nz);
+    if (!(l > 0)) return {0, 0, 1};
+    return {float(nx / l), float(ny / l), float(nz / l)};
+  }
+
+  // A table primitive: the object of its kind in the next slot of that kind.
+  void Object(int32_t kind, const geometry::Mesh& m) {
+    if (!open_) {
+      const int slot = drawn_[kind]++;
+      Start(kind, KindName(kind) + " " + std::to_string(slot), false);
+    }
+    Append(m);
+  }
+
+  void Start(int32_t, std::string name, bool perVertexColour) {
+    Finish();
+    current_ = {};
+    current_.name = std::move(name);
+    perVertex_ = perVertexColour;
+    corners_.clear();
+    open_ = true;
+  }
+
+  void Finish() {
+    if (!open_) return;
+    open_ = false;
+    if (current_.indices.empty()) return;  // nothing of it has any surface
+    if (!perVertex_) current_.colours.clear();
+    scene.objects.push_back(std::move(current_));
+  }
+
+  // Puts `m` through the current matrix into the open object: positions by the matrix,
+  // normals by its inverse transpose, the winding turned when the matrix mirrors.
+  void Append(const geometry::Mesh& m) {
+    if (!open_) return;
+    const Matrix& x = stack_.back();
+    current_.colour = colour_;
+    current_.hasColour = !perVertex_;
+    // The upper 3x3 part and its cofactors (the inverse transpose times the determinant).
+    auto e = [&](int row, int col) { return x[col * 4 + row]; };
+    double cof[3][3];
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) {
+        const int r1 = (r + 1) % 3, r2 = (r + 2) % 3, c1 = (c + 1) % 3, c2 = (c + 2) % 3;
+        cof[r][c] = e(r1, c1) * e(r2, c2) - e(r1, c2) * e(r2, c1);
+      }
+    const double det = e(0, 0) * cof[0][0] + e(0, 1) * cof[0][1] + e(0, 2) * cof[0][2];
+    const bool mirror = det < 0;
+    auto place = [&](const Vec3& p) {
+      return Vec3{float(e(0, 0) * p[0] + e(0, 1) * p[1] + e(0, 2) * p[2] + e(0, 3)),
+                  float(e(1, 0) * p[0] + e(1, 1) * p[1] + e(1, 2) * p[2] + e(1, 3)),
+                  float(e(2, 0) * p[0] + e(2, 1) * p[1] + e(2, 2) * p[2] + e(2, 3))};
+    };
+    auto turn = [&](const Vec3& n) {
+      double v[3];
+      for (int r = 0; r < 3; ++r) v[r] = cof[r][0] * n[0] + cof[r][1] * n[1] + cof[r][2] * n[2];
+      const double l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]) * (mirror ? -1 : 1);
+      if (!(std::fabs(l) > 0)) return Vec3{0, 0, 1};
+      return Vec3{float(v[0] / l), float(v[1] / l), float(v[2] / l)};
+    };
+    for (size_t i = 0; i + 2 < m.positions.size(); i += 3) {
+      size_t order[3] = {i, i + 1, i + 2};
+      if (mirror) std::swap(order[1], order[2]);
+      Vec3 p[3], n[3];
+      for (int k = 0; k < 3; ++k) {
+        p[k] = place(m.positions[order[k]]);
+        n[k] = turn(m.normals[order[k]]);
+      }
+      // A triangle the transform flattened to nothing (a zero scale) has no surface.
+      const double ux = p[1][0] - p[0][0], uy = p[1][1] - p[0][1], uz = p[1][2] - p[0][2];
+      const double vx = p[2][0] - p[0][0], vy = p[2][1] - p[0][1], vz = p[2][2] - p[0][2];
+      if (uy * vz - uz * vy == 0 && uz * vx - ux * vz == 0 && ux * vy - uy * vx == 0) continue;
+      bool finite = true;
+      for (int k = 0; k < 3; ++k)
+        for (int c = 0; c < 3; ++c) finite = finite && std::isfinite(p[k][c]);
+      if (!finite) continue;
+      for (int k = 0; k < 3; ++k) current_.indices.push_back(Index(p[k], n[k]));
+    }
+  }
+
+  uint32_t Index(const Vec3& p, const Vec3& n) {
+    Corner key{{p[0], p[1], p[2], n[0], n[1], n[2]}, perVertex_ ? colour_ : exchange::Rgb8{}};
+    auto [it, fresh] = corners_.try_emplace(key, uint32_t(current_.positions.size()));
+    if (fresh) {
+      current_.positions.push_back(p);
+      current_.normals.push_back(n);
+      current_.colours.push_back(colour_);
+    }
+    return it->second;
+  }
+
+  std::vector<Matrix> stack_{kIdentity};
+  exchange::Rgb8 colour_;
+  exchange::MeshObject current_;
+  bool open_ = false, perVertex_ = false;
+  std::unordered_map<Corner, uint32_t, CornerHash> corners_;
+  int drawn_[kTorus + 1] = {};
+  NullLight light_;
+  NullCamera camera_;
+  NullTool tool_;
+};
+
+}  // namespace
+
+exchange::MeshScene SceneMeshes(const SceneRecord& scene, const TableStyle& style,
+                                const ModelGroups* model) {
+  MeshBuilder b;
+  if (model) {
+    b.BeginModel();
+    b.DrawModelGroups(*model, 0);
+    b.EndModel();
+  }
+  DrawSceneTables(scene, b, b, style, [] {});
+  return std::move(b.scene);
+}
+
+}  // namespace orvel
