@@ -1,6 +1,7 @@
 // The end signals turned into an event of the user-interface thread through a socket pair.
 #include "editor/EndSignals.h"
 
+#include <errno.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -8,6 +9,8 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <utility>
+
+#include "scene/RecoveryFile.h"
 
 namespace orvel {
 namespace {
@@ -27,7 +30,24 @@ void OnSignal(int) {
   errno = saved;
 }
 
+// The crash write, then the signal's own end: the handler was reset on entry, and the
+// raised signal is delivered as the handler returns (a fault repeats the same way).
+void OnCrash(int sig) {
+  const int saved = errno;
+  WritePreparedRecovery();
+  errno = saved;
+  ::raise(sig);
+}
+
 }  // namespace
+
+void WriteRecoveryOnCrash() {
+  struct sigaction action {};
+  action.sa_handler = &OnCrash;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND;
+  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) ::sigaction(sig, &action, nullptr);
+}
 
 void CloseOnEndSignals(std::function<void()> close) {
   Close() = std::move(close);

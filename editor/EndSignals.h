@@ -10,4 +10,9 @@ namespace orvel {
 // only wakes the event loop). A later call replaces `close`.
 void CloseOnEndSignals(std::function<void()> close);
 
+// From now on SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT write the recovery file as it was
+// last prepared (async-signal-safe calls only), then end the program with the signal's
+// usual status.
+void WriteRecoveryOnCrash();
+
 }  // namespace orvel

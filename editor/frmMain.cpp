@@ -2,10 +2,13 @@
 // panel interface the renderer reads.
 #include "editor/frmMain.h"
 
+#include <unistd.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFile>
 #include <QFocusEvent>
 #include <QFont>
 #include <QFontMetrics>
@@ -21,6 +24,8 @@
 #include <QToolBar>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 #include "editor/EditHistory.h"
 #include "editor/FileMessages.h"
@@ -102,42 +107,81 @@ frmMain::frmMain(Platform& platform)
   InstallFocusHandlers();
   // The scene as the program starts is the one that needs no keeping.
   const std::filesystem::path data = platform_.DataFolder();
-  if (!data.empty()) Recovery.SetPath(data / "recovery.3dx");
+  Recovery.SetFolder(data);
+  if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && run[0] == '/')
+    Recovery.AlsoOfferFrom(std::filesystem::path(run) / kRuntimeRecoveryFolder);
   Recovery.SetBaseline(Scene);
   RecoveryTimer = new QTimer(this);
   RecoveryTimer->setInterval(kRecoveryIntervalMs);
-  connect(RecoveryTimer, &QTimer::timeout, this, [this] { RefreshRecovery(); });
+  connect(RecoveryTimer, &QTimer::timeout, this, [this] { (void)RefreshRecovery(); });
   RecoveryTimer->start();
   Edits = std::make_unique<EditHistory>(*this);
 }
 
-void frmMain::RefreshRecovery() {
-  if (const Status st = Recovery.Keep(Scene); !st)
+std::filesystem::path frmMain::KeptScenePath() const {
+  return SceneFileOpen != kFalse ? SceneFiles.OpenedPath() : std::filesystem::path();
+}
+
+Status frmMain::RefreshRecovery() {
+  const Status st = Recovery.Keep(Scene, KeptScenePath());
+  if (!st)
     std::fprintf(stderr, "orvel: the unsaved scene could not be kept in %s: %s\n",
-                 Recovery.Path().c_str(), st.error().c_str());
+                 Recovery.Path().empty() ? Recovery.Folder().c_str() : Recovery.Path().c_str(),
+                 st.error().c_str());
+  return st;
+}
+
+void frmMain::PrepareRecovery() {
+  const std::filesystem::path path = KeptScenePath();
+  if (preparedValid_ && Scene == preparedScene_ && path == preparedPath_) return;
+  Recovery.Prepare(Scene, path);
+  preparedScene_ = Scene;
+  preparedPath_ = path;
+  preparedValid_ = true;
 }
 
 void frmMain::SceneIsKept() {
   Recovery.SetBaseline(Scene);
-  RefreshRecovery();  // removes a recovery file this run wrote
+  (void)RefreshRecovery();  // removes a recovery file this run holds
 }
 
 void frmMain::OfferRecovery() {
   if (ending_) return;  // ended while the start-up was still asking something
-  auto kept = Recovery.Take();
+  // The newest scene an ended editor left; it stays on disk (locked by this run) while the
+  // question shows, so an end meanwhile loses nothing.
+  auto kept = Recovery.OfferNewest();
   if (!kept) return;
   const BoxAnswer answer = platform_.MessageBox(
       {this, BoxIcon::Question, kEditorTitle,
        QStringLiteral("Найдена несохранённая сцена, оставшаяся от прошлой работы редактора. "
                       "Восстановить её?"),
        BoxButtons::YesNo});
-  if (answer != BoxAnswer::Yes) return;
-  // The restored scene belongs to no file: Save asks for a name.
-  Scene = std::move(*kept);
-  SceneFileOpen = kFalse;
+  if (ending_) return;  // ended while asking: the file is offered again next time
+  if (answer != BoxAnswer::Yes) {
+    Recovery.Decline();
+    return;
+  }
+  Scene = std::move(kept->scene);
   CurrentKind = 0;
-  SceneFiles.Forget();
   ClearLists();
+  if (!kept->scenePath.empty()) {
+    // A scene of a file saves to that file; what the file holds now needs no keeping.
+    SceneFiles.Adopt(kept->scenePath);
+    SceneFileOpen = kTrue;
+    auto onDisk = ReadSceneFile(kept->scenePath);
+    if (onDisk)
+      Recovery.SetBaseline(onDisk.value());
+    else
+      Recovery.ClearBaseline();
+  } else {
+    // A scene of no file: Save asks for a name, and the file stays until then.
+    SceneFileOpen = kFalse;
+    SceneFiles.Forget();
+    Recovery.ClearBaseline();
+  }
+  // The offered file is now this run's own, refreshed as the scene changes.
+  Recovery.Accept();
+  (void)RefreshRecovery();
 }
 
 MainPanel& frmMain::Panel() { return *panel_; }
@@ -538,14 +582,70 @@ void frmMain::UnloadMain() { close(); }
 
 void frmMain::mnuFileExit_Click() { UnloadMain(); }
 
+void frmMain::EndBySignal() {
+  endingBySignal_ = true;
+  close();
+}
+
 void frmMain::closeEvent(QCloseEvent* event) {
-  event->accept();
-  if (ending_) return;
-  ending_ = true;
+  if (ending_) {
+    event->accept();
+    return;
+  }
+  if (askingToEnd_) {
+    event->ignore();  // the question is already open
+    return;
+  }
   // Every way out passes here (Esc, "Выход", the close box, the end signals): the unsaved
-  // scene is kept without asking.
-  RefreshRecovery();
+  // scene is kept without asking, unless keeping it fails.
+  const Status kept = RefreshRecovery();
+  if (!kept) {
+    if (endingBySignal_) {
+      KeepElsewhere();
+    } else {
+      askingToEnd_ = true;
+      const BoxAnswer answer = platform_.MessageBox(
+          {this, BoxIcon::Warning, kEditorTitle,
+           QStringLiteral("Не удалось сохранить несохранённую сцену в «%1»: %2. "
+                          "Выйти без сохранения?")
+               .arg(QFile::decodeName(RecoveryPlace().c_str()), UserReason(kept.error())),
+           BoxButtons::YesNo});
+      askingToEnd_ = false;
+      if (answer != BoxAnswer::Yes && !endingBySignal_) {
+        event->ignore();
+        return;
+      }
+    }
+  }
+  event->accept();
+  ending_ = true;
   platform_.Quit();
+}
+
+std::filesystem::path frmMain::RecoveryPlace() const {
+  return Recovery.Path().empty() ? Recovery.Folder() : Recovery.Path();
+}
+
+void frmMain::KeepElsewhere() {
+  namespace fs = std::filesystem;
+  const fs::path scenePath = KeptScenePath();
+  std::vector<fs::path> places;
+  if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && run[0] == '/')
+    places.push_back(fs::path(run) / kRuntimeRecoveryFolder /
+                     ("recovery-" + std::to_string(::getpid()) + ".3dx"));
+  if (!scenePath.empty())
+    places.push_back(scenePath.parent_path() /
+                     ("." + scenePath.filename().string() + ".recovery.3dx"));
+  for (const fs::path& place : places) {
+    std::error_code ec;
+    if (fs::create_directory(place.parent_path(), ec))
+      fs::permissions(place.parent_path(), fs::perms::owner_all, ec);
+    if (Recovery.WriteTo(place, Scene, scenePath)) {
+      std::fprintf(stderr, "orvel: the unsaved scene was kept in %s instead\n", place.c_str());
+      return;
+    }
+  }
+  std::fprintf(stderr, "orvel: the unsaved scene could not be kept anywhere\n");
 }
 
 }  // namespace orvel

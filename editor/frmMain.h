@@ -187,7 +187,11 @@ class frmMain : public QMainWindow, public LumenEvents {
   QTimer* RecoveryTimer = nullptr;
   static constexpr int kRecoveryIntervalMs = 60000;
   // Writes the scene to the recovery file when it has changes no file holds.
-  void RefreshRecovery();
+  Status RefreshRecovery();
+  // Encodes the scene for a crash write when it changed since the last time.
+  void PrepareRecovery();
+  // The file a restored scene would save to: Save's target while a file is open.
+  std::filesystem::path KeptScenePath() const;
   // The scene is now what a file holds (opened, saved) or new: nothing to recover.
   void SceneIsKept();
   // At start: offers the scene a previous run left in the recovery file.
@@ -278,7 +282,11 @@ class frmMain : public QMainWindow, public LumenEvents {
   void SetFpsCaption(const std::string& text);  // Label1, repainted at once
   void SetStatusText(const std::string& text);  // SBar panel 1
   void UnloadMain();                            // closes the window, ending the program
-  ColorChoice ShowColorDialog();                // frmColor, modal
+  // A logout or kill: closes the window where nobody can be asked anything.
+  void EndBySignal();
+  // The folder in $XDG_RUNTIME_DIR that keeps a scene the data folder could not.
+  static constexpr const char* kRuntimeRecoveryFolder = "orvel";
+  ColorChoice ShowColorDialog();  // frmColor, modal
   bool StoreHeldBack() const { return storeHeldBack_; }
 
   // --- LumenEvents -----------------------------------------------------------------------
@@ -296,6 +304,11 @@ class frmMain : public QMainWindow, public LumenEvents {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Where the own recovery file is (or would be made).
+  std::filesystem::path RecoveryPlace() const;
+  // At an end signal, when the own recovery file cannot be written: the scene goes to the
+  // second places, told on standard error.
+  void KeepElsewhere();
   void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -322,6 +335,11 @@ class frmMain : public QMainWindow, public LumenEvents {
   std::map<const QObject*, std::function<void()>> focusOut_;
   bool storeHeldBack_ = false;
   bool ending_ = false;
+  bool endingBySignal_ = false;
+  bool askingToEnd_ = false;
+  SceneRecord preparedScene_;
+  std::filesystem::path preparedPath_;
+  bool preparedValid_ = false;
 };
 
 }  // namespace orvel

@@ -32,6 +32,7 @@ void frmMain::InitGL() {
 void frmMain::Draw() {
   if (Renderer) Renderer->Draw();
   if (Edits) Edits->FrameDrawn();
+  PrepareRecovery();
   emit frameDrawn();
 }
 

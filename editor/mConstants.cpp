@@ -40,10 +40,12 @@ void Main(const QStringList& args, Platform& platform) {
   // the main window shows there is nothing to keep.
   CloseOnEndSignals([] {
     if (MainForm && MainForm->isVisible())
-      MainForm->close();
+      MainForm->EndBySignal();
     else if (Host)
       Host->Quit();
   });
+  // A crash writes the unsaved scene as it was last prepared.
+  WriteRecoveryOnCrash();
   CommandLineFile = args.isEmpty() ? QString() : args.first();
   Splash = std::make_unique<frmSplash>();
   Trace("splash made");

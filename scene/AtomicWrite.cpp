@@ -155,9 +155,12 @@ Result<fs::path> WriteTarget(const fs::path& path) {
 Status WriteFileAtomically(const fs::path& path, std::span<const uint8_t> bytes,
                            const AtomicWriteOptions& options) {
   if (path.empty()) return Status::Fail(kNoFileName);
-  auto resolved = WriteTarget(path);
-  if (!resolved) return Status::Fail(resolved.error());
-  const fs::path target = resolved.value();
+  fs::path target = path;
+  if (!options.replaceLink) {
+    auto resolved = WriteTarget(path);
+    if (!resolved) return Status::Fail(resolved.error());
+    target = resolved.value();
+  }
 
   struct stat old {};
   const bool existed = ::lstat(target.c_str(), &old) == 0;
@@ -168,11 +171,19 @@ Status WriteFileAtomically(const fs::path& path, std::span<const uint8_t> bytes,
       if (options.writeIntoDevices) return WriteInto(target, bytes);
       return Status::Fail(kNotARegularFile);
     }
-    if (!S_ISREG(old.st_mode)) return Status::Fail(kNotARegularFile);
-    // A file the user may not write stays as it is, though its folder would allow the
-    // rename; the error is the one writing into it gives.
-    if (::access(target.c_str(), W_OK) != 0) return Fail(errno);
-    if (options.writeInPlace) return WriteInPlace(target, bytes);
+    if (S_ISLNK(old.st_mode)) {
+      old.st_mode = S_IFREG | 0600;  // the link goes; the new file is the user's alone
+      old.st_uid = ::geteuid();
+      old.st_gid = ::getegid();
+    } else if (!S_ISREG(old.st_mode)) {
+      return Status::Fail(kNotARegularFile);
+    } else if (::access(target.c_str(), W_OK) != 0) {
+      // A file the user may not write stays as it is, though its folder would allow the
+      // rename; the error is the one writing into it gives.
+      return Fail(errno);
+    } else if (options.writeInPlace) {
+      return WriteInPlace(target, bytes);
+    }
   }
 
   // New files get the usual mode (the umask applies); a replaced file its old bits.

@@ -54,6 +54,9 @@ struct AtomicWriteOptions {
   // fsynced, instead of being replaced: for outputs that another program created and
   // reads back through the handle it holds. A missing file is created by rename as usual.
   bool writeInPlace = false;
+  // For the programs' own fixed-name files: a symbolic link at the name is replaced by the
+  // new file, never followed to its target.
+  bool replaceLink = false;
 };
 
 // Where a write to `path` lands: a symbolic link (or a chain of them, dangling or not)

@@ -1,10 +1,15 @@
-// The recovery file: the user's unsaved scene kept on disk while the editor runs and when
-// it ends, offered again at the next start.
+// The recovery files: each running editor keeps its user's unsaved scene in a file of its
+// own in the data folder, locked (flock) while the editor runs; a later start offers the
+// files whose editor is gone. A file stays until its scene is safe: saved, unchanged from
+// its file, or declined by the user.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "scene/Result.h"
@@ -12,29 +17,97 @@
 
 namespace orvel {
 
+// A recovery file's bytes: the scene record, then the path of the scene's file (the one
+// Save writes to; empty when it has none).
+struct RecoveryRecord {
+  SceneRecord scene;
+  std::filesystem::path scenePath;
+};
+Result<std::vector<uint8_t>> EncodeRecovery(const SceneRecord& scene,
+                                            const std::filesystem::path& scenePath);
+Result<RecoveryRecord> DecodeRecovery(std::span<const uint8_t> bytes);
+// Reads a recovery file; a symbolic link, FIFO or device at the name is refused unread.
+Result<RecoveryRecord> ReadRecoveryFile(const std::filesystem::path& path);
+
+// The record names the programs use in the data folder: "recovery*.3dx", each with its
+// lock file "recovery*.lock" beside it.
+bool IsRecoveryName(const std::string& fileName);
+std::filesystem::path LockPathOf(const std::filesystem::path& recoveryPath);
+
 class RecoveryFile {
  public:
-  // `path` empty: nothing is ever written or read.
-  explicit RecoveryFile(std::filesystem::path path = {}) : path_(std::move(path)) {}
+  // `folder` empty: nothing is ever written or read.
+  explicit RecoveryFile(std::filesystem::path folder = {});
+  // Removes this run's lock file when no record of it is left.
+  ~RecoveryFile();
+  RecoveryFile(const RecoveryFile&) = delete;
+  RecoveryFile& operator=(const RecoveryFile&) = delete;
 
+  const std::filesystem::path& Folder() const { return folder_; }
+  // Sets the folder before the first use.
+  void SetFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
+  // A second folder whose records are offered too (where an editor kept its scene when
+  // the data folder could not be written).
+  void AlsoOfferFrom(std::filesystem::path folder) { otherFolder_ = std::move(folder); }
+  // This run's record file; empty until it is first needed.
   const std::filesystem::path& Path() const { return path_; }
-  void SetPath(std::filesystem::path path) { path_ = std::move(path); }
 
   // The scene as last opened, saved or made new: what needs no keeping.
   void SetBaseline(const SceneRecord& scene);
+  // No file holds the scene: any scene is worth keeping.
+  void ClearBaseline();
 
-  // Brings the file up to date: writes `scene` (atomically) when it differs from the
-  // baseline and from what the file already holds; removes the file this run wrote when
-  // the scene is back at the baseline. Scenes are compared by their encoded records.
-  Status Keep(const SceneRecord& scene);
+  // Brings this run's file up to date: writes `scene` and its file's path (atomically,
+  // never through a symbolic link at the name) when the scene differs from the baseline
+  // and the file does not already hold them; removes the file this run holds when the
+  // scene is back at the baseline.
+  Status Keep(const SceneRecord& scene, const std::filesystem::path& scenePath);
 
-  // At start: the scene a previous run left, if any; the file is removed either way.
-  std::optional<SceneRecord> Take();
+  // Encodes what a crash is to write, ahead of time (see WritePreparedRecovery).
+  void Prepare(const SceneRecord& scene, const std::filesystem::path& scenePath);
+
+  // Whether this run holds a written record (its own or one it took over).
+  bool HoldsRecord() const { return !written_.empty(); }
+
+  // At start: the newest record whose editor is gone, locked by this run until Decline or
+  // Accept. Files other editors hold are never touched; stale lock files are removed.
+  std::optional<RecoveryRecord> OfferNewest();
+  // The offered file's path (empty when none is offered).
+  const std::filesystem::path& OfferedPath() const { return offered_.path; }
+  // "Нет": removes the offered file, and only it.
+  void Decline();
+  // "Да": the offered file becomes this run's own; it stays until the scene is safe.
+  void Accept();
+
+  // Writes the current scene to `path` (a place of last resort when the own file cannot
+  // be written), following no symbolic link at the name.
+  Status WriteTo(const std::filesystem::path& path, const SceneRecord& scene,
+                 const std::filesystem::path& scenePath) const;
 
  private:
+  struct Held {
+    std::filesystem::path path;  // the record
+    int lockFd = -1;             // flock'ed lock file beside it
+  };
+  bool Claim();  // names and locks this run's own file
+  static void Release(Held& held, bool removeLock);
+  void Publish();
+
+  std::filesystem::path folder_;
+  std::filesystem::path otherFolder_;
   std::filesystem::path path_;
-  std::vector<uint8_t> baseline_;
-  std::vector<uint8_t> written_;  // the record this run wrote last, empty when none
+  Held own_;
+  Held offered_;
+  std::vector<uint8_t> offeredBytes_;
+  std::vector<uint8_t> baseline_;  // the baseline's record; empty: none
+  std::vector<uint8_t> written_;   // what this run's file holds, empty when none
+  std::vector<uint8_t> prepared_;  // the record and path for a crash, empty: nothing
+  bool preparedNeeded_ = false;
 };
+
+// The crash write: the last prepared bytes written to the own file with async-signal-safe
+// calls only (open, write, fsync, rename); the record is removed when nothing needs
+// keeping. Safe to call from a signal handler at any moment.
+void WritePreparedRecovery();
 
 }  // namespace orvel

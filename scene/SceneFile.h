@@ -47,6 +47,11 @@ class SceneFileSession {
   const std::filesystem::path& OpenedPath() const { return openedPath_; }
   // The scene's file: the path of the last successful Open or Save, empty after Forget.
   const std::filesystem::path& ScenePath() const { return scenePath_; }
+  // A restored scene that came from `path`: Save writes there, as after an Open of it.
+  void Adopt(const std::filesystem::path& path) {
+    openedPath_ = path;
+    scenePath_ = path;
+  }
   // New: the scene has no file any more.
   void Forget() { scenePath_.clear(); }
 

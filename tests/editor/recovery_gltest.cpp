@@ -1,22 +1,33 @@
 // Unsaved work survives the end of the editor: on a real display the scene is edited, Esc
 // (or a SIGTERM) ends the editor, and the next start offers the scene back.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <thread>
 
 #include "editor/Toolbar.h"
 #include "editor/mConstants.h"
+#include "scene/RecoveryFile.h"
 #include "scene/SceneCodec.h"
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
 #include "tests/editor/ScriptedPlatform.h"
+#include "tests/editor/XWindows.h"
+#include "tests/fakes/FileFaults.h"
 
 namespace orvel {
 namespace {
@@ -42,7 +53,15 @@ class Recovery : public ::testing::Test {
     fs::remove_all(home);
   }
 
-  fs::path RecoveryPath() const { return platform.dataFolder / "recovery.3dx"; }
+  // The one recovery file in the data folder (a name that does not exist when none).
+  fs::path RecoveryPath() const {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(platform.dataFolder, ec))
+      if (IsRecoveryName(e.path().filename().string())) found.push_back(e.path());
+    EXPECT_LE(found.size(), 1u);
+    return found.empty() ? platform.dataFolder / "no-recovery-file" : found.front();
+  }
 
   // Starts the editor as main() does and waits for its first frames.
   frmMain& Start() {
@@ -100,12 +119,14 @@ TEST_F(Recovery, EscKeepsTheEditAndTheNextStartRestoresIt) {
   EXPECT_TRUE(Scene == kept.value());
   EXPECT_EQ(SceneFileOpen, kFalse);
   EXPECT_EQ(CurrentKind, 0);
-  EXPECT_FALSE(fs::exists(RecoveryPath()));
+  // The file stays until the restored scene is safe.
+  EXPECT_TRUE(fs::exists(RecoveryPath()));
   // The restored scene has no file: Save asks for a name, and then nothing is left to keep.
   platform.saveAnswer = QString::fromStdString((home / "restored").string());
   form.mnufileSave->trigger();
   ASSERT_EQ(platform.saves.size(), 1u);
   EXPECT_EQ(ReadSceneFile(home / "restored.3dx").value(), kept.value());
+  EXPECT_FALSE(fs::exists(RecoveryPath()));
   form.close();
   EXPECT_FALSE(fs::exists(RecoveryPath()));
 }
@@ -134,18 +155,18 @@ TEST_F(Recovery, TheTimerKeepsChangesAndSaveOrNewTakesThemBack) {
   EXPECT_TRUE(form.RecoveryTimer->isActive());
   EXPECT_EQ(form.RecoveryTimer->interval(), 60000);
   AddSphere(form);
-  form.RefreshRecovery();  // what the timer runs
+  (void)form.RefreshRecovery();  // what the timer runs
   ASSERT_TRUE(fs::exists(RecoveryPath()));
   EXPECT_EQ(ReadSceneFile(RecoveryPath()).value().SphereTable.Radius[0], 1.0f);
   form.mnuFileNew->trigger();
   EXPECT_FALSE(fs::exists(RecoveryPath()));
   AddSphere(form);
-  form.RefreshRecovery();
+  (void)form.RefreshRecovery();
   ASSERT_TRUE(fs::exists(RecoveryPath()));
   platform.saveAnswer = QString::fromStdString((home / "saved.3dx").string());
   form.mnufileSave->trigger();
   EXPECT_FALSE(fs::exists(RecoveryPath()));
-  form.RefreshRecovery();
+  (void)form.RefreshRecovery();
   EXPECT_FALSE(fs::exists(RecoveryPath()));
 }
 
@@ -167,6 +188,218 @@ TEST_F(Recovery, SigtermDuringTheStartEndsTheProgram) {
   ASSERT_EQ(::raise(SIGTERM), 0);
   ASSERT_TRUE(QTest::qWaitFor([this] { return platform.quits == 1; }, 5000));
   EXPECT_FALSE(fs::exists(RecoveryPath()));
+}
+
+// --- Real editor processes -----------------------------------------------------------------
+
+// How a running editor is ended from outside.
+enum class End { Sigterm, CloseBox, Esc };
+
+const char* Name(End e) {
+  switch (e) {
+    case End::Sigterm: return "SIGTERM";
+    case End::CloseBox: return "close box";
+    case End::Esc: return "Esc";
+  }
+  return "?";
+}
+
+// An editor program with unsaved work (`spheres` new spheres), its output read by the test.
+struct Child {
+  pid_t pid = -1;
+  int out = -1;
+
+  // Waits for a line holding `word` on the child's standard output.
+  bool WaitFor(const char* word, int ms = 30000) {
+    std::string seen;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) {
+      pollfd p{out, POLLIN, 0};
+      if (::poll(&p, 1, 100) <= 0) continue;
+      char buf[256];
+      const ssize_t n = ::read(out, buf, sizeof buf);
+      if (n <= 0) return false;
+      seen.append(buf, static_cast<size_t>(n));
+      if (seen.find(word) != std::string::npos) return true;
+    }
+    return false;
+  }
+  // The wait status once the child has ended; -1 when it did not end in time.
+  int Wait(int ms = 20000) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) {
+      int status = 0;
+      if (::waitpid(pid, &status, WNOHANG) == pid) {
+        pid = -1;
+        return status;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+  }
+  ~Child() {
+    if (pid > 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+    if (out >= 0) ::close(out);
+  }
+};
+
+std::unique_ptr<Child> StartChild(int spheres) {
+  int pipe[2];
+  if (::pipe2(pipe, O_CLOEXEC) != 0) return nullptr;
+  auto child = std::make_unique<Child>();
+  child->pid = ::fork();
+  if (child->pid == 0) {
+    ::dup2(pipe[1], 1);
+    const std::string n = std::to_string(spheres);
+    ::execl(ORVEL_EDITOR_CHILD, ORVEL_EDITOR_CHILD, n.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(pipe[1]);
+  child->out = pipe[0];
+  return child;
+}
+
+void EndChild(Child& c, End how) {
+  if (how == End::Sigterm) {
+    ASSERT_EQ(::kill(c.pid, SIGTERM), 0);
+    return;
+  }
+  const unsigned long w = testing::ShownWindowOf(c.pid, "3D ORVEL");
+  ASSERT_NE(w, 0u) << "no window of the editor";
+  if (how == End::CloseBox) {
+    ASSERT_TRUE(testing::SendCloseBox(w));
+  } else {
+    ASSERT_EQ(QProcess::execute("xdotool",
+                                {"windowfocus", "--sync", QString::number(w), "key", "Escape"}),
+              0);
+  }
+}
+
+// Spheres in the scene (slots with a radius).
+int Spheres(const SceneRecord& s) {
+  int n = 0;
+  for (float r : s.SphereTable.Radius) n += r > 0;
+  return n;
+}
+
+// Whether another process holds the lock of the recovery file `record`.
+bool LockedByOther(const fs::path& record) {
+  const int fd = ::open(LockPathOf(record).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+  ::close(fd);
+  return busy;
+}
+
+class RecoveryProcesses : public Recovery {
+ protected:
+  void SetUp() override {
+    Recovery::SetUp();
+    platform.dataFolder = home / "data" / "orvel";  // the children's folder
+  }
+  std::vector<fs::path> Records() const {
+    std::vector<fs::path> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(platform.dataFolder, ec))
+      if (IsRecoveryName(e.path().filename().string())) out.push_back(e.path());
+    return out;
+  }
+  // A start that takes the offered scene, checks it and saves it under a file.
+  void RestoreAndSave(int expectSpheres, const std::string& name) {
+    platform.answers = {BoxAnswer::Yes};
+    platform.boxes.clear();
+    frmMain& form = Start();
+    ASSERT_EQ(platform.boxes.size(), 1u);
+    EXPECT_EQ(Spheres(Scene), expectSpheres);
+    platform.saveAnswer = QString::fromStdString((home / name).string());
+    form.mnufileSave->trigger();
+    form.close();
+    mConstants::Shutdown();
+    ResetSharedState();
+  }
+};
+
+// Two editors at once, each with its own unsaved scene, ended one after the other in
+// either order and by each way: both scenes come back at the next starts, newest first.
+TEST_F(RecoveryProcesses, TwoEditorsEndedInEitherOrderBothComeBack) {
+  const struct {
+    End first, second;
+  } cases[] = {
+      {End::Sigterm, End::CloseBox}, {End::CloseBox, End::Sigterm}, {End::Esc, End::Sigterm},
+      {End::Sigterm, End::Esc},      {End::CloseBox, End::Esc},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(Name(c.first)) + " then " + Name(c.second));
+    auto a = StartChild(1);
+    ASSERT_TRUE(a && a->WaitFor("ready")) << "editor A did not start";
+    auto b = StartChild(2);  // B starts while A runs: A's live work is not its to ask about
+    ASSERT_TRUE(b && b->WaitFor("ready")) << "editor B did not start";
+    EndChild(*a, c.first);
+    EXPECT_EQ(a->Wait(), 0);
+    EndChild(*b, c.second);
+    EXPECT_EQ(b->Wait(), 0);
+    ASSERT_EQ(Records().size(), 2u);
+    RestoreAndSave(2, "b.3dx");  // B ended last: its scene is the newest
+    RestoreAndSave(1, "a.3dx");
+    EXPECT_TRUE(Records().empty());
+    platform.boxes.clear();
+    frmMain& form = Start();  // nothing is left to offer
+    EXPECT_TRUE(platform.boxes.empty());
+    form.close();
+    mConstants::Shutdown();
+    ResetSharedState();
+  }
+}
+
+// A crash writes the unsaved scene, prepared ahead of time, and the program still ends
+// with the signal.
+TEST_F(RecoveryProcesses, EachCrashSignalLeavesTheScene) {
+  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+    SCOPED_TRACE(strsignal(sig));
+    auto child = StartChild(1);
+    ASSERT_TRUE(child && child->WaitFor("ready"));
+    ASSERT_EQ(::kill(child->pid, sig), 0);
+    const int status = child->Wait();
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), sig);
+    const std::vector<fs::path> records = Records();
+    ASSERT_EQ(records.size(), 1u);
+    auto kept = ReadRecoveryFile(records[0]);
+    ASSERT_TRUE(kept) << kept.error();
+    EXPECT_EQ(Spheres(kept.value().scene), 1);
+    fs::remove(records[0]);
+  }
+}
+
+// The question about an ended editor's scene shows in a real editor, which is then ended
+// without an answer (a logout, a kill): the scene is still there for the next start.
+TEST_F(RecoveryProcesses, AnEndWhileTheQuestionShowsLosesNothing) {
+  for (int sig : {SIGTERM, SIGKILL}) {
+    SCOPED_TRACE(strsignal(sig));
+    auto a = StartChild(2);
+    ASSERT_TRUE(a && a->WaitFor("ready"));
+    EndChild(*a, End::Sigterm);
+    ASSERT_EQ(a->Wait(), 0);
+    ASSERT_EQ(Records().size(), 1u);
+    const fs::path record = Records()[0];
+    const std::vector<uint8_t> before = fakes::Bytes(record);
+    auto b = StartChild(0);
+    ASSERT_TRUE(b);
+    // The question is open once the starting editor holds the ended one's file.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!LockedByOther(record) && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(LockedByOther(record)) << "the question did not show";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(::kill(b->pid, sig), 0);
+    (void)b->Wait();
+    ASSERT_TRUE(fs::exists(record));
+    EXPECT_EQ(fakes::Bytes(record), before);
+    RestoreAndSave(2, "kept.3dx");
+  }
 }
 
 }  // namespace

@@ -1,0 +1,57 @@
+// The editor as its own program for the tests that end editors from outside (signals, the
+// close box, keys on the display): the program exactly as main() runs it, with the user's
+// unsaved work made once the window shows: `spheres` new spheres from the toolbar.
+// Usage: editor_child SPHERES [SCENE]. Prints "ready" when the work is in the scene.
+#include <QApplication>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "editor/Toolbar.h"
+#include "editor/frmMain.h"
+#include "editor/mConstants.h"
+#include "render/LumenWidget.h"
+#include "render/QtRussian.h"
+
+namespace {
+
+using namespace orvel;
+
+// Adds one sphere after a few frames, then the next, then says "ready".
+void Work(int left) {
+  frmMain* form = mConstants::MainForm.get();
+  if (!form || !form->isVisible()) {
+    QTimer::singleShot(50, [left] { Work(left); });
+    return;
+  }
+  auto frames = std::make_shared<int>(0);
+  auto conn = std::make_shared<QMetaObject::Connection>();
+  *conn = QObject::connect(form, &frmMain::frameDrawn, form, [form, frames, conn, left] {
+    if (++*frames < 3) return;
+    QObject::disconnect(*conn);
+    if (left == 0) {
+      std::printf("ready\n");
+      std::fflush(stdout);
+      return;
+    }
+    if (QAction* sphere = FindButton(*form->Toolbar1, QStringLiteral("sphere"))) sphere->trigger();
+    Work(left - 1);
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  LumenWidget::PrepareApplication();
+  QApplication app(argc, argv);
+  // The data folder of the editor itself.
+  QCoreApplication::setApplicationName(QStringLiteral("orvel"));
+  InstallQtRussian(app);
+  const int spheres = argc > 1 ? std::atoi(argv[1]) : 0;
+  mConstants::Main(app.arguments().mid(2));
+  Work(spheres);
+  const int rc = app.exec();
+  mConstants::Shutdown();
+  return rc;
+}
