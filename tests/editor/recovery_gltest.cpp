@@ -16,6 +16,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -187,6 +189,131 @@ TEST_F(Recovery, SigtermDuringTheStartEndsTheProgram) {
   ASSERT_FALSE(mConstants::MainForm && mConstants::MainForm->isVisible());
   ASSERT_EQ(::raise(SIGTERM), 0);
   ASSERT_TRUE(QTest::qWaitFor([this] { return platform.quits == 1; }, 5000));
+  EXPECT_FALSE(fs::exists(RecoveryPath()));
+}
+
+// --- A keep that fails at the end -------------------------------------------------------
+
+// A data folder that cannot be made: its parent is a file.
+void BreakDataFolder(testing::ScriptedPlatform& platform, const fs::path& home) {
+  std::ofstream(home / "not-a-folder") << "x";
+  platform.dataFolder = home / "not-a-folder" / "orvel";
+}
+
+TEST_F(Recovery, AKeepThatFailsAtTheEndAsksBeforeGoing) {
+  const struct {
+    const char* way;
+    std::function<void(frmMain&)> end;
+  } ways[] = {
+      {"Esc",
+       [](frmMain& form) {
+         QApplication::setActiveWindow(&form);
+         form.Lumen1Widget->setFocus();
+         QTest::keyClick(form.Lumen1Widget, Qt::Key_Escape);
+       }},
+      {"Выход", [](frmMain& form) { form.mnuFileExit->trigger(); }},
+      {"close box", [](frmMain& form) { form.close(); }},
+  };
+  BreakDataFolder(platform, home);
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.way);
+    platform.boxes.clear();
+    platform.quits = 0;
+    frmMain& form = Start();
+    AddSphere(form);
+    platform.answers = {BoxAnswer::No};
+    w.end(form);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !platform.boxes.empty(); }, 5000));
+    ASSERT_EQ(platform.boxes.size(), 1u);
+    const QString text = platform.boxes[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Не удалось сохранить несохранённую сцену")))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("Выйти без сохранения?"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdString(platform.dataFolder.string())));
+    EXPECT_EQ(platform.boxes[0].buttons, BoxButtons::YesNo);
+    EXPECT_EQ(platform.quits, 0);  // "Нет": the editor stays open with the work
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(Scene.SphereTable.Radius[0], 1.0f);
+    platform.answers = {BoxAnswer::Yes};
+    form.close();
+    EXPECT_EQ(platform.boxes.size(), 2u);
+    EXPECT_EQ(platform.quits, 1);
+    mConstants::Shutdown();
+    ResetSharedState();
+  }
+}
+
+// At SIGTERM nobody can be asked: the scene goes to $XDG_RUNTIME_DIR, else beside its own
+// file, and the runtime one is offered at the next start.
+TEST_F(Recovery, ASigtermWhoseKeepFailsUsesTheSecondPlaces) {
+  const fs::path good = platform.dataFolder;
+  BreakDataFolder(platform, home);
+  fs::create_directories(home / "run");
+  ::setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
+  {
+    frmMain& form = Start();
+    AddSphere(form);
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return platform.quits == 1; }, 5000));
+    EXPECT_TRUE(platform.boxes.empty());
+  }
+  const fs::path runtime =
+      home / "run" / "orvel" / ("recovery-" + std::to_string(::getpid()) + ".3dx");
+  auto kept = ReadRecoveryFile(runtime);
+  ASSERT_TRUE(kept) << kept.error();
+  EXPECT_EQ(kept.value().scene.SphereTable.Radius[0], 1.0f);
+  mConstants::Shutdown();
+  ResetSharedState();
+
+  // Without a runtime folder: beside the scene's own file, hidden.
+  ::setenv("XDG_RUNTIME_DIR", (home / "not-a-folder").c_str(), 1);
+  platform.quits = 0;
+  {
+    frmMain& form = Start();
+    ASSERT_TRUE(WriteSceneFile(home / "s.3dx", Scene));
+    ASSERT_TRUE(form.OpenSceneFile(QString::fromStdString((home / "s.3dx").string())));
+    AddSphere(form);
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return platform.quits == 1; }, 5000));
+  }
+  auto beside = ReadRecoveryFile(home / ".s.3dx.recovery.3dx");
+  ASSERT_TRUE(beside) << beside.error();
+  EXPECT_EQ(beside.value().scene.SphereTable.Radius[0], 1.0f);
+  EXPECT_EQ(beside.value().scenePath, home / "s.3dx");
+  mConstants::Shutdown();
+  ResetSharedState();
+
+  // The next start, with a data folder again, offers the one kept in the runtime folder.
+  ::setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
+  platform.dataFolder = good;
+  platform.boxes.clear();
+  platform.answers = {BoxAnswer::Yes};
+  Start();
+  ASSERT_EQ(platform.boxes.size(), 1u);
+  EXPECT_EQ(Scene.SphereTable.Radius[0], 1.0f);
+  ::unsetenv("XDG_RUNTIME_DIR");
+}
+
+// A scene restored from a file's unsaved changes saves to that file.
+TEST_F(Recovery, ARestoredSceneOfAFileSavesToThatFile) {
+  {
+    frmMain& form = Start();
+    ASSERT_TRUE(WriteSceneFile(home / "mine.3dx", Scene));
+    ASSERT_TRUE(form.OpenSceneFile(QString::fromStdString((home / "mine.3dx").string())));
+    AddSphere(form);
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return platform.quits == 1; }, 5000));
+  }
+  mConstants::Shutdown();
+  ResetSharedState();
+  platform.answers = {BoxAnswer::Yes};
+  frmMain& form = Start();
+  ASSERT_EQ(platform.boxes.size(), 1u);
+  EXPECT_EQ(SceneFileOpen, kTrue);
+  EXPECT_TRUE(fs::exists(RecoveryPath()));
+  form.mnufileSave->trigger();
+  EXPECT_TRUE(platform.saves.empty());  // no name asked
+  EXPECT_EQ(ReadSceneFile(home / "mine.3dx").value().SphereTable.Radius[0], 1.0f);
   EXPECT_FALSE(fs::exists(RecoveryPath()));
 }
 
