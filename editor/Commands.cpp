@@ -185,12 +185,17 @@ void Commands::mnuFileSaveAs_Click() { SaveUnderChosenName(true); }
 
 void Commands::SaveUnderChosenName(bool becomesTarget) {
   auto& dlg = form_.CommonDialog1;
-  // The dialog proposes the scene's own file, never a picture saved meanwhile.
-  dlg.FileName = NameOf(form_.SceneFiles.ScenePath());
+  // The dialog proposes the scene's own file, never a picture saved meanwhile; after a
+  // failed Save of this scene, the name that was tried.
+  const std::filesystem::path& scene = form_.SceneFiles.ScenePath();
+  dlg.FileName = !failedName_.isEmpty() && failedFor_ == scene ? failedName_ : NameOf(scene);
   if (!dlg.ShowSave()) return;
   const std::filesystem::path target = PathOf(dlg.FileName);
-  ReportSave(target, becomesTarget ? form_.SceneFiles.SaveAsTarget(target, Scene, SceneFileOpen)
-                                   : form_.SceneFiles.SaveAs(target, Scene));
+  const Status st = becomesTarget ? form_.SceneFiles.SaveAsTarget(target, Scene, SceneFileOpen)
+                                  : form_.SceneFiles.SaveAs(target, Scene);
+  failedName_ = st ? QString() : dlg.FileName;
+  failedFor_ = form_.SceneFiles.ScenePath();
+  ReportSave(target, st);
 }
 
 void Commands::ReportSave(const std::filesystem::path& target, const Status& st) {

@@ -74,6 +74,10 @@ class Commands : public QObject {
   CXXX& renderer_;
   Lumen& view_;
   frmAbout* about_ = nullptr;
+  // The name of the last Save under a chosen name when it failed, and the scene file it
+  // was tried for: the next Save dialog of that scene proposes it again.
+  QString failedName_;
+  std::filesystem::path failedFor_;
 };
 
 // Fills the toolbar and connects the menu items and the toolbar of `form` to a Commands

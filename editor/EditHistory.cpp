@@ -35,7 +35,8 @@ EditHistory::EditHistory(frmMain& f) : QObject(&f), form_(f) {
 }
 
 LiveEditState EditHistory::Live() const {
-  return LiveEditState{Scene, CurrentKind, CurrentSlot, Slices, Stacks};
+  return LiveEditState{Scene,  CurrentKind, CurrentSlot,
+                       Slices, Stacks,      form_.SceneFiles.Name(SceneFileOpen)};
 }
 
 void EditHistory::SetClock(UndoHistory::Clock clock) { history_.SetClock(std::move(clock)); }
@@ -86,6 +87,8 @@ void EditHistory::Restore(const EditState& s) {
   Stacks = s.Stacks;
   CurrentKind = s.CurrentKind;
   CurrentSlot = s.CurrentSlot;
+  // Save writes where the restored scene belongs, or asks when it never had a file.
+  form_.SceneFiles.Restore(s.File, SceneFileOpen);
   // The lists and the panel show the restored object, so the next frame's store writes
   // back what was restored.
   if (!form_.SelectObject(s.CurrentKind, s.CurrentSlot)) {

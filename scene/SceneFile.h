@@ -20,6 +20,15 @@ Status WriteSceneFile(const std::filesystem::path& path, const SceneRecord& s);
 
 // The editor's Open and Save. No file stays open between commands: Save after Open writes
 // to the opened file's name as it is at that moment.
+// Which file the scene belongs to: whether Save asks for a name (the SceneFileOpen flag),
+// Save's target, and the name the dialogs propose.
+struct SceneFileName {
+  int16_t SceneFileOpen = 0;
+  std::filesystem::path OpenedPath;
+  std::filesystem::path ScenePath;
+  bool operator==(const SceneFileName&) const = default;
+};
+
 class SceneFileSession {
  public:
   // Open: on success replaces `scene`, remembers the path as Save's target, sets
@@ -54,6 +63,16 @@ class SceneFileSession {
   }
   // New: the scene has no file any more.
   void Forget() { scenePath_.clear(); }
+
+  // The scene's file as it is now, and the same put back (undo and redo of Open and New).
+  SceneFileName Name(int16_t sceneFileOpen) const {
+    return {sceneFileOpen, openedPath_, scenePath_};
+  }
+  void Restore(const SceneFileName& name, int16_t& sceneFileOpen) {
+    sceneFileOpen = name.SceneFileOpen;
+    openedPath_ = name.OpenedPath;
+    scenePath_ = name.ScenePath;
+  }
 
  private:
   std::filesystem::path openedPath_;  // Save's target after an Open

@@ -22,6 +22,7 @@ void Take(EditState& into, const LiveEditState& live) {
   into.CurrentSlot = live.CurrentSlot;
   into.Slices = live.Slices;
   into.Stacks = live.Stacks;
+  into.File = live.File;
 }
 
 }  // namespace
@@ -37,8 +38,8 @@ void UndoHistory::Reset(const LiveEditState& live) {
   redo_.clear();
 }
 
-void UndoHistory::Push(const EditState& before) {
-  undo_.push_back(before);
+void UndoHistory::Push(const EditState& before, const LiveEditState& after) {
+  undo_.push_back(Step{before, open_->label, before.File != after.File});
   if (undo_.size() > kMaxSteps) undo_.pop_front();
   redo_.clear();
 }
@@ -47,7 +48,7 @@ void UndoHistory::Observe(const LiveEditState& live) {
   if (!SameContent(seen_, live)) {
     if (open_) {
       if (!open_->saved) {
-        Push(seen_);
+        Push(seen_, live);
         open_->saved = true;
       }
       open_->last = clock_();
@@ -56,22 +57,23 @@ void UndoHistory::Observe(const LiveEditState& live) {
   } else {
     seen_.CurrentKind = live.CurrentKind;
     seen_.CurrentSlot = live.CurrentSlot;
+    seen_.File = live.File;
   }
 }
 
-void UndoHistory::BeginAction(const LiveEditState& live) {
+void UndoHistory::BeginAction(const LiveEditState& live, int label) {
   Observe(live);
-  open_ = OpenStep{kActionKey, clock_(), false};
+  open_ = OpenStep{kActionKey, clock_(), false, label};
 }
 
-void UndoHistory::Touch(int control, const LiveEditState& live) {
+void UndoHistory::Touch(int control, const LiveEditState& live, int label) {
   Observe(live);
   const int64_t now = clock_();
   if (open_ && open_->key == control && control != kActionKey && now - open_->last <= kRunPauseMs) {
     open_->last = now;
     return;
   }
-  open_ = OpenStep{control, now, false};
+  open_ = OpenStep{control, now, false, label};
 }
 
 void UndoHistory::Close(const LiveEditState& live) {
@@ -79,22 +81,26 @@ void UndoHistory::Close(const LiveEditState& live) {
   open_.reset();
 }
 
+EditState UndoHistory::Move(std::deque<Step>& from, std::deque<Step>& to) {
+  Step step = std::move(from.back());
+  from.pop_back();
+  // A step that did not change the file leaves the file as it is now.
+  if (!step.changesFile) step.state.File = seen_.File;
+  to.push_back(Step{std::move(seen_), step.label, step.changesFile});
+  seen_ = std::move(step.state);
+  return seen_;
+}
+
 std::optional<EditState> UndoHistory::Undo(const LiveEditState& live) {
   Close(live);
   if (undo_.empty()) return std::nullopt;
-  redo_.push_back(std::move(seen_));
-  seen_ = std::move(undo_.back());
-  undo_.pop_back();
-  return seen_;
+  return Move(undo_, redo_);
 }
 
 std::optional<EditState> UndoHistory::Redo(const LiveEditState& live) {
   Close(live);
   if (redo_.empty()) return std::nullopt;
-  undo_.push_back(std::move(seen_));
-  seen_ = std::move(redo_.back());
-  redo_.pop_back();
-  return seen_;
+  return Move(redo_, undo_);
 }
 
 }  // namespace orvel

@@ -8,16 +8,19 @@
 #include <optional>
 
 #include "scene/Scene.h"
+#include "scene/SceneFile.h"
 
 namespace orvel {
 
-// What one undo step brings back: the scene record, the selection and the edge counts.
+// What one undo step brings back: the scene record, the selection, the edge counts and
+// the scene's file.
 struct EditState {
   SceneRecord Scene;
   int32_t CurrentKind = 0;
   int32_t CurrentSlot = 0;
   int32_t Slices = 0;
   int32_t Stacks = 0;
+  SceneFileName File;
   bool operator==(const EditState&) const = default;
 };
 
@@ -28,6 +31,7 @@ struct LiveEditState {
   int32_t CurrentSlot;
   int32_t Slices;
   int32_t Stacks;
+  SceneFileName File = {};
 };
 
 // The history watches the live state: every look (Observe, and the start of every other
@@ -36,6 +40,10 @@ struct LiveEditState {
 // its undo snapshot; a change while no step is open (a value snapped by the panel after a
 // pick, the panel written back after an undo) is kept without a step. A change of the
 // selection alone never makes a step, but the snapshot always carries the selection.
+// The scene's file alone never makes a step either (a Save is no edit): a step brings the
+// file back only when its own command changed it (Open, New), so undoing an edit made
+// before a Save keeps the saved name.
+// Every step carries a label, a number the caller chose when it began the step.
 class UndoHistory {
  public:
   using Clock = std::function<int64_t()>;  // milliseconds, only differences matter
@@ -55,12 +63,12 @@ class UndoHistory {
 
   // A command (add, Delete, New, Open, colour, wireframe) is about to run: it is a step
   // of its own, together with what the following frames change until the next step opens.
-  void BeginAction(const LiveEditState& live);
+  void BeginAction(const LiveEditState& live, int label = 0);
 
   // The user edited panel control `control` (0 or more). It continues the open run of
   // that control when the run's last edit is at most kRunPauseMs old; otherwise it closes
   // the open step and opens a run of its own.
-  void Touch(int control, const LiveEditState& live);
+  void Touch(int control, const LiveEditState& live, int label = 0);
 
   // Closes the open step; the next change needs a new one (the selection changes).
   void Close(const LiveEditState& live);
@@ -69,6 +77,9 @@ class UndoHistory {
   bool CanRedo() const { return !redo_.empty(); }
   size_t UndoSteps() const { return undo_.size(); }
   size_t RedoSteps() const { return redo_.size(); }
+  // The labels of the steps that Undo and Redo would take back (when there are any).
+  int UndoLabel() const { return undo_.empty() ? 0 : undo_.back().label; }
+  int RedoLabel() const { return redo_.empty() ? 0 : redo_.back().label; }
 
   // The state to restore, or nothing when there is nothing to undo (redo). The caller
   // puts it in place; the history takes it as the state seen last.
@@ -80,14 +91,23 @@ class UndoHistory {
     int key;
     int64_t last;  // time of the run's last edit or touch
     bool saved;    // its snapshot is on the undo stack
+    int label;
   };
-  void Push(const EditState& before);
+  // A state to go back (or forward) to, and what the step between it and the next does.
+  struct Step {
+    EditState state;
+    int label = 0;
+    bool changesFile = false;  // the step's own command changed the scene's file
+  };
+  void Push(const EditState& before, const LiveEditState& after);
+  // Moves the state seen last onto `to` and makes the top of `from` the state seen.
+  EditState Move(std::deque<Step>& from, std::deque<Step>& to);
 
   Clock clock_;
   EditState seen_;
   std::optional<OpenStep> open_;
-  std::deque<EditState> undo_;
-  std::deque<EditState> redo_;
+  std::deque<Step> undo_;
+  std::deque<Step> redo_;
 };
 
 }  // namespace orvel

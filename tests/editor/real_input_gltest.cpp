@@ -88,6 +88,20 @@ class RealInput : public ::testing::Test, public orvel::testing::ShownEditor {
     return run;
   }
 
+  // Keys pressed on the X display (xdotool through the XTest extension) while the window
+  // has the input focus; they reach the widget with the keyboard focus, as a user's do.
+  void Press(const char* keys) {
+    ASSERT_EQ(QProcess::execute("xdotool", {"windowfocus", "--sync", QString::number(form->winId()),
+                                            "key", keys}),
+              0);
+    // The X server has the keys now; the editor takes them in as its loop runs.
+    QTest::qWait(250);
+  }
+  static QByteArray Bytes(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+
   LumenWidget* view = nullptr;
   QTemporaryDir dir;
 };
@@ -177,6 +191,91 @@ TEST_F(RealInput, OtherFilesAreRefusedOverTheViewAndNothingChanges) {
     EXPECT_TRUE(platform.boxes.empty());
   }
   EXPECT_TRUE(form->isVisible());
+}
+
+// --- The scene's file in the undo steps ---------------------------------------------------
+
+TEST_F(RealInput, UndoOfAnOpenThenSaveAsksForANameAndLeavesTheOpenedFileAlone) {
+  Click("sphere");
+  const QString eight = CubeScene("eight.3dx", 4);
+  const QByteArray before = Bytes(eight);
+  form->Lumen1Widget->setFocus();
+  platform.openAnswer = eight;
+  Press("ctrl+o");
+  ASSERT_EQ(platform.opens.size(), 1u);
+  ASSERT_EQ(Scene.CubeTable.Size[0], 4.0f);
+  Press("ctrl+z");
+  ASSERT_EQ(Scene.SphereTable.Radius[0], 1.0f);
+  ASSERT_EQ(Scene.CubeTable.Size[0], 0.0f);
+  EXPECT_EQ(SceneFileOpen, kFalse);
+  // The sphere scene never had a file: Save asks, and the user cancels.
+  Press("ctrl+s");
+  EXPECT_EQ(platform.saves.size(), 1u);
+  EXPECT_EQ(Bytes(eight), before);
+  // Redo brings the opened file back as Save's target.
+  Press("ctrl+shift+z");
+  ASSERT_EQ(Scene.CubeTable.Size[0], 4.0f);
+  Scene.CubeTable.Size[0] = 5;
+  Press("ctrl+s");
+  EXPECT_EQ(platform.saves.size(), 1u);
+  auto read = ReadSceneFile(fs::path(QFile::encodeName(eight).toStdString()));
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read.value().CubeTable.Size[0], 5.0f);
+}
+
+TEST_F(RealInput, UndoOfNewBringsBackTheFileSaveWritesTo) {
+  const QString a = CubeScene("a.3dx", 2);
+  form->Lumen1Widget->setFocus();
+  platform.openAnswer = a;
+  Press("ctrl+o");
+  ASSERT_EQ(Scene.CubeTable.Size[0], 2.0f);
+  Press("ctrl+n");
+  ASSERT_EQ(Scene.CubeTable.Size[0], 0.0f);
+  EXPECT_TRUE(form->SceneFiles.ScenePath().empty());
+  Press("ctrl+z");
+  ASSERT_EQ(Scene.CubeTable.Size[0], 2.0f);
+  EXPECT_EQ(form->SceneFiles.ScenePath(), fs::path(QFile::encodeName(a).toStdString()));
+  Scene.CubeTable.Size[0] = 3;
+  Press("ctrl+s");
+  EXPECT_TRUE(platform.saves.empty());
+  auto read = ReadSceneFile(fs::path(QFile::encodeName(a).toStdString()));
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read.value().CubeTable.Size[0], 3.0f);
+  // Redo of New: the scene has no file again.
+  Press("ctrl+y");
+  EXPECT_EQ(Scene.CubeTable.Size[0], 0.0f);
+  EXPECT_EQ(SceneFileOpen, kFalse);
+  EXPECT_TRUE(form->SceneFiles.ScenePath().empty());
+}
+
+TEST_F(RealInput, UndoOfAnEditMadeBeforeASaveKeepsTheSavedName) {
+  const QString named = dir.filePath("named.3dx");
+  form->Lumen1Widget->setFocus();
+  Click("sphere");
+  platform.saveAnswer = named;
+  Press("ctrl+s");
+  ASSERT_EQ(platform.saves.size(), 1u);
+  Press("ctrl+z");
+  ASSERT_EQ(Scene.SphereTable.Radius[0], 0.0f);
+  // The saved name stays: the next Save proposes it.
+  platform.saveAnswer.clear();
+  Press("ctrl+s");
+  ASSERT_EQ(platform.saves.size(), 2u);
+  EXPECT_EQ(platform.saves[1].name, named);
+}
+
+TEST_F(RealInput, AfterAFailedSaveTheNextSaveDialogProposesTheSameName) {
+  Click("sphere");
+  form->Lumen1Widget->setFocus();
+  const QString unwritable = dir.filePath("no such folder/scene.3dx");
+  platform.saveAnswer = unwritable;
+  Press("ctrl+s");
+  ASSERT_EQ(platform.saves.size(), 1u);
+  ASSERT_EQ(platform.boxes.size(), 1u);  // the failure is told
+  platform.saveAnswer.clear();
+  Press("ctrl+s");
+  ASSERT_EQ(platform.saves.size(), 2u);
+  EXPECT_EQ(platform.saves[1].name, unwritable);
 }
 
 }  // namespace

@@ -89,7 +89,10 @@ struct Undo : orvel::testing::CommandsFixture {
     Frame();
     form->Edits->Reset();
   }
-  EditState Now() const { return EditState{Scene, CurrentKind, CurrentSlot, Slices, Stacks}; }
+  EditState Now() const {
+    return EditState{Scene,  CurrentKind, CurrentSlot,
+                     Slices, Stacks,      form->SceneFiles.Name(SceneFileOpen)};
+  }
   void Undo_() { form->mnuEUndo->trigger(); }
   void Redo_() { form->mnuERedo->trigger(); }
   size_t Steps() { return form->Edits->History().UndoSteps(); }
@@ -102,6 +105,7 @@ void ExpectSame(const EditState& got, const EditState& want, const char* when) {
   EXPECT_EQ(got.CurrentSlot, want.CurrentSlot);
   EXPECT_EQ(got.Slices, want.Slices);
   EXPECT_EQ(got.Stacks, want.Stacks);
+  EXPECT_TRUE(got.File == want.File);
 }
 
 // One user action: the scene it starts from, and the action with the frames it needs.
@@ -309,7 +313,7 @@ TEST_F(Undo, ANewActionClearsRedo) {
   EXPECT_FALSE(form->mnuEUndo->isEnabled());
 }
 
-TEST_F(Undo, AcrossOpenTheFileStaysTheSaveTargetAndIsNotTouched) {
+TEST_F(Undo, UndoOfOpenGivesBackTheEarlierFileNameAndTouchesNoFile) {
   ThreeSpheresBSelected();
   const SceneRecord mine = Scene;
   SceneRecord other;
@@ -326,20 +330,31 @@ TEST_F(Undo, AcrossOpenTheFileStaysTheSaveTargetAndIsNotTouched) {
   ASSERT_EQ(Scene.CubeTable.Size[0], 2.0f);
   Undo_();
   EXPECT_TRUE(Scene == mine);
-  EXPECT_EQ(SceneFileOpen, kTrue);
+  // The scene before the Open had no file.
+  EXPECT_EQ(SceneFileOpen, kFalse);
   // Undo wrote nothing and left the model alone.
   Result<SceneRecord> onDisk = ReadSceneFile(file);
   ASSERT_TRUE(onDisk);
   EXPECT_TRUE(onDisk.value() == other);
   EXPECT_EQ(ModelLoaded, kTrue);
   EXPECT_EQ(ModelCount, 2);
-  // Save writes the restored scene into the opened file, without a dialog.
+  // Save asks for a name (the user cancels) and leaves the opened file as it was.
   const size_t saves = platform.saves.size();
+  platform.saveAnswer.clear();
   form->mnufileSave->trigger();
-  EXPECT_EQ(platform.saves.size(), saves);
+  EXPECT_EQ(platform.saves.size(), saves + 1);
   onDisk = ReadSceneFile(file);
   ASSERT_TRUE(onDisk);
-  EXPECT_EQ(onDisk.value().SphereTable.Radius[1], 1.5f);
+  EXPECT_TRUE(onDisk.value() == other);
+  // Redo: the opened file is Save's target again.
+  Redo_();
+  EXPECT_EQ(SceneFileOpen, kTrue);
+  Scene.CubeTable.Size[0] = 3;
+  form->mnufileSave->trigger();
+  EXPECT_EQ(platform.saves.size(), saves + 1);
+  onDisk = ReadSceneFile(file);
+  ASSERT_TRUE(onDisk);
+  EXPECT_EQ(onDisk.value().CubeTable.Size[0], 3.0f);
 }
 
 TEST_F(Undo, ACancelledDialogAndACommandThatChangesNothingMakeNoStep) {
