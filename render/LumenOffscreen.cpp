@@ -211,6 +211,7 @@ void LumenOffscreen::DestroyFramebuffer() {
 }
 
 Status LumenOffscreen::SetSize(int32_t width, int32_t height) {
+  if (context_ && fbo_ && width == fbWidth_ && height == fbHeight_) return Status::Ok();
   int32_t oldW = fbWidth_, oldH = fbHeight_;
   fbWidth_ = width, fbHeight_ = height;
   if (!context_) {

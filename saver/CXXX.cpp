@@ -43,9 +43,11 @@ void CXXX::Draw() {
   cam.NearPlane(0.01);
   cam.FieldOfView(45);
 
-  gl_.PushMatrix();
-  view_.DrawText3D(FontBase, kCreditText, 4.0f, -2.5f, 0.0f, 0.2, 16777215);
-  gl_.PopMatrix();
+  if (DrawCredit) {
+    gl_.PushMatrix();
+    view_.DrawText3D(FontBase, kCreditText, 4.0f, -2.5f, 0.0f, 0.2, 16777215);
+    gl_.PopMatrix();
+  }
 
   mConstants::SpinAngle = SpinStep(mConstants::SpinAngle, mConstants::SpinSpeed);
 

@@ -18,6 +18,8 @@ class CXXX {
 
   int32_t FontBase = 0;
   std::array<double, 4> OrthoExtents{};
+  // The credit text in each frame; pictures of the spinning scene leave it out.
+  bool DrawCredit = true;
 
   void Init();
   void InitGL();

@@ -13,6 +13,7 @@
 #include "tools/RenderCommand.h"
 #include "tools/SceneJson.h"
 #include "tools/ThumbnailCommand.h"
+#include "tools/TurntableCommand.h"
 
 namespace {
 
@@ -33,6 +34,9 @@ Commands:
                     has it); see "orvel-scene render --help".
   thumbnail ...     Draw a small PNG picture of a scene file for file
                     managers; see "orvel-scene thumbnail --help".
+  turntable ...     Write the screensaver's spin of a scene file as an animation
+                    (WebP, GIF, PNG frames, MP4 or WebM); see
+                    "orvel-scene turntable --help".
   -h, --help        Show this help.
 
 The JSON is one object: "Signature" (3 characters), then the nine tables in
@@ -63,7 +67,7 @@ Exit status:
      JSON that build refuses
   2  usage error: unknown command or wrong arguments
   3  an output cannot be written (OUT, its folder, or standard output)
-  4  render and thumbnail only: no GL context to draw with
+  4  render, thumbnail and turntable only: no GL context to draw with
 )";
 
 int Fail(int code, const std::string& message) {
@@ -137,6 +141,9 @@ int main(int argc, char** argv) {
   }
   if (command == "thumbnail") {
     return RunThumbnailCommand(std::vector<std::string>(args.begin() + 1, args.end()));
+  }
+  if (command == "turntable") {
+    return RunTurntableCommand(std::vector<std::string>(args.begin() + 1, args.end()));
   }
   return UsageError("unknown command \"" + command + "\"");
 }

@@ -1,0 +1,358 @@
+// Animation outputs: encoders in memory written atomically, PNG frames gathered in a
+// hidden folder and moved into place, and videos made by ffmpeg into a hidden file
+// renamed into place.
+#include "export/AnimationFile.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "exchange/GifAnimation.h"
+#include "exchange/WebpAnimation.h"
+#include "export/PictureFile.h"
+#include "scene/AtomicWrite.h"
+
+namespace orvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ErrnoText(int e) { return std::generic_category().message(e); }
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The folder a file `out` lands in ("." for a bare name).
+fs::path FolderOf(const fs::path& out) {
+  const fs::path parent = out.parent_path();
+  return parent.empty() ? fs::path(".") : parent;
+}
+
+// The permission bits a new output gets: an existing target's own, else what the umask
+// leaves of `wanted` (hidden work files are made private first).
+mode_t NewOutputMode(const fs::path& target, mode_t wanted) {
+  struct stat st;
+  if (stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
+  const mode_t mask = umask(0);
+  umask(mask);
+  return wanted & ~mask;
+}
+
+// An encoder in memory; the file is written whole at the end.
+class EncodedFile final : public AnimationFile {
+ public:
+  EncodedFile(std::string out, std::unique_ptr<AnimationEncoder> e)
+      : out_(std::move(out)), encoder_(std::move(e)) {}
+  Status Add(const FrameView& f) override { return encoder_->Add(f); }
+  Status Commit() override {
+    auto bytes = encoder_->Finish();
+    if (!bytes) return Status::Fail(bytes.error());
+    AtomicWriteOptions options;
+    options.writeIntoDevices = true;
+    return WriteFileAtomically(out_, bytes.value(), options);
+  }
+
+ private:
+  std::string out_;
+  std::unique_ptr<AnimationEncoder> encoder_;
+};
+
+// PNG frames "frame0001.png" ... in a hidden folder beside the target, moved in at the
+// end: the target folder is made then, or its frames of the same names are replaced.
+class FrameFolder final : public AnimationFile {
+ public:
+  explicit FrameFolder(fs::path target) : target_(std::move(target)) {}
+  ~FrameFolder() override {
+    std::error_code ec;
+    if (!work_.empty()) fs::remove_all(work_, ec);
+  }
+
+  Status Open() {
+    std::string name =
+        (FolderOf(target_) / ("." + target_.filename().string() + ".XXXXXX")).string();
+    std::vector<char> buf(name.begin(), name.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data())) return Status::Fail(ErrnoText(errno));
+    work_ = buf.data();
+    return Status::Ok();
+  }
+
+  Status Add(const FrameView& f) override {
+    RgbaImage picture;
+    picture.width = f.width, picture.height = f.height;
+    picture.rgba.assign(f.rgba.begin(), f.rgba.end());
+    auto png = EncodePicture(picture, PictureFormat::kPng, true);
+    if (!png) return Status::Fail(png.error());
+    names_.push_back(FrameName(int(names_.size()) + 1));
+    return WriteFileAtomically(work_ / names_.back(), png.value());
+  }
+
+  Status Commit() override {
+    std::error_code ec;
+    if (!fs::exists(target_, ec)) {
+      chmod(work_.c_str(), NewOutputMode(target_, 0777));
+      fs::rename(work_, target_, ec);
+      if (ec) return Status::Fail(ec.message());
+      work_.clear();
+      return Status::Ok();
+    }
+    for (const std::string& n : names_) {
+      fs::rename(work_ / n, target_ / n, ec);
+      if (ec) return Status::Fail(ec.message());
+    }
+    return Status::Ok();
+  }
+
+  static std::string FrameName(int k) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "frame%04d.png", k);
+    return buf;
+  }
+
+ private:
+  fs::path target_, work_;
+  std::vector<std::string> names_;
+};
+
+// ffmpeg reading raw RGBA frames on its standard input and writing a hidden file beside
+// the target, renamed over the target once it has ended well.
+class VideoFile final : public AnimationFile {
+ public:
+  VideoFile(fs::path target, AnimationKind kind) : target_(std::move(target)), kind_(kind) {}
+  ~VideoFile() override {
+    if (pid_ > 0) {
+      if (pipe_ >= 0) close(pipe_);
+      kill(pid_, SIGTERM);
+      int status = 0;
+      while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+      }
+    } else if (pipe_ >= 0) {
+      close(pipe_);
+    }
+    if (!temp_.empty()) unlink(temp_.c_str());
+  }
+
+  Status Open(const std::string& program, const AnimationSettings& s) {
+    const bool webm = kind_ == AnimationKind::kWebm;
+    std::string name =
+        (FolderOf(target_) / ("." + target_.filename().string() + ".XXXXXX")).string() +
+        (webm ? ".webm" : ".mp4");
+    std::vector<char> buf(name.begin(), name.end());
+    buf.push_back('\0');
+    const int fd = mkstemps(buf.data(), webm ? 5 : 4);
+    if (fd < 0) return Status::Fail(ErrnoText(errno));
+    close(fd);
+    temp_ = buf.data();
+    width_ = s.width, height_ = s.height;
+
+    char rate[32];
+    std::snprintf(rate, sizeof rate, "%.6g", s.timing.fps);
+    const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
+    std::vector<std::string> args = {
+        program,    "-hide_banner",  "-nostdin", "-loglevel",   "error", "-y",         "-f",
+        "rawvideo", "-pixel_format", "rgba",     "-video_size", size,    "-framerate", rate,
+        "-i",       "pipe:0",        "-an"};
+    if (webm) {
+      for (const char* a : {"-c:v", "libvpx-vp9", "-b:v", "0", "-crf", "30", "-row-mt", "1",
+                            "-deadline", "good", "-cpu-used", "4", "-pix_fmt"})
+        args.push_back(a);
+      args.push_back(s.timing.transparent ? "yuva420p" : "yuv420p");
+      args.insert(args.end(), {"-f", "webm", temp_});
+    } else {
+      // H.264 in 4:2:0 needs even sides: a pixel of padding where one is odd.
+      for (const char* a :
+           {"-vf", "pad=ceil(iw/2)*2:ceil(ih/2)*2", "-c:v", "libx264", "-preset", "medium", "-crf",
+            "18", "-pix_fmt", "yuv420p", "-movflags", "+faststart", "-f", "mp4"})
+        args.push_back(a);
+      args.push_back(temp_);
+    }
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return Status::Fail(ErrnoText(errno));
+    const pid_t pid = fork();
+    if (pid < 0) {
+      const int e = errno;
+      close(fds[0]), close(fds[1]);
+      return Status::Fail(ErrnoText(e));
+    }
+    if (pid == 0) {
+      // The child: frames on standard input, nothing on standard output; its own process
+      // group, so a Ctrl+C reaches the tool alone, which then ends it.
+      setpgid(0, 0);
+      dup2(fds[0], 0);
+      const int null = open("/dev/null", O_WRONLY);
+      if (null >= 0) dup2(null, 1);
+      signal(SIGPIPE, SIG_DFL);
+      execvp(argv[0], argv.data());
+      _exit(127);
+    }
+    close(fds[0]);
+    pid_ = pid, pipe_ = fds[1];
+    // A pipe whose reader has gone gives EPIPE to write instead of ending this process.
+    signal(SIGPIPE, SIG_IGN);
+    return Status::Ok();
+  }
+
+  Status Add(const FrameView& f) override {
+    if (Status st = CheckFrame(f, width_, height_); !st) return st;
+    const uint8_t* p = f.rgba.data();
+    size_t left = size_t(width_) * size_t(height_) * 4;
+    while (left > 0) {
+      const ssize_t n = write(pipe_, p, left);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return Status::Fail("ffmpeg stopped reading frames");
+      p += n, left -= size_t(n);
+    }
+    return Status::Ok();
+  }
+
+  Status Commit() override {
+    close(pipe_);
+    pipe_ = -1;
+    int status = 0;
+    pid_t r;
+    while ((r = waitpid(pid_, &status, 0)) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+    if (r < 0) return Status::Fail(ErrnoText(errno));
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
+      return Status::Fail(std::string(kVideoProgram) + " could not be started");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      return Status::Fail(std::string(kVideoProgram) + " failed to make the video");
+    const int fd = open(temp_.c_str(), O_RDONLY);
+    if (fd >= 0) {
+      fsync(fd);
+      fchmod(fd, NewOutputMode(target_, 0666));
+      close(fd);
+    }
+    if (rename(temp_.c_str(), target_.c_str()) != 0) return Status::Fail(ErrnoText(errno));
+    temp_.clear();
+    return Status::Ok();
+  }
+
+ private:
+  fs::path target_;
+  AnimationKind kind_;
+  std::string temp_;
+  int32_t width_ = 0, height_ = 0;
+  pid_t pid_ = -1;
+  int pipe_ = -1;
+};
+
+}  // namespace
+
+std::optional<AnimationKind> AnimationKindOfName(const std::string& name) {
+  if (!name.empty() && name.back() == '/') return AnimationKind::kFrameFolder;
+  const std::string n = Lower(name);
+  if (EndsWith(n, ".webp")) return AnimationKind::kWebp;
+  if (EndsWith(n, ".gif")) return AnimationKind::kGif;
+  if (EndsWith(n, ".mp4")) return AnimationKind::kMp4;
+  if (EndsWith(n, ".webm")) return AnimationKind::kWebm;
+  return std::nullopt;
+}
+
+bool KeepsTransparency(AnimationKind kind) { return kind != AnimationKind::kMp4; }
+
+std::optional<std::string> FindOnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  if (!path) return std::nullopt;
+  std::string all(path);
+  size_t start = 0;
+  while (start <= all.size()) {
+    size_t end = all.find(':', start);
+    if (end == std::string::npos) end = all.size();
+    const std::string dir = end > start ? all.substr(start, end - start) : ".";
+    const std::string candidate = dir + "/" + program;
+    struct stat st;
+    if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        access(candidate.c_str(), X_OK) == 0)
+      return candidate;
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
+Status CheckAnimationOutput(const std::string& out, AnimationKind kind) {
+  std::error_code ec;
+  fs::path target(out);
+  if (kind == AnimationKind::kFrameFolder) {
+    while (!target.empty() && !target.has_filename()) target = target.parent_path();
+    if (target.empty()) return Status::Fail("\"" + out + "\": no folder name");
+    if (fs::exists(target, ec) && !fs::is_directory(target, ec))
+      return Status::Fail("cannot write \"" + out +
+                          "\": a file that is not a folder has that name");
+  } else {
+    if (fs::is_directory(target, ec))
+      return Status::Fail("cannot write \"" + out + "\": " + ErrnoText(EISDIR));
+  }
+  const fs::path folder = FolderOf(target);
+  if (!fs::is_directory(folder, ec))
+    return Status::Fail("cannot write \"" + out + "\": " + ErrnoText(ENOENT));
+  if (access(folder.c_str(), W_OK | X_OK) != 0)
+    return Status::Fail("cannot write \"" + out + "\": " + ErrnoText(errno));
+  if ((kind == AnimationKind::kMp4 || kind == AnimationKind::kWebm) && !FindOnPath(kVideoProgram))
+    return Status::Fail(std::string("making ") + (kind == AnimationKind::kMp4 ? "MP4" : "WebM") +
+                        " needs the program \"" + kVideoProgram +
+                        "\", which is not on PATH (install it, or write .webp, .gif or a "
+                        "folder of PNG frames)");
+  return Status::Ok();
+}
+
+Result<std::unique_ptr<AnimationFile>> OpenAnimationFile(const std::string& out, AnimationKind kind,
+                                                         const AnimationSettings& s) {
+  using Out = Result<std::unique_ptr<AnimationFile>>;
+  if (Status st = CheckAnimationOutput(out, kind); !st) return Out::Fail(st.error());
+  switch (kind) {
+    case AnimationKind::kWebp:
+    case AnimationKind::kGif: {
+      auto encoder = kind == AnimationKind::kWebp
+                         ? NewWebpAnimation(s.width, s.height, s.timing, s.quality)
+                         : NewGifAnimation(s.width, s.height, s.timing);
+      if (!encoder) return Out::Fail(encoder.error());
+      return std::unique_ptr<AnimationFile>(
+          std::make_unique<EncodedFile>(out, std::move(encoder).value()));
+    }
+    case AnimationKind::kFrameFolder: {
+      fs::path target(out);
+      while (!target.empty() && !target.has_filename()) target = target.parent_path();
+      auto folder = std::make_unique<FrameFolder>(target);
+      if (Status st = folder->Open(); !st)
+        return Out::Fail("cannot write \"" + out + "\": " + st.error());
+      return std::unique_ptr<AnimationFile>(std::move(folder));
+    }
+    case AnimationKind::kMp4:
+    case AnimationKind::kWebm: {
+      const auto program = FindOnPath(kVideoProgram);
+      if (!program)
+        return Out::Fail(std::string("the program \"") + kVideoProgram + "\" is not on PATH");
+      auto video = std::make_unique<VideoFile>(fs::path(out), kind);
+      if (Status st = video->Open(*program, s); !st)
+        return Out::Fail("cannot write \"" + out + "\": " + st.error());
+      return std::unique_ptr<AnimationFile>(std::move(video));
+    }
+  }
+  return Out::Fail("unknown kind of animation");
+}
+
+}  // namespace orvel

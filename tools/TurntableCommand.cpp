@@ -1,0 +1,276 @@
+// orvel-scene turntable: frames of the spinning scene drawn in one offscreen context and
+// handed to the animation file as each is read back.
+#include "tools/TurntableCommand.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "export/AnimationFile.h"
+#include "export/Picture.h"
+#include "render/ModelFile.h"
+#include "saver/mConstants.h"
+#include "scene/SceneFile.h"
+#include "scene/SharedState.h"
+#include "tools/ExitCodes.h"
+#include "tools/PictureArgs.h"
+#include "tools/TurntableView.h"
+#include "tools/WholeNumber.h"
+
+namespace orvel::tool {
+
+std::optional<std::array<float, 3>> ParseAxes(const std::string& text) {
+  std::array<float, 3> axes{0, 0, 0};
+  if (text.empty()) return std::nullopt;
+  for (char c : text) {
+    const int i = c == 'x' || c == 'X'   ? 0
+                  : c == 'y' || c == 'Y' ? 1
+                  : c == 'z' || c == 'Z' ? 2
+                                         : -1;
+    if (i < 0 || axes[size_t(i)] != 0) return std::nullopt;
+    axes[size_t(i)] = 1;
+  }
+  return axes;
+}
+
+float TurntableAngle(int k, int frames) { return float(double(k) * 360.0 / frames); }
+
+}  // namespace orvel::tool
+
+namespace {
+
+using namespace orvel;
+using namespace orvel::tool;
+
+constexpr int32_t kMaxFrames = 3600;
+constexpr int32_t kMaxAnimationSide = 8192;
+constexpr double kMaxFps = 240;
+
+constexpr const char kTurntableUsage[] = R"(Usage: orvel-scene turntable SCENE OUT [OPTIONS]
+
+Draws the scene file SCENE as the screensaver spins it (each object turned about
+the spin axes through the origin, without the credit text) over one full turn and
+writes the frames as an animation whose kind follows OUT:
+  NAME.webp   animated WebP, looping, lossless unless --quality is given
+  NAME.gif    animated GIF, looping, a palette of its own in each frame
+  NAME/       a folder of PNG frames frame0001.png, frame0002.png, ...
+  NAME.mp4    H.264 video, made by the ffmpeg program (it must be on PATH)
+  NAME.webm   VP9 video, made by the ffmpeg program (it must be on PATH)
+The last frame is one step before the first, so the loop has no seam. OUT is
+replaced whole (a folder's frames of the same names are replaced) or, after an
+error, Ctrl+C or SIGTERM, not at all. Needs no display.
+
+Options:
+  --frames N        frames in the turn (default 36, 1 to 3600)
+  --fps F           frames per second (default 30, above 0, at most 240)
+  --axes xyz        spin axes, any of x, y and z (default: the screensaver's
+                    settings, else z)
+  --size WxH        size of the frames in pixels (default 640x480, at most 8192)
+  --supersample N   draw N times larger and average down, for smooth edges (1 to 8)
+  --transparent     background transparent (not for .mp4; GIF keeps one key colour)
+  --view NAME       screensaver (default: the screensaver's own view), perspective,
+                    top, front, bottom, left, back or right
+  --model FILE      also draw the model file FILE, turned with the objects
+  --quality Q       .webp only: lossy frames of quality Q (0 to 100)
+
+Progress ("кадр 12 из 36") goes to standard error when it is a terminal.
+
+Exit status: 0 written, 1 bad scene or model file or ffmpeg missing, 2 wrong
+arguments, 3 OUT cannot be written, 4 no OpenGL to draw with.
+)";
+
+int Fail(int code, const std::string& message) {
+  std::fprintf(stderr, "orvel-scene turntable: %s\n", message.c_str());
+  return code;
+}
+
+int Usage(const std::string& message) {
+  return Fail(kExitUsage, message + " (see \"orvel-scene turntable --help\")");
+}
+
+volatile sig_atomic_t stopSignal = 0;
+void Stop(int sig) { stopSignal = sig; }
+
+// SIGINT and SIGTERM only ask the frame loop to stop, for as long as this lives.
+class StopSignals {
+ public:
+  StopSignals() {
+    stopSignal = 0;
+    struct sigaction sa {};
+    sa.sa_handler = Stop;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, &oldInt_);
+    sigaction(SIGTERM, &sa, &oldTerm_);
+  }
+  ~StopSignals() {
+    sigaction(SIGINT, &oldInt_, nullptr);
+    sigaction(SIGTERM, &oldTerm_, nullptr);
+  }
+
+ private:
+  struct sigaction oldInt_ {
+  }, oldTerm_{};
+};
+
+std::optional<double> ParseFps(const std::string& s) {
+  double v = 0;
+  const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size() || !(v > 0) || v > kMaxFps) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+int RunTurntableCommand(const std::vector<std::string>& args) {
+  std::vector<std::string> positional;
+  int32_t frames = 36;
+  double fps = 30;
+  std::optional<std::array<float, 3>> axes;
+  PictureSize size{640, 480};
+  int32_t supersample = 1;
+  bool transparent = false;
+  int32_t viewValue = kSaverView;
+  std::optional<std::string> model;
+  std::optional<int32_t> quality;
+
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto next = [&]() -> std::optional<std::string> {
+      if (i + 1 >= args.size()) return std::nullopt;
+      return args[++i];
+    };
+    if (a == "-h" || a == "--help") {
+      std::fputs(kTurntableUsage, stdout);
+      return std::fflush(stdout) == 0 ? kExitOk : kExitWrite;
+    } else if (a == "--frames") {
+      const auto v = next();
+      const auto n = v ? ParseWholeNumber(*v, 1, kMaxFrames) : std::nullopt;
+      if (!n) return Usage("--frames needs a whole number 1 to " + std::to_string(kMaxFrames));
+      frames = *n;
+    } else if (a == "--fps") {
+      const auto v = next();
+      const auto f = v ? ParseFps(*v) : std::nullopt;
+      if (!f) return Usage("--fps needs a number above 0 and at most 240");
+      fps = *f;
+    } else if (a == "--axes") {
+      const auto v = next();
+      axes = v ? ParseAxes(*v) : std::nullopt;
+      if (!axes) return Usage("--axes needs one or more of x, y and z, each once");
+    } else if (a == "--size") {
+      const auto v = next();
+      const auto parsed = v ? ParsePictureSize(*v, kMaxAnimationSide) : std::nullopt;
+      if (!parsed) return Usage("--size needs WxH, each 1 to " + std::to_string(kMaxAnimationSide));
+      size = *parsed;
+    } else if (a == "--supersample") {
+      const auto v = next();
+      const auto n = v ? ParseWholeNumber(*v, 1, kMaxSupersample) : std::nullopt;
+      if (!n)
+        return Usage("--supersample needs a whole number 1 to " + std::to_string(kMaxSupersample));
+      supersample = *n;
+    } else if (a == "--transparent") {
+      transparent = true;
+    } else if (a == "--view") {
+      const auto v = next();
+      if (!v) return Usage("--view needs a name");
+      const auto view = *v == "screensaver" ? std::optional<int32_t>(kSaverView) : ViewOfName(*v);
+      if (!view) return Usage("unknown view \"" + *v + "\": screensaver, " + kViewNames);
+      viewValue = *view;
+    } else if (a == "--model") {
+      const auto v = next();
+      if (!v) return Usage("--model needs a file");
+      model = *v;
+    } else if (a == "--quality") {
+      const auto v = next();
+      quality = v ? ParseWholeNumber(*v, 0, 100) : std::nullopt;
+      if (!quality) return Usage("--quality needs a whole number 0 to 100");
+    } else if (a.size() > 1 && a[0] == '-') {
+      return Usage("unknown option \"" + a + "\"");
+    } else {
+      positional.push_back(a);
+    }
+  }
+  if (positional.size() != 2) return Usage("turntable takes two arguments: SCENE OUT");
+  const std::string& scenePath = positional[0];
+  const std::string& outPath = positional[1];
+  const auto kind = AnimationKindOfName(outPath);
+  if (!kind)
+    return Usage("cannot tell the animation's kind from \"" + outPath +
+                 "\": end it in .webp, .gif, .mp4, .webm or / (a folder of PNG frames)");
+  if (quality && *kind != AnimationKind::kWebp) return Usage("--quality is for .webp only");
+  if (transparent && !KeepsTransparency(*kind))
+    return Usage("MP4 has no transparency: write .webm, .webp, .gif or a folder of frames");
+  if (Status st = CheckPictureSize(size.width, size.height, supersample); !st)
+    return Usage(st.error());
+  if (Status st = CheckAnimationOutput(outPath, *kind); !st)
+    return Fail(st.error().find("PATH") != std::string::npos ? kExitBadInput : kExitWrite,
+                st.error());
+
+  auto scene = ReadSceneFile(scenePath);
+  if (!scene)
+    return Fail(kExitBadInput, "cannot read scene \"" + scenePath + "\": " + scene.error());
+  ResetSharedState();
+  Scene = std::move(scene).value();
+  if (model) {
+    const Status st = LoadModelFile(*model);
+    if (!st) return Fail(kExitBadInput, "cannot load model \"" + *model + "\": " + st.error());
+    ModelLoaded = kTrue;
+  }
+  if (!axes) {
+    saver::mConstants::LoadSettings();
+    const std::array<float, 3> stored{saver::mConstants::SpinX, saver::mConstants::SpinY,
+                                      saver::mConstants::SpinZ};
+    axes = std::any_of(stored.begin(), stored.end(), [](float v) { return v != 0; })
+               ? stored
+               : std::array<float, 3>{0, 0, 1};
+  }
+
+  StopSignals signals;
+  TurntableView turntable(std::min(size.width, 64), std::min(size.height, 64));
+  if (Status st = turntable.Prepare(viewValue, *axes); !st) return Fail(kExitNoGL, st.error());
+
+  AnimationSettings settings;
+  settings.width = size.width, settings.height = size.height;
+  settings.timing = {fps, transparent};
+  settings.quality = quality;
+  auto file = OpenAnimationFile(outPath, *kind, settings);
+  if (!file) return Fail(kExitWrite, file.error());
+
+  PictureOptions options;
+  options.width = size.width, options.height = size.height;
+  options.supersample = supersample;
+  options.transparent = transparent;
+  const bool progress = isatty(STDERR_FILENO) == 1;
+  int code = kExitOk;
+  for (int k = 0; k < frames && !stopSignal; ++k) {
+    turntable.SetAngle(TurntableAngle(k, frames));
+    auto frame = DrawPicture(turntable.View(), options);
+    if (!frame) {
+      code = Fail(kExitNoGL, frame.error());
+      break;
+    }
+    const RgbaImage& f = frame.value();
+    if (Status st = file.value()->Add({f.width, f.height, f.rgba}); !st) {
+      code = Fail(kExitWrite, "cannot write \"" + outPath + "\": " + st.error());
+      break;
+    }
+    if (progress) std::fprintf(stderr, "\rкадр %d из %d", k + 1, frames);
+  }
+  if (progress) std::fputs("\n", stderr);
+  if (code == kExitOk && !stopSignal) {
+    if (Status st = file.value()->Commit(); !st)
+      code = Fail(kExitWrite, "cannot write \"" + outPath + "\": " + st.error());
+  }
+  file.value().reset();  // an output not committed is removed here
+  if (const int sig = stopSignal) {
+    // Ended by the user: nothing is left, and the caller sees the signal.
+    signal(sig, SIG_DFL);
+    raise(sig);
+    return 128 + sig;
+  }
+  return code;
+}
