@@ -7,6 +7,7 @@
 #include "editor/Platform.h"
 #include "export/SaveViewBMP.h"
 #include "scene/AtomicWrite.h"
+#include "scene/ErrnoText.h"
 
 namespace orvel {
 namespace {
@@ -51,6 +52,9 @@ QString UserReason(const std::string& reason) {
     if (std::regex_match(reason, table[i].first))
       return QString::fromStdString(std::regex_replace(reason, table[i].first, table[i].second));
   }
+  // A common system cause in Russian; any other as the system says it.
+  const std::string russian = RussianSystemReason(reason);
+  if (russian != reason) return QString::fromStdString(russian);
   return QString::fromLocal8Bit(reason.c_str());
 }
 

@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "scene/AtomicWrite.h"
+#include "scene/ErrnoText.h"
 #include "scene/SceneCodec.h"
 
 namespace orvel {
@@ -26,8 +27,6 @@ constexpr char kPathMark[] = "ORVEL-SCENE-PATH";
 constexpr size_t kMarkSize = sizeof kPathMark - 1;
 constexpr size_t kMaxPath = 4096;
 constexpr size_t kMaxFile = kRecordSize + kMarkSize + 4 + kMaxPath;
-
-std::string ErrnoText(int err) { return std::generic_category().message(err); }
 
 // The record alone; empty when the texts do not fit.
 std::vector<uint8_t> RecordBytes(const SceneRecord& scene) {

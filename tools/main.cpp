@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "scene/ErrnoText.h"
 #include "scene/SceneCodec.h"
 #include "scene/SceneFile.h"
 #include "tools/ExitCodes.h"
@@ -79,20 +80,29 @@ int UsageError(const std::string& message) {
   return Fail(kExitUsage, message + " (see \"orvel-scene --help\")");
 }
 
-std::string ErrnoText(int err) { return std::generic_category().message(err); }
+// The most JSON build reads: a scene's JSON is a few hundred kilobytes at most, and an
+// endless input (/dev/zero, a pipe that never ends) stops here instead of filling memory.
+constexpr size_t kMaxJsonBytes = size_t(64) << 20;
 
-// Reads a whole file, or standard input for "-".
-orvel::Result<std::string> ReadText(const std::string& path) {
+// Reads a whole file, or standard input for "-", up to `limit` bytes.
+orvel::Result<std::string> ReadText(const std::string& path, size_t limit) {
   std::FILE* f = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
-  if (!f) return orvel::Result<std::string>::Fail(ErrnoText(errno));
+  if (!f) return orvel::Result<std::string>::Fail(orvel::ErrnoText(errno));
   std::string text;
   char buf[65536];
   size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+    if (text.size() + n > limit) {
+      if (f != stdin) std::fclose(f);
+      return orvel::Result<std::string>::Fail("more than " + std::to_string(limit >> 20) +
+                                              " MB of JSON; a scene's JSON is far smaller");
+    }
+    text.append(buf, n);
+  }
   const bool bad = std::ferror(f);
   const int err = errno;
   if (f != stdin) std::fclose(f);
-  if (bad) return orvel::Result<std::string>::Fail(ErrnoText(err ? err : EIO));
+  if (bad) return orvel::Result<std::string>::Fail(orvel::ErrnoText(err ? err : EIO));
   return text;
 }
 
@@ -102,12 +112,12 @@ int Dump(const std::string& path) {
   const std::string text = orvel::SceneToJson(scene.value());
   errno = 0;
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
-    return Fail(kExitWrite, "standard output: " + ErrnoText(errno ? errno : EIO));
+    return Fail(kExitWrite, "standard output: " + orvel::ErrnoText(errno ? errno : EIO));
   return kExitOk;
 }
 
 int Build(const std::string& jsonPath, const std::string& outPath) {
-  auto text = ReadText(jsonPath);
+  auto text = ReadText(jsonPath, kMaxJsonBytes);
   if (!text) return Fail(kExitBadInput, jsonPath + ": " + text.error());
   auto scene = orvel::SceneFromJson(text.value());
   if (!scene) return Fail(kExitBadInput, scene.error());

@@ -44,8 +44,22 @@ TEST(FileMessages, ProgramReasonsAreRussian) {
       {kNotARegularFile, "это не обычный файл"},
       {mSaveBMP::kNoFileName, "не указано имя файла"},
       {mSaveBMP::kNothingToRead, "нет изображения для сохранения"},
-      {std::generic_category().message(ENOSPC), nullptr},  // the system's own
-      {std::generic_category().message(EACCES), nullptr},
+      // The common system causes in Russian, also at the end of a longer reason; the
+      // others as the system says them.
+      {std::generic_category().message(ENOSPC), "на диске нет места"},
+      {std::generic_category().message(EACCES), "нет прав доступа"},
+      {std::generic_category().message(EPERM), "операция не разрешена"},
+      {std::generic_category().message(EROFS), "файловая система доступна только для чтения"},
+      {std::generic_category().message(ENOENT), "нет такого файла или папки"},
+      {std::generic_category().message(EISDIR), "это папка"},
+      {std::generic_category().message(ENOTDIR), "это не папка"},
+      {std::generic_category().message(EFBIG), "файл слишком велик"},
+      {std::generic_category().message(EDQUOT), "превышена дисковая квота"},
+      {std::generic_category().message(EIO), "ошибка ввода-вывода"},
+      {"cannot create /x: " + std::generic_category().message(ENOSPC),
+       "cannot create /x: на диске нет места"},
+      {std::generic_category().message(EMFILE), nullptr},
+      {std::generic_category().message(EXDEV), nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);
@@ -57,7 +71,7 @@ TEST(FileMessages, ProgramReasonsAreRussian) {
 
 TEST(FileMessages, TextsNameTheFileAndTheReason) {
   EXPECT_EQ(OpenFailedText("/x/b.3dx", std::generic_category().message(ENOENT)).toStdString(),
-            "Не удалось открыть «/x/b.3dx»: " + std::generic_category().message(ENOENT));
+            "Не удалось открыть «/x/b.3dx»: нет такого файла или папки");
   EXPECT_EQ(SaveFailedText("c.bmp", kNotARegularFile).toStdString(),
             "Не удалось сохранить «c.bmp»: это не обычный файл");
 }

@@ -171,8 +171,8 @@ TEST_F(Startup, UnreadableSceneOnTheCommandLineIsShownOverTheWindow) {
   EXPECT_TRUE(mConstants::MainForm->isVisible());
   ASSERT_EQ(platform.boxes.size(), 1u);
   EXPECT_EQ(platform.boxes[0].icon, BoxIcon::Critical);
-  EXPECT_EQ(platform.boxes[0].text.toStdString(), "Не удалось открыть «" + path.string() + "»: " +
-                                                      std::generic_category().message(ENOENT));
+  EXPECT_EQ(platform.boxes[0].text.toStdString(),
+            "Не удалось открыть «" + path.string() + "»: нет такого файла или папки");
   EXPECT_TRUE(windowVisible);
   EXPECT_NE(said.find(path.string() + ": " + std::generic_category().message(ENOENT)),
             std::string::npos)
