@@ -178,6 +178,13 @@ void Commands::mnufileSave_Click() {
     return;
   }
   const std::filesystem::path target = form_.SceneFiles.OpenedPath();
+  if (form_.SceneFiles.TargetChangedOnDisk()) {
+    const BoxAnswer answer = form_.Host().MessageBox(
+        {&form_, BoxIcon::Question, kEditorTitle,
+         QStringLiteral("Файл «%1» изменён другой программой. Заменить его?").arg(NameOf(target)),
+         BoxButtons::YesNo});
+    if (answer != BoxAnswer::Yes) return;
+  }
   ReportSave(target, form_.SceneFiles.SaveToOpened(Scene));
 }
 

@@ -168,7 +168,7 @@ void frmMain::OfferRecovery() {
     // A scene of a file saves to that file; what the file holds now needs no keeping.
     SceneFiles.Adopt(kept->scenePath);
     SceneFileOpen = kTrue;
-    auto onDisk = ReadSceneFile(kept->scenePath);
+    auto onDisk = ReadSceneFile(kept->scenePath, FileKinds::RegularOnly);
     if (onDisk)
       Recovery.SetBaseline(onDisk.value());
     else

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "render/MemoryLimit.h"
+#include "scene/AtomicWrite.h"
 
 namespace orvel {
 namespace {
@@ -258,6 +259,9 @@ Status ReadModel(std::string_view bytes, ModelData& out) {
 
 namespace {
 
+// The read buffer's first size.
+constexpr std::size_t kReadBuffer = std::size_t(1) << 18;
+
 // Closes a file descriptor when it goes.
 struct FileCloser {
   int fd;
@@ -271,7 +275,7 @@ struct FileCloser {
 // A file that grows or shrinks meanwhile is read as it comes; rows it does not fit fail.
 Status ReadPieces(int fd, std::uintmax_t size, const std::filesystem::path& path, ModelData& data) {
   ModelTextReader reader(static_cast<std::size_t>(size), data);
-  std::vector<char> buffer(std::size_t(1) << 18);
+  std::vector<char> buffer(kReadBuffer);
   std::size_t held = 0;  // bytes at the start of the buffer after the last space read
   Status st;
   for (;;) {
@@ -299,44 +303,30 @@ Status ReadPieces(int fd, std::uintmax_t size, const std::filesystem::path& path
   return st;
 }
 
-Status ReadModelFile(const std::filesystem::path& path) {
+Status ReadModelFile(const std::filesystem::path& path, const MemorySources& memory) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec))
     return Status::Fail("cannot read " + path.string() + ": it is a folder");
-  const FileCloser file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  // Opened without waiting: a FIFO would wait for a writer, and it and a device could go
+  // on for ever. Only a regular file is read.
+  const FileCloser file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
   if (file.fd < 0)
     return Status::Fail("cannot open " + path.string() + ": " + std::strerror(errno));
   struct stat info {};
   if (::fstat(file.fd, &info) != 0)
     return Status::Fail("cannot read " + path.string() + ": " + std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) return Status::Fail(kNotARegularFile);
 
   ModelData data;
   Status st;
-  if (S_ISREG(info.st_mode)) {
-    const std::uintmax_t size = std::uintmax_t(info.st_size);
-    if (!ModelSizeFits(size)) return TooLarge(size);
-    // The rows must fit in the memory the process can have at all; beyond that the
-    // allocation would not fail but end the program later.
-    if (!FitsInMemory((size / 32 + 101) * sizeof(ModelRow)))
-      return Status::Fail("not enough memory for a model file of " + std::to_string(size) +
-                          " bytes");
-    posix_fadvise(file.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    st = ReadPieces(file.fd, size, path, data);
-  } else {
-    // A stream without a size (a pipe, a device) is read whole first: its length sizes
-    // the rows.
-    std::string bytes;
-    char piece[1 << 16];
-    for (;;) {
-      const ssize_t got = ::read(file.fd, piece, sizeof piece);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0)
-        return Status::Fail("cannot read " + path.string() + ": " + std::strerror(errno));
-      if (got == 0) break;
-      bytes.append(piece, std::size_t(got));
-    }
-    st = ReadModel(bytes, data);
-  }
+  const std::uintmax_t size = std::uintmax_t(info.st_size);
+  if (!ModelSizeFits(size)) return TooLarge(size);
+  // What the read needs must be there now; beyond it the allocations would not fail but
+  // end the program later, or push the desktop into swap.
+  if (!FitsInAvailableMemory(ModelReadNeed(size), memory))
+    return Status::Fail("not enough memory for a model file of " + std::to_string(size) + " bytes");
+  posix_fadvise(file.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  st = ReadPieces(file.fd, size, path, data);
   if (data.Rows.empty()) return st;  // failed before the rows were made: the model stays
   ModelRows = std::move(data.Rows);
   ModelCount = data.Count;
@@ -346,11 +336,21 @@ Status ReadModelFile(const std::filesystem::path& path) {
 
 }  // namespace
 
-Status LoadModelFile(const std::filesystem::path& path) {
+uint64_t ModelReadNeed(uint64_t size) {
+  const uint64_t rows = (size / 32 + 101) * sizeof(ModelRow);
+  // The buffer starts at kReadBuffer and doubles each time it fills without a space; for
+  // a file without spaces it ends larger than the file, and the last doubling holds the
+  // old buffer beside the new one.
+  uint64_t buffer = kReadBuffer;
+  while (buffer <= size) buffer *= 2;
+  return rows + (buffer > kReadBuffer ? buffer + buffer / 2 : buffer);
+}
+
+Status LoadModelFile(const std::filesystem::path& path, const MemorySources& memory) {
   // A file larger than the memory can hold fails like one that cannot be read, leaving
   // the model as it was.
   try {
-    return ReadModelFile(path);
+    return ReadModelFile(path, memory);
   } catch (const std::bad_alloc&) {
     return Status::Fail("not enough memory to read " + path.string());
   }

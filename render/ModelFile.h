@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "render/MemoryLimit.h"
 #include "render/Model.h"
 #include "scene/Result.h"
 
@@ -33,6 +34,13 @@ Status ReadModel(std::string_view bytes, ModelData& out);
 // were; a file that fails while being read (a read error, a row past the last) leaves the
 // rows stored up to the error. The caller sets ModelLoaded from the result. A regular
 // file is read in pieces, so its bytes never sit in memory beside the rows.
-Status LoadModelFile(const std::filesystem::path& path);
+// Only a regular file is read: a FIFO or device is refused unread (kNotARegularFile), as
+// opening or reading one could wait forever. The memory the read needs (ModelReadNeed) is
+// checked against the memory available now (`memory`) before anything is allocated.
+Status LoadModelFile(const std::filesystem::path& path, const MemorySources& memory = {});
+
+// The memory a file of `size` bytes needs at most while it is read: its rows, and the read
+// buffer, which grows past the file's size for a file without spaces.
+uint64_t ModelReadNeed(uint64_t size);
 
 }  // namespace orvel

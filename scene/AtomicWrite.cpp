@@ -2,14 +2,19 @@
 #include "scene/AtomicWrite.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <ctime>
 #include <random>
 #include <string>
 #include <system_error>
+#include <vector>
+
+#include "scene/ErrnoText.h"
 
 namespace orvel {
 namespace {
@@ -22,8 +27,6 @@ FileOps& Active() {
   static FileOps ops = SystemFileOps();
   return ops;
 }
-
-std::string ErrnoText(int err) { return std::generic_category().message(err); }
 
 Status Fail(int err) { return Status::Fail(ErrnoText(err ? err : EIO)); }
 
@@ -115,11 +118,50 @@ int CreateTemporary(const fs::path& target, mode_t mode, fs::path& temp, int& er
     temp = folder / ("." + target.filename().string().substr(0, 200) + "." +
                      std::to_string(rd() % 1000000) + ".tmp");
     const int fd = Active().open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd >= 0) return fd;
+    if (fd >= 0) {
+      // Held while the writer lives: a later write of the target knows a live writer's
+      // file from one a killed writer left.
+      (void)::flock(fd, LOCK_EX | LOCK_NB);
+      return fd;
+    }
     if (errno != EEXIST) break;
   }
   err = errno;
   return -1;
+}
+
+// Whether `name` is one of the temporary names CreateTemporary gives for `target`.
+bool IsTemporaryOf(const std::string& name, const fs::path& target) {
+  const std::string prefix = "." + target.filename().string().substr(0, 200) + ".";
+  if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
+      name.compare(name.size() - 4, 4, ".tmp") != 0)
+    return false;
+  const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+  return !digits.empty() && digits.size() <= 6 &&
+         digits.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// Removes the temporary files that killed writers of `target` left: no writer holds
+// their lock. A file made in the last seconds may belong to a writer that has not locked
+// it yet, and stays.
+void RemoveLeftTemporaries(const fs::path& target) {
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  std::error_code ec;
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(folder, ec))
+    if (IsTemporaryOf(entry.path().filename().string(), target)) found.push_back(entry.path());
+  const time_t now = ::time(nullptr);
+  for (const fs::path& p : found) {
+    const int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) continue;
+    struct stat held {
+    }, named{};
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && now - held.st_mtime >= 10 &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(p.c_str(), &named) == 0 &&
+        named.st_ino == held.st_ino && named.st_dev == held.st_dev)
+      ::unlink(p.c_str());
+    ::close(fd);
+  }
 }
 
 void SyncFolder(const fs::path& target) {
@@ -212,6 +254,7 @@ Status WriteFileAtomically(const fs::path& path, std::span<const uint8_t> bytes,
     return Fail(err);
   }
   SyncFolder(target);
+  RemoveLeftTemporaries(target);
   return Status::Ok();
 }
 

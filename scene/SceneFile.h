@@ -3,14 +3,30 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 #include "scene/Result.h"
 #include "scene/Scene.h"
 
 namespace orvel {
 
-// Reads a whole scene file into a record (nothing else changes).
-Result<SceneRecord> ReadSceneFile(const std::filesystem::path& path);
+// Which files a read takes: any (the command-line tool reads pipes and devices too), or
+// regular files only (the editor, which must never wait on a FIFO or a device).
+enum class FileKinds { Any, RegularOnly };
+
+// Reads a whole scene file into a record (nothing else changes). With RegularOnly a FIFO
+// or device is refused unread, as kNotARegularFile.
+Result<SceneRecord> ReadSceneFile(const std::filesystem::path& path,
+                                  FileKinds kinds = FileKinds::Any);
+
+// What tells a file's version apart: its device, inode, size and modification time.
+struct FileStamp {
+  uint64_t dev = 0, ino = 0, size = 0;
+  int64_t sec = 0, nsec = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+// The stamp of the file at `path` (through links); nothing when it is missing.
+std::optional<FileStamp> StampOf(const std::filesystem::path& path);
 
 // Writes the record as record 1 of `path`, creating the file when missing and keeping the
 // bytes an existing file has after the record. The file is replaced whole (a temporary
@@ -52,6 +68,11 @@ class SceneFileSession {
   Status SaveAsTarget(const std::filesystem::path& path, const SceneRecord& scene,
                       int16_t& sceneFileOpen);
 
+  // Whether Save's target was changed on disk by another program (its size, modification
+  // time or inode differ) since this session opened or last wrote it. A missing target is
+  // no change: Save makes it again.
+  bool TargetChangedOnDisk() const;
+
   // Save's target after an Open (empty before the first).
   const std::filesystem::path& OpenedPath() const { return openedPath_; }
   // The scene's file: the path of the last successful Open or Save, empty after Forget.
@@ -60,6 +81,7 @@ class SceneFileSession {
   void Adopt(const std::filesystem::path& path) {
     openedPath_ = path;
     scenePath_ = path;
+    seen_ = StampOf(path);
   }
   // New: the scene has no file any more.
   void Forget() { scenePath_.clear(); }
@@ -77,6 +99,7 @@ class SceneFileSession {
  private:
   std::filesystem::path openedPath_;  // Save's target after an Open
   std::filesystem::path scenePath_;
+  std::optional<FileStamp> seen_;  // Save's target as this session last read or wrote it
 };
 
 }  // namespace orvel

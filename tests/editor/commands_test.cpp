@@ -495,8 +495,8 @@ TEST_F(Commands_, FailedSaveReportsAndLeavesTheScene) {
   saveAnswer = Path("missing/folder/x.3dx");
   Click("save");
   ASSERT_EQ(saveErrors.size(), 1u);
-  EXPECT_EQ(saveErrors[0], QString::fromUtf8("Не удалось сохранить «") + saveAnswer + "»: " +
-                               QString::fromStdString(std::generic_category().message(ENOENT)));
+  EXPECT_EQ(saveErrors[0], QString::fromUtf8("Не удалось сохранить «") + saveAnswer +
+                               QString::fromUtf8("»: нет такого файла или папки"));
   EXPECT_TRUE(Scene == before);
   // Texts beyond the record's 102 bytes fail the same way, in Russian, and nothing is
   // written.
@@ -518,6 +518,69 @@ TEST_F(Commands_, FailedSaveReportsAndLeavesTheScene) {
 // Save after Open goes to the opened name as it is now; a failure names the file.
 // Save after Open goes to the opened name as it is now; a failure names the file.
 
+// Save over a file that another program changed since it was opened or saved asks first;
+// "Нет" leaves the other program's file, "Да" replaces it, and an unchanged file is saved
+// without a question.
+TEST_F(Commands_, SaveOverAFileChangedByAnotherProgramAsks) {
+  const struct {
+    const char* how;
+    std::function<void(const fs::path&)> change;
+  } changes[] = {
+      {"appended to", [](const fs::path& p) { std::ofstream(p, std::ios::app) << "more"; }},
+      {"rewritten, same size",
+       [](const fs::path& p) {
+         const std::vector<uint8_t> bytes = fakes::Bytes(p);
+         fakes::Put(p, bytes);
+         fs::last_write_time(p, fs::last_write_time(p) + std::chrono::seconds(5));
+       }},
+      {"replaced by rename",
+       [](const fs::path& p) {
+         const fs::path other = p.string() + ".new";
+         fakes::Put(other, fakes::Bytes(p));
+         fs::last_write_time(other, fs::last_write_time(p));
+         fs::rename(other, p);
+       }},
+  };
+  auto questions = [this] {
+    int n = 0;
+    for (const MessageRequest& r : platform.boxes) n += r.buttons == BoxButtons::YesNo;
+    return n;
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.how);
+    platform.boxes.clear();
+    SceneRecord stored;
+    stored.SphereTable.Radius[0] = 2;
+    const fs::path file = dir / "a.3dx";
+    ASSERT_TRUE(WriteSceneFile(file, stored));
+    openAnswer = Path("a.3dx");
+    Click("Open");
+    Scene.SphereTable.Radius[0] = 3;
+    Click("save");  // nothing changed the file: no question
+    EXPECT_EQ(questions(), 0);
+    EXPECT_EQ(ReadSceneFile(file).value().SphereTable.Radius[0], 3.0f);
+    c.change(file);
+    const std::vector<uint8_t> theirs = fakes::Bytes(file);
+    Scene.SphereTable.Radius[0] = 4;
+    platform.answers = {BoxAnswer::No};
+    Click("save");
+    ASSERT_EQ(questions(), 1);
+    EXPECT_EQ(platform.boxes.back().text,
+              QString::fromUtf8("Файл «") + Path("a.3dx") +
+                  QString::fromUtf8("» изменён другой программой. Заменить его?"));
+    EXPECT_EQ(fakes::Bytes(file), theirs);
+    platform.answers = {BoxAnswer::Yes};
+    Click("save");
+    EXPECT_EQ(questions(), 2);
+    EXPECT_EQ(ReadSceneFile(file).value().SphereTable.Radius[0], 4.0f);
+    Scene.SphereTable.Radius[0] = 5;
+    Click("save");  // the file is ours again
+    EXPECT_EQ(questions(), 2);
+    EXPECT_EQ(ReadSceneFile(file).value().SphereTable.Radius[0], 5.0f);
+    fs::remove(file);
+  }
+}
+
 TEST_F(Commands_, FailedOpenIsShownAndChangesNothing) {
   SceneRecord stored;
   stored.SphereTable.Radius[0] = 2;
@@ -532,7 +595,7 @@ TEST_F(Commands_, FailedOpenIsShownAndChangesNothing) {
     const char* file;
     QString reason;
   } cases[] = {
-      {"nothing.3dx", QString::fromStdString(std::generic_category().message(ENOENT))},
+      {"nothing.3dx", QString::fromUtf8("нет такого файла или папки")},
       {"short.3dx",
        QString::fromUtf8("это не файл сцены: он обрывается на поле SphereTable.ScaleY[45]")},
   };

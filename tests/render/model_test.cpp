@@ -1,19 +1,24 @@
 // Model file reading and the strip/fan grouping of its rows.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <locale>
 #include <string>
 
 #include "render/MemoryLimit.h"
 #include "render/ModelFile.h"
 #include "render/ModelGroups.h"
+#include "scene/AtomicWrite.h"
 
 namespace orvel {
 namespace {
@@ -370,6 +375,92 @@ TEST_F(ModelLoad, MemoryLimitReadsTheControlGroups) {
   // A 3 GB file in a 1 GB group.
   put(dir_ / "cgroup", "0::/a/b\n");
   EXPECT_FALSE(FitsInMemory(3ull << 30, MemorySources{dir_ / "cgroup", root, 64ull << 30}));
+}
+
+// What can be had now: MemAvailable, and each group's limit less its usage.
+TEST_F(ModelLoad, MemoryAvailableCountsWhatIsInUse) {
+  namespace fs = std::filesystem;
+  auto put = [](const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p) << text;
+  };
+  const fs::path root = dir_ / "cg";
+  put(root / "a" / "memory.max", "4294967296\n");
+  put(root / "a" / "memory.current", "3221225472\n");  // 3 of 4 GB in use
+  put(root / "a" / "b" / "memory.max", "max\n");
+  put(root / "memory" / "x" / "memory.limit_in_bytes", "2147483648\n");
+  put(root / "memory" / "x" / "memory.usage_in_bytes", "1610612736\n");
+  put(dir_ / "meminfo",
+      "MemTotal:       16000000 kB\nMemFree:   100 kB\n"
+      "MemAvailable:    2000000 kB\nBuffers: 5 kB\n");
+  struct Case {
+    const char* cgroup;
+    uint64_t available;
+  } cases[] = {
+      {"0::/a/b\n", 1ull << 30},        // the parent group has 1 GB left
+      {"4:memory:/x\n", 512ull << 20},  // v1: 0.5 GB left
+      {"0::/\n", 2000000ull * 1024},    // no limit: MemAvailable
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cgroup);
+    put(dir_ / "cgroup", c.cgroup);
+    MemorySources sources{dir_ / "cgroup", root, 64ull << 30, dir_ / "meminfo"};
+    EXPECT_EQ(MemoryAvailable(sources), c.available);
+    EXPECT_TRUE(FitsInAvailableMemory(c.available, sources));
+    EXPECT_FALSE(FitsInAvailableMemory(c.available + 1, sources));
+    EXPECT_LE(MemoryAvailable(sources), MemoryLimit(sources));
+  }
+}
+
+// The read's whole need is counted before the work: the rows and the buffer that a file
+// without spaces grows past its own size. A 1 GB file of zeros with 2 GB available is
+// refused at once, the model as it was.
+TEST_F(ModelLoad, TheReadsWholeNeedIsCheckedAgainstWhatIsAvailable) {
+  const uint64_t gb = 1000000000;
+  EXPECT_GE(ModelReadNeed(gb), gb / 2 + gb + gb / 2);  // rows, a buffer past 1 GB, the old one
+  EXPECT_LT(ModelReadNeed(gb), 3 * gb);
+  EXPECT_EQ(ModelReadNeed(10), 101 * sizeof(ModelRow) + (1u << 18));
+  ASSERT_TRUE(LoadModelFile(Write("a.txt", "0 1 2 3 \n")));
+  const uint64_t gen = ModelGeneration;
+  const auto zeros = Write("zeros.txt", "");
+  std::error_code ec;
+  std::filesystem::resize_file(zeros, gb, ec);
+  if (ec) GTEST_SKIP() << "no sparse file here: " << ec.message();
+  MemorySources twoGb;
+  twoGb.available = 2 * gb;
+  const Status st = LoadModelFile(zeros, twoGb);
+  ASSERT_FALSE(st);
+  EXPECT_EQ(st.error(), "not enough memory for a model file of " + std::to_string(gb) + " bytes");
+  EXPECT_EQ(ModelGeneration, gen);
+  EXPECT_EQ(ModelRows[0], Row(0, 1, 2, 3));
+  // With enough memory for the whole need, a small file of one long text still loads.
+  MemorySources plenty;
+  plenty.available = ModelReadNeed(1 << 20);
+  EXPECT_TRUE(LoadModelFile(Write("long.txt", std::string(1 << 20, '0') + " 1 2 3 \n"), plenty));
+}
+
+// A FIFO or device as the model is refused at once: opening a FIFO would wait for a
+// writer, reading a device might never end.
+TEST_F(ModelLoad, FifosAndDevicesAreRefusedWithoutWaiting) {
+  const auto fifo = dir_ / "model.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int keep = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);  // releases a waiting read
+  ASSERT_GE(keep, 0);
+  for (const std::filesystem::path& p : {fifo, std::filesystem::path("/dev/zero")}) {
+    SCOPED_TRACE(p.string());
+    auto load = std::async(std::launch::async, [p] { return LoadModelFile(p); });
+    const bool done = load.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    EXPECT_TRUE(done) << "the load waits";
+    if (!done) {
+      ::close(keep);
+      load.wait();
+      return;
+    }
+    const Status st = load.get();
+    ASSERT_FALSE(st);
+    EXPECT_EQ(st.error(), kNotARegularFile);
+  }
+  ::close(keep);
 }
 
 TEST_F(ModelLoad, OverflowFailsKeepingWhatWasStored) {

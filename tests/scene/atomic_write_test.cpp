@@ -1,11 +1,17 @@
 // Whole-file replacement: what the target and its folder hold after each way a write can
 // go, including failures injected into each system call and a real full disk.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <thread>
@@ -241,6 +247,61 @@ TEST_F(AtomicWriteTest, AFileSizeLimitLeavesTheOldFile) {
   EXPECT_EQ(st.error(), Text(EFBIG));
   EXPECT_EQ(Bytes(t), oldBytes);
   EXPECT_EQ(Listing(dir), std::vector<std::string>{"t.bin"});
+}
+
+// A writer killed half-way leaves its temporary file; the next successful write of the
+// same target removes it once its writer is gone, and leaves a live writer's file, a
+// fresh one and other targets' files alone.
+TEST_F(AtomicWriteTest, TemporaryFilesOfKilledWritersGoWithTheNextWrite) {
+  auto B = [](const char* text) { return std::vector<uint8_t>(text, text + std::strlen(text)); };
+  const fs::path target = dir / "a.3dx";
+  ASSERT_TRUE(WriteFileAtomically(target, B("old")));
+  std::vector<fs::path> killed;
+  for (int i = 0; i < 3; ++i) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      // A write that never finishes: the child waits inside it until it is killed.
+      FileOps ops = SystemFileOps();
+      ops.write = [](int, const void*, size_t) -> ssize_t {
+        for (;;) ::pause();
+      };
+      ScopedFileOps scoped(ops);
+      (void)WriteFileAtomically(target, B("new"));
+      ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    // Its temporary file shows up; then the writer is killed.
+    std::vector<std::string> names;
+    for (int wait = 0; wait < 500 && names.size() < killed.size() + 2; ++wait) {
+      names = fakes::Listing(dir);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(names.size(), killed.size() + 2) << "no temporary file";
+    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    for (const std::string& n : names)
+      if (n != "a.3dx" && std::find(killed.begin(), killed.end(), dir / n) == killed.end())
+        killed.push_back(dir / n);
+  }
+  ASSERT_EQ(killed.size(), 3u);
+  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+  for (const fs::path& p : killed) fs::last_write_time(p, old);
+  // A live writer's file (locked), a fresh left file, and another target's left file.
+  const fs::path live = dir / ".a.3dx.111111.tmp", fresh = dir / ".a.3dx.222222.tmp",
+                 other = dir / ".b.3dx.333333.tmp";
+  for (const fs::path& p : {live, fresh, other}) fakes::Put(p, B("x"));
+  fs::last_write_time(live, old);
+  fs::last_write_time(other, old);
+  const int held = ::open(live.c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+  ASSERT_TRUE(WriteFileAtomically(target, B("newer")));
+  for (const fs::path& p : killed) EXPECT_FALSE(fs::exists(p)) << p;
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_TRUE(fs::exists(fresh));
+  EXPECT_TRUE(fs::exists(other));
+  EXPECT_EQ(fakes::Bytes(target), B("newer"));
+  ::close(held);
 }
 
 }  // namespace

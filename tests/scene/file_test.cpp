@@ -1,8 +1,12 @@
 // Scene files on disk: Open and Save by name, trailing bytes, failures.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 
 #include "scene/SceneCodec.h"
 #include "scene/SceneFile.h"
@@ -37,6 +41,38 @@ class SceneFileTest : public ::testing::Test {
 
   fs::path dir;
 };
+
+// The editor's reads never wait on a FIFO or a device: they are refused at once. The
+// command-line tool's reads (FileKinds::Any) still take them.
+TEST_F(SceneFileTest, TheEditorsReadsRefuseFifosAndDevicesWithoutWaiting) {
+  const fs::path fifo = dir / "planted.3dx";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // A reader of our own keeps the FIFO openable, so a read that would wait can be released.
+  const int keep = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(keep, 0);
+  for (const fs::path& p : {fifo, fs::path("/dev/zero")}) {
+    SCOPED_TRACE(p.string());
+    auto read =
+        std::async(std::launch::async, [p] { return ReadSceneFile(p, FileKinds::RegularOnly); });
+    const bool done = read.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    EXPECT_TRUE(done) << "the read waits";
+    if (!done) ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+    if (!done) {
+      ::close(keep);
+      read.wait();
+      return;
+    }
+    auto r = read.get();
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), kNotARegularFile);
+  }
+  SceneFileSession session;
+  SceneRecord scene;
+  int16_t open = 0;
+  int32_t kind = 0;
+  EXPECT_EQ(session.Open(fifo, scene, open, kind).error(), kNotARegularFile);
+  ::close(keep);
+}
 
 }  // namespace
 

@@ -507,4 +507,30 @@ TEST_F(SceneTool, BuildOutputsReachTheirFileWholeOrNotAtAll) {
 }
 
 }  // namespace
+// An endless input to build stops at the input limit with a message and exit 1, and no
+// output; the memory the tool may take is capped so that a tool without the limit fails
+// quickly instead of filling the machine.
+TEST_F(SceneTool, BuildStopsAnEndlessInputAtItsLimit) {
+  const std::string exe = Quote(ORVEL_SCENE_EXE), out = Quote(P("out.3dx").string());
+  const std::string err = Quote(P("err").string());
+  const struct {
+    const char* what;
+    std::string cmd;
+  } cases[] = {
+      {"/dev/zero by name", exe + " build /dev/zero " + out},
+      {"standard input from /dev/zero", exe + " build - " + out + " </dev/zero"},
+      {"an endless pipe", "yes '{\"Signature\": ' | " + exe + " build - " + out},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string cmd = "ulimit -v 4194304; " + c.cmd + " 2>" + err;
+    const int status = std::system(("sh -c " + Quote(cmd)).c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(ReadAll(P("err")).find("more than 64 MB of JSON"), std::string::npos)
+        << ReadAll(P("err"));
+    EXPECT_FALSE(fs::exists(P("out.3dx")));
+  }
+}
+
 }  // namespace orvel
