@@ -4,7 +4,8 @@
 #include <system_error>
 #include <vector>
 
-#include "scene/SceneFile.h"
+#include "scene/AtomicWrite.h"
+#include "scene/SceneCodec.h"
 
 namespace orvel {
 namespace fs = std::filesystem;
@@ -55,8 +56,13 @@ Status ExportScreenSaver(const fs::path& editorDir, const SceneRecord& scene) {
   fs::permissions(target, perms, fs::perm_options::replace, ec);
   if (ec) return Fail("cannot set permissions of", target, ec);
 
-  // 4. The scene, into a fresh file: the same bytes as a Save into a new file.
-  return WriteSceneFile(folder / kExportedScene, scene);
+  // 4. The scene, into a fresh file: the same bytes as a Save into a new file. A link
+  //    planted at the name meanwhile is replaced, never followed.
+  auto bytes = EncodeScene(scene);
+  if (!bytes) return Status::Fail(bytes.error());
+  AtomicWriteOptions options;
+  options.replaceLink = true;
+  return WriteFileAtomically(folder / kExportedScene, bytes.value(), options);
 }
 
 }  // namespace orvel
