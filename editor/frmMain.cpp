@@ -584,6 +584,14 @@ void frmMain::mnuFileExit_Click() { UnloadMain(); }
 
 void frmMain::EndBySignal() {
   endingBySignal_ = true;
+  if (askingToEnd_ && !ending_) {
+    // A logout while the end's question shows (the window is inside its close already):
+    // nobody will answer it.
+    KeepElsewhere();
+    ending_ = true;
+    platform_.Quit();
+    return;
+  }
   close();
 }
 
@@ -611,7 +619,11 @@ void frmMain::closeEvent(QCloseEvent* event) {
                .arg(QFile::decodeName(RecoveryPlace().c_str()), UserReason(kept.error())),
            BoxButtons::YesNo});
       askingToEnd_ = false;
-      if (answer != BoxAnswer::Yes && !endingBySignal_) {
+      if (ending_) {  // ended by a signal while asking
+        event->accept();
+        return;
+      }
+      if (answer != BoxAnswer::Yes) {
         event->ignore();
         return;
       }

@@ -294,6 +294,27 @@ TEST_F(Recovery, ASigtermWhoseKeepFailsUsesTheSecondPlaces) {
   ::unsetenv("XDG_RUNTIME_DIR");
 }
 
+// A logout while the end's question shows: nobody answers, the editor ends and the scene
+// goes to the second place.
+TEST_F(Recovery, ASigtermWhileTheEndsQuestionShowsEndsKeepingTheScene) {
+  BreakDataFolder(platform, home);
+  fs::create_directories(home / "run");
+  ::setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
+  frmMain& form = Start();
+  AddSphere(form);
+  platform.onBox = [&form](const MessageRequest&) { form.EndBySignal(); };
+  platform.answers = {BoxAnswer::No};
+  form.close();
+  EXPECT_EQ(platform.boxes.size(), 1u);
+  EXPECT_EQ(platform.quits, 1);
+  auto kept = ReadRecoveryFile(home / "run" / "orvel" /
+                               ("recovery-" + std::to_string(::getpid()) + ".3dx"));
+  ASSERT_TRUE(kept) << kept.error();
+  EXPECT_EQ(kept.value().scene.SphereTable.Radius[0], 1.0f);
+  platform.onBox = nullptr;
+  ::unsetenv("XDG_RUNTIME_DIR");
+}
+
 // A scene restored from a file's unsaved changes saves to that file.
 TEST_F(Recovery, ARestoredSceneOfAFileSavesToThatFile) {
   {
