@@ -1,9 +1,11 @@
-// 3D outline text over FTGL and fontconfig.
+// 3D outline text over FTGL; faces chosen through fontconfig and a fixed fallback list.
 #include "render/OutlineFont.h"
 
 #include <FTGL/ftgl.h>
 #include <GL/gl.h>
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <map>
 #include <memory>
@@ -41,20 +43,18 @@ using TextKey = std::pair<const FTFont*, std::string>;
 // a text not drawn for a while (one being typed) leaves when room is needed.
 constexpr std::size_t kKeptTexts = 64;
 
+class FaceCoverage;
+
 struct Registry {
   std::vector<FontSpec> fonts;  // handle = index + 1
   std::map<std::tuple<std::string, float, int>, std::unique_ptr<FTFont>> glyphs;
-  std::map<std::string, FcFontSet*> sorted;  // fontconfig's faces per family, best first
+  std::map<std::string, std::string> requested;  // fontconfig's face file per family
+  std::map<std::string, std::unique_ptr<FaceCoverage>> coverage;  // per face file
+  ~Registry();
   std::map<TextKey, TextList> texts;
   std::map<const FTFont*, int> groupOf;  // share group of each glyph object
   uint64_t draws = 0;
   bool cacheTexts = true;
-
-  ~Registry() {
-    // GL objects of groups still alive are left to their contexts' teardown.
-    for (auto& [file, g] : glyphs) (void)g.release();
-    for (auto& [family, set] : sorted) FcFontSetDestroy(set);
-  }
 };
 
 Registry& Reg() {
@@ -62,47 +62,86 @@ Registry& Reg() {
   return r;
 }
 
-FcFontSet* SortedFaces(const std::string& family) {
-  auto& sorted = Reg().sorted;
-  auto it = sorted.find(family);
-  if (it != sorted.end()) return it->second;
-  FcFontSet* set = nullptr;
-  if (FcPattern* pat = FcPatternCreate()) {
-    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddBool(pat, FC_OUTLINE, FcTrue);
-    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult res;
-    set = FcFontSort(nullptr, pat, FcFalse, nullptr, &res);
-    FcPatternDestroy(pat);
+// The faces a requested face falls back to for characters it lacks, in this order, by
+// their installed paths: the same on every machine (fontconfig's own order depends on what
+// else is installed) and found without any fontconfig configuration (a thumbnailer's
+// sandbox has none). The package depends on both.
+constexpr const char* kFallbackFaces[] = {
+    "/usr/share/fonts/opentype/comic-neue/ComicNeue-Regular.otf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+};
+
+// The character map of a face file, opened once: which characters it has a glyph for.
+class FaceCoverage {
+ public:
+  explicit FaceCoverage(const std::string& file) {
+    if (FT_Init_FreeType(&library_) != 0) return;
+    if (FT_New_Face(library_, file.c_str(), 0, &face_) != 0) face_ = nullptr;
   }
-  sorted[family] = set;
-  return set;
+  ~FaceCoverage() {
+    if (face_) FT_Done_Face(face_);
+    if (library_) FT_Done_FreeType(library_);
+  }
+  FaceCoverage(const FaceCoverage&) = delete;
+  FaceCoverage& operator=(const FaceCoverage&) = delete;
+
+  bool Opened() const { return face_ != nullptr; }
+  bool Covers(const std::vector<char32_t>& chars) const {
+    if (!face_) return false;
+    for (char32_t c : chars) {
+      if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
+      if (FT_Get_Char_Index(face_, FT_ULong(c)) == 0) return false;
+    }
+    return true;
+  }
+
+ private:
+  FT_Library library_ = nullptr;
+  FT_Face face_ = nullptr;
+};
+
+Registry::~Registry() {
+  // GL objects of groups still alive are left to their contexts' teardown.
+  for (auto& [file, g] : glyphs) (void)g.release();
 }
 
-bool Covers(FcPattern* face, const std::vector<char32_t>& chars) {
-  FcCharSet* cs = nullptr;
-  if (FcPatternGetCharSet(face, FC_CHARSET, 0, &cs) != FcResultMatch || !cs) return false;
-  for (char32_t c : chars) {
-    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
-    if (!FcCharSetHasChar(cs, c)) return false;
-  }
-  return true;
+const FaceCoverage& CoverageOf(const std::string& file) {
+  auto& all = Reg().coverage;
+  auto it = all.find(file);
+  if (it == all.end()) it = all.emplace(file, std::make_unique<FaceCoverage>(file)).first;
+  return *it->second;
 }
 
-std::string FirstCovering(const std::string& family, const std::vector<char32_t>& chars) {
-  FcFontSet* set = SortedFaces(family);
-  if (!set) return {};
-  for (int i = 0; i < set->nfont; ++i) {
-    FcPattern* face = set->fonts[i];
-    FcBool outline = FcFalse;
-    if (FcPatternGetBool(face, FC_OUTLINE, 0, &outline) == FcResultMatch && !outline) continue;
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(face, FC_FILE, 0, &file) != FcResultMatch || !file) continue;
-    if (Covers(face, chars)) return reinterpret_cast<const char*>(file);
+// fontconfig's face for the family (its aliases map "Comic Sans MS" to Comic Neue); empty
+// without a fontconfig configuration or an outline face.
+std::string RequestedFace(const std::string& family) {
+  auto& requested = Reg().requested;
+  auto it = requested.find(family);
+  if (it != requested.end()) return it->second;
+  std::string file;
+  // Without a configuration fontconfig knows no faces and would only spend time looking.
+  if (FcChar8* config = FcConfigFilename(nullptr)) {
+    FcStrFree(config);
+    if (FcPattern* pat = FcPatternCreate()) {
+      FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+      FcPatternAddBool(pat, FC_OUTLINE, FcTrue);
+      FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+      FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+      FcDefaultSubstitute(pat);
+      FcResult res;
+      if (FcPattern* face = FcFontMatch(nullptr, pat, &res)) {
+        FcBool outline = FcTrue;
+        FcChar8* path = nullptr;
+        if ((FcPatternGetBool(face, FC_OUTLINE, 0, &outline) != FcResultMatch || outline) &&
+            FcPatternGetString(face, FC_FILE, 0, &path) == FcResultMatch && path)
+          file = reinterpret_cast<const char*>(path);
+        FcPatternDestroy(face);
+      }
+      FcPatternDestroy(pat);
+    }
   }
-  return {};
+  requested[family] = file;
+  return file;
 }
 
 FTFont* GlyphsFor(const std::string& file, float depth, int group) {
@@ -169,11 +208,18 @@ GLuint TextListFor(FTFont* glyphs, const std::string& text) {
 }  // namespace
 
 std::string FaceFileFor(const std::string& family, const std::string& text) {
-  auto chars = DecodeUtf8(text);
-  std::string file = FirstCovering(family, chars);
-  if (file.empty()) file = FirstCovering("DejaVu Sans", chars);
-  if (file.empty()) file = FirstCovering("DejaVu Sans", {});
-  return file;
+  const auto chars = DecodeUtf8(text);
+  const std::string requested = RequestedFace(family);
+  if (!requested.empty() && CoverageOf(requested).Covers(chars)) return requested;
+  std::string last;  // the last fallback face there is, for text that no face covers
+  for (const char* file : kFallbackFaces) {
+    const FaceCoverage& face = CoverageOf(file);
+    if (!face.Opened()) continue;
+    if (face.Covers(chars)) return file;
+    last = file;
+  }
+  if (!last.empty()) return last;
+  return requested;
 }
 
 int32_t CreateOutlineFont(const std::string& family, float depth) {

@@ -36,8 +36,9 @@ void KeepTextGeometry(bool on);
 // group current, before its last context is destroyed.
 void ReleaseShareGroup(int shareGroup);
 
-// The font file fontconfig picks for `family` that covers every character of `text`
-// (DejaVu Sans when no face of the family does); empty when there is none at all.
+// The font file for `text` in `family`: fontconfig's face for the family when it has every
+// character of the text, else the first of Comic Neue and DejaVu Sans (by their installed
+// paths) that has, else DejaVu Sans; empty when there is no face at all.
 std::string FaceFileFor(const std::string& family, const std::string& text);
 
 }  // namespace orvel::font
