@@ -197,6 +197,8 @@ void Commands::SaveUnderChosenName(bool becomesTarget) {
   const std::filesystem::path& scene = form_.SceneFiles.ScenePath();
   dlg.FileName = !failedName_.isEmpty() && failedFor_ == scene ? failedName_ : NameOf(scene);
   if (!dlg.ShowSave()) return;
+  // A scene is a scene file whatever filter the dialog was left with ("*.*" after a model).
+  dlg.FileName = CommonDialog::WithDefaultSuffix(dlg.FileName, kSceneFilter);
   const std::filesystem::path target = PathOf(dlg.FileName);
   const Status st = becomesTarget ? form_.SceneFiles.SaveAsTarget(target, Scene, SceneFileOpen)
                                   : form_.SceneFiles.SaveAs(target, Scene);

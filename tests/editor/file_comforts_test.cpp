@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
@@ -105,6 +106,30 @@ TEST_F(FileComforts, SaveAsAfterOpenAlwaysAsksAndMovesTheTarget) {
   EXPECT_EQ(platform.saves.size(), 1u);
   EXPECT_EQ(SphereOnDisk(Path("copy.3dx")), 6.0f);
   EXPECT_EQ(SphereOnDisk(opened), 1.0f);
+}
+
+// "Загрузить модель" leaves the dialogs showing every file; a scene saved afterwards under
+// a name without an extension is still a ".3dx".
+TEST_F(FileComforts, ASceneNameAfterLoadingAModelGetsTheSceneExtension) {
+  const QString model = Path("model.txt");
+  {
+    QFile f(model);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("0 0.000000 0.000000 0.000000 \n");
+  }
+  platform.openAnswer = model;
+  form->mnuLoadModel->trigger();
+  platform.boxes.clear();
+  Scene.SphereTable.Radius[0] = 7;
+  for (QAction* save : {form->mnuFileSaveAs, form->mnufileSave}) {
+    SceneFileOpen = kFalse;
+    platform.saveAnswer = Path(save == form->mnufileSave ? "plain" : "typed");
+    save->trigger();
+  }
+  EXPECT_EQ(SphereOnDisk(Path("typed.3dx")), 7.0f);
+  EXPECT_EQ(SphereOnDisk(Path("plain.3dx")), 7.0f);
+  EXPECT_FALSE(QFileInfo::exists(Path("typed")));
+  EXPECT_FALSE(QFileInfo::exists(Path("plain")));
 }
 
 TEST_F(FileComforts, SaveAsCancelledOrFailedChangesNothing) {
