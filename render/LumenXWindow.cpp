@@ -6,7 +6,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <cstdio>
 #include <string>
+#include <utility>
 
 // Xlib names its status type with a macro, which hides ours.
 #undef Status
@@ -36,7 +38,15 @@ std::string XErrorText(Display* d, int code) {
 
 }  // namespace
 
-LumenXWindow::LumenXWindow(unsigned long window) : window_(window) {}
+LumenXWindow::LumenXWindow(unsigned long window, std::string name)
+    : window_(window), name_(std::move(name)) {}
+
+std::string LumenXWindow::Name() const {
+  if (!name_.empty()) return name_;
+  char hex[24];
+  std::snprintf(hex, sizeof hex, "0x%lx", window_);
+  return hex;
+}
 
 LumenXWindow::~LumenXWindow() {
   if (!display_) return;
@@ -63,7 +73,7 @@ Status LumenXWindow::Open() {
   lastXError = 0;
   XWindowAttributes wa{};
   if (!XGetWindowAttributes(d, window_, &wa) || lastXError)
-    return Status::Fail("there is no X window " + std::to_string(window_));
+    return Status::Fail("there is no X window " + Name());
 
   // The context must use the window's own visual; pick the GL configuration of that visual
   // with the deepest depth buffer.
@@ -93,7 +103,7 @@ Status LumenXWindow::QuerySize() {
   lastXError = 0;
   XWindowAttributes wa{};
   if (!XGetWindowAttributes(d, window_, &wa) || lastXError)
-    return Status::Fail("the X window " + std::to_string(window_) + " is gone");
+    return Status::Fail("the X window " + Name() + " is gone");
   width_ = wa.width;
   height_ = wa.height;
   return Status::Ok();

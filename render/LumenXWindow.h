@@ -14,7 +14,8 @@ namespace orvel {
 class LumenXWindow final : public LumenCore {
  public:
   // `window` is an X window id on the display of $DISPLAY; 0 means its root window.
-  explicit LumenXWindow(unsigned long window);
+  // Messages name it by `name` (the id as the user wrote it) when given.
+  explicit LumenXWindow(unsigned long window, std::string name = {});
   ~LumenXWindow() override;
 
   // Connects, checks the window and makes the context; InitGraphics does this too.
@@ -36,8 +37,10 @@ class LumenXWindow final : public LumenCore {
 
  private:
   Status QuerySize();
+  std::string Name() const;
 
   unsigned long window_;
+  std::string name_;
   void* display_ = nullptr;  // Display*
   void* context_ = nullptr;  // GLXContext
   int32_t width_ = 0, height_ = 0;

@@ -67,9 +67,10 @@ std::optional<Result<XRunOptions>> ParseXRunOptions(const std::vector<std::strin
         continue;
       }
       const std::string& v = words[++i];
-      if (auto id = ParseWindowId(v))
+      if (auto id = ParseWindowId(v)) {
         o.window = *id;
-      else
+        o.windowName = v;
+      } else
         fail("bad window id \"" + v + "\": expected a decimal or 0x-hexadecimal number");
     } else if (w == "-scene" || w == "--scene") {
       if (!hasValue) {
@@ -110,6 +111,7 @@ std::optional<Result<XRunOptions>> ParseXRunOptions(const std::vector<std::strin
       return Out::Fail(std::string("bad XSCREENSAVER_WINDOW \"") + screensaverWindow +
                        "\": expected a window id");
     o.window = *id;
+    o.windowName = screensaverWindow;
   }
   return Out(o);
 }

@@ -15,6 +15,9 @@ namespace orvel::saver {
 struct XRunOptions {
   // The window to draw into; 0 is the root window.
   unsigned long window = 0;
+  // The window as the command line or XSCREENSAVER_WINDOW gave it (hexadecimal stays
+  // hexadecimal), for messages; empty for the root window.
+  std::string windowName;
   std::optional<std::string> scene;
   std::optional<float> speed;
   std::optional<std::array<float, 3>> axes;  // SpinX, SpinY, SpinZ

@@ -88,7 +88,13 @@ bool Before(const timespec& a, const timespec& b) {
 int RunInXWindow(const XRunOptions& options) {
   InstallSignals();
 
-  mConstants::LoadSettings();
+  if (!mConstants::LoadSettings()) {
+    // Nothing stored yet (a fresh account): the spin the host's settings propose by
+    // default, so the hack is never a still picture unasked.
+    mConstants::SpinSpeed = kHostDefaultSpeed;
+    mConstants::SpinX = mConstants::SpinY = 0;
+    mConstants::SpinZ = 1;
+  }
   if (options.speed) mConstants::SpinSpeed = *options.speed;
   if (options.axes) {
     mConstants::SpinX = (*options.axes)[0];
@@ -110,7 +116,7 @@ int RunInXWindow(const XRunOptions& options) {
     }
   }
 
-  LumenXWindow view(options.window);
+  LumenXWindow view(options.window, options.windowName);
   CXXX renderer(view);
   Forward events(renderer);
   view.SetEvents(&events);

@@ -10,6 +10,10 @@ namespace orvel::saver {
 // exit status: 0 after SIGTERM or SIGINT, 1 when the scene named by -scene cannot be read
 // or the window cannot be drawn into (the reason goes to stderr). A frame still being drawn
 // when the signal comes is cut short, so the program always ends within a second.
+// Without stored settings the scene spins by kHostDefaultSpeed degrees a frame about z (the
+// default of the hack's settings description); -speed and -axes override either.
 int RunInXWindow(const XRunOptions& options);
+
+inline constexpr float kHostDefaultSpeed = 1.0f;
 
 }  // namespace orvel::saver

@@ -50,14 +50,15 @@ int RunScreenSaver() {
 
 }  // namespace
 
-void LoadSettings() {
+bool LoadSettings() {
   QSettings s = Store();
-  if (s.value(Key("RotatedX"), QString()).toString().isEmpty()) return;
+  if (s.value(Key("RotatedX"), QString()).toString().isEmpty()) return false;
   const char sep = UserDecimalSeparator();
   SpinX = Read(s, "RotatedX", sep);
   SpinY = Read(s, "RotatedY", sep);
   SpinZ = Read(s, "RotatedZ", sep);
   SpinSpeed = Read(s, "Angel", sep);
+  return true;
 }
 
 void SaveSettings() {

@@ -15,8 +15,9 @@ inline float SpinAngle = 0;  // accumulated spin in degrees
 inline constexpr const char* kSettingsName = "ScreenSave";
 inline constexpr const char* kSettingsGroup = "Options";
 
-// Reads the four settings; nothing is read while "RotatedX" is missing or empty.
-void LoadSettings();
+// Reads the four settings; nothing is read while "RotatedX" is missing or empty. True
+// when they were read.
+bool LoadSettings();
 
 // Writes the four globals as texts in the user's number format.
 void SaveSettings();

@@ -207,19 +207,22 @@ TEST(XRunOptions, WindowSceneSpeedAndAxes) {
     Words words;
     const char* variable;
     unsigned long window;
+    const char* name;  // as given, for messages
   } ok[] = {
-      {{"-root"}, nullptr, 0},
-      {{"--root"}, nullptr, 0},
-      {{"-root"}, "0x2a", 42},
-      {{}, "42", 42},
-      {{"-window-id", "0x1c00007"}, nullptr, 0x1c00007},
-      {{"--window-id", "123"}, "0x99", 123},  // the option beats the variable
-      {{"-root", "-window-id", "7"}, nullptr, 7},
+      {{"-root"}, nullptr, 0, ""},
+      {{"--root"}, nullptr, 0, ""},
+      {{"-root"}, "0x2a", 42, "0x2a"},
+      {{}, "42", 42, "42"},
+      {{"-window-id", "0x1c00007"}, nullptr, 0x1c00007, "0x1c00007"},
+      {{"-window-id", "0X1C00007"}, nullptr, 0x1c00007, "0X1C00007"},
+      {{"--window-id", "123"}, "0x99", 123, "123"},  // the option beats the variable
+      {{"-root", "-window-id", "7"}, nullptr, 7, "7"},
   };
   for (const Case& c : ok) {
     const auto r = ParseXRunOptions(c.words, c.variable);
     ASSERT_TRUE(r && *r) << (r && !*r ? r->error() : "not ours");
     EXPECT_EQ(r->value().window, c.window);
+    EXPECT_EQ(r->value().windowName, c.name);
   }
 
   const auto full =

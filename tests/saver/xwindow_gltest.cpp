@@ -11,6 +11,7 @@
 #include <QTest>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -101,6 +102,26 @@ class XHost : public ::testing::Test {
     return file.string();
   }
 
+  // Writes the four settings as the settings dialog stores them.
+  void StoreSettings(const char* x, const char* y, const char* z, const char* speed) {
+    const fs::path dir = root / "config" / "ScreenSave";
+    fs::create_directories(dir);
+    std::ofstream(dir / "ScreenSave.conf") << "[Options]\nRotatedX=" << x << "\nRotatedY=" << y
+                                           << "\nRotatedZ=" << z << "\nAngel=" << speed << "\n";
+  }
+
+  // A blue sphere of radius 1 right of the centre.
+  static orvel::SceneRecord RightSphere() {
+    orvel::SceneRecord s;
+    s.Signature = {'Z', 'V', 'N'};
+    auto& t = s.SphereTable;
+    t.Radius[0] = 1;
+    t.X[0] = 3;
+    t.Blue[0] = 1;
+    t.ScaleX[0] = t.ScaleY[0] = t.ScaleZ[0] = 1;
+    return s;
+  }
+
   void Start(const QStringList& args) {
     saver.setProcessEnvironment(env);
     saver.setWorkingDirectory(tmp.path());
@@ -170,16 +191,10 @@ TEST_F(XHost, TheHostsWindowVariableServesRootAndAloneAndTheExportedSceneIsShown
 }
 
 TEST_F(XHost, SpeedAndAxesOverrideTheStoredStillSettings) {
-  // A sphere right of the centre; with no settings stored the scene stands still, so only
-  // the options can bring it round to the left.
-  orvel::SceneRecord s;
-  s.Signature = {'Z', 'V', 'N'};
-  auto& t = s.SphereTable;
-  t.Radius[0] = 1;
-  t.X[0] = 3;
-  t.Blue[0] = 1;
-  t.ScaleX[0] = t.ScaleY[0] = t.ScaleZ[0] = 1;
-  ASSERT_TRUE(orvel::WriteSceneFile(root / "right.3dx", s));
+  // A sphere right of the centre; with still settings stored the scene stands still, so
+  // only the options can bring it round to the left.
+  StoreSettings("0", "0", "0", "0");
+  ASSERT_TRUE(orvel::WriteSceneFile(root / "right.3dx", RightSphere()));
   const QString scene = QString::fromStdString((root / "right.3dx").string());
 
   HostWindow still(200, 150);
@@ -198,6 +213,23 @@ TEST_F(XHost, SpeedAndAxesOverrideTheStoredStillSettings) {
       << saver.readAllStandardError().toStdString();
   EXPECT_LT(EndWith(SIGTERM), 1000);
   EXPECT_EQ(saver.exitCode(), 0);
+}
+
+// A fresh account has no stored settings: the hack spins about z at the speed its settings
+// description proposes, so the sphere comes round to the left unasked.
+TEST_F(XHost, WithoutStoredSettingsTheSceneSpinsAboutZ) {
+  ASSERT_TRUE(orvel::WriteSceneFile(root / "right.3dx", RightSphere()));
+  HostWindow host(200, 150);
+  ASSERT_TRUE(host.Ok());
+  Start({"-window-id", QString::fromStdString(host.Id()), "-scene",
+         QString::fromStdString((root / "right.3dx").string())});
+  ASSERT_TRUE(WaitFor([&] { return IsBlue(host.Pixel(145, 75)); }))
+      << saver.readAllStandardError().toStdString();
+  // Half a turn at 1 degree a frame and 60 frames a second takes 3 seconds.
+  ASSERT_TRUE(WaitFor([&] { return IsBlue(host.Pixel(55, 75)); }))
+      << saver.readAllStandardError().toStdString();
+  EXPECT_LT(EndWith(SIGTERM), 1000);
+  EXPECT_FALSE(fs::exists(root / "config" / "ScreenSave"));  // nothing stored by running
 }
 
 TEST_F(XHost, AFrameThatTakesLongIsCutShortBySigterm) {
@@ -232,7 +264,10 @@ TEST_F(XHost, WrongCommandLinesAreToldAndOthersEndAtOnce) {
       {{"-root", "-axes", "xw"}, nullptr, 2, "bad axes"},
       {{"-root"}, "junk", 2, "XSCREENSAVER_WINDOW"},
       {{"-window-id", id, "-scene", "/nonexistent/scene.3dx"}, nullptr, 1, "cannot read scene"},
-      {{"-window-id", "0x7ffffff0"}, nullptr, 1, "no X window"},
+      // The window named as it was given.
+      {{"-window-id", "0x7ffffff0"}, nullptr, 1, "there is no X window 0x7ffffff0\n"},
+      {{"-window-id", "2147483632"}, nullptr, 1, "there is no X window 2147483632\n"},
+      {{"-root"}, "0x7FFFFFF0", 1, "there is no X window 0x7FFFFFF0\n"},
       // Not ours: the program ends at once, as it always did.
       {{"/p", "123"}, "0x1234", 0, ""},
       {{"-x"}, nullptr, 0, ""},
