@@ -121,6 +121,35 @@ TEST(ModelFile, OverflowFailsAtLine383) {
   EXPECT_EQ(d.Rows[381], Row(0, 1, 2, 3));
 }
 
+// What the row rule means for lines of 30 bytes, as the README tells it: every point is
+// drawn up to 16 lines, the last lines go undrawn from 17 on, the file loads up to 1,616
+// lines, and 10,000 lines fail at line 9,477.
+TEST(ModelFile, LinesOfThirtyBytesAsTheReadmeTellsThem) {
+  struct Case {
+    int lines;
+    bool loads;
+    int32_t drawn;  // Count + 1
+  };
+  const Case cases[] = {{16, true, 16},
+                        {17, true, 16},
+                        {1616, true, 1516},
+                        {1617, false, 1516},
+                        {10000, false, 9376}};
+  for (const Case& c : cases) {
+    std::string bytes;
+    for (int i = 0; i < c.lines; ++i) bytes += "0 0.000000 0.000000 0.000000 \n";
+    ASSERT_EQ(bytes.size(), std::size_t(30) * c.lines);
+    ModelData d;
+    const Status st = ReadModel(bytes, d);
+    EXPECT_EQ(bool(st), c.loads) << c.lines << " lines";
+    EXPECT_EQ(d.Count + 1, c.drawn) << c.lines << " lines";
+    if (c.lines == 10000) {
+      EXPECT_EQ(d.Rows.size(), 9476u);
+      EXPECT_NE(st.error().find("line 9477"), std::string::npos) << st.error();
+    }
+  }
+}
+
 TEST(ModelFile, NumberBeyondDoubleFails) {
   ModelData d;
   EXPECT_FALSE(ReadModel("0 1e999 \n", d));
