@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "editor/FrameCountSignal.h"
 #include "editor/frmSplash.h"
 #include "render/CXXX.h"
+#include "render/LumenWidget.h"
 #include "scene/SharedState.h"
 
 namespace orvel::mConstants {
@@ -108,13 +110,41 @@ static void ReportFirstFrame() {
       Qt::SingleShotConnection);
 }
 
+static bool BenchFlag(const char* name) {
+  const char* v = std::getenv(name);
+  return v && std::string(v) == "1";
+}
+
 // With ORVEL_BENCH_FRAMES=1 the program counts the main view's frames and writes the
-// count so far on SIGUSR1, for the idle benchmark's frame rate.
+// count so far on SIGUSR1, for the idle benchmark's frame rate, and the view's size in
+// pixels at the first frame ("view-size W H"). With it, ORVEL_BENCH_DRAW_ALL=1 draws
+// every frame even when nothing changed, and ORVEL_BENCH_DRAG=1 moves the eye distance
+// bar a step every frame, as dragging it does.
 static void CountFrames() {
-  const char* bench = std::getenv("ORVEL_BENCH_FRAMES");
-  if (!bench || std::string(bench) != "1") return;
+  if (!BenchFlag("ORVEL_BENCH_FRAMES")) return;
   bench::ReportFramesOnSignal();
   QObject::connect(MainForm.get(), &frmMain::frameDrawn, qApp, [] { bench::CountFrame(); });
+  QObject::connect(
+      MainForm.get(), &frmMain::frameDrawn, qApp,
+      [] {
+        std::printf("view-size %d %d\n", MainForm->Lumen1->ViewWidth(),
+                    MainForm->Lumen1->ViewHeight());
+        std::fflush(stdout);
+      },
+      Qt::SingleShotConnection);
+  if (BenchFlag("ORVEL_BENCH_DRAW_ALL"))
+    if (auto* view = qobject_cast<LumenWidget*>(MainForm->Lumen1Widget))
+      view->SetSkipUnchangedFrames(false);
+  if (BenchFlag("ORVEL_BENCH_DRAG")) {
+    QObject::connect(MainForm.get(), &frmMain::frameDrawn, qApp, [] {
+      static int step = 1;
+      QScrollBar* bar = MainForm->HScroll8;
+      if (bar->value() + step > bar->maximum() || bar->value() + step < bar->minimum())
+        step = -step;
+      // After the frame, as a drag's mouse move comes between frames.
+      QTimer::singleShot(0, bar, [bar] { bar->setValue(bar->value() + step); });
+    });
+  }
 }
 
 void ShowMain() {

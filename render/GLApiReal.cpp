@@ -42,7 +42,7 @@ class PreparedModel {
   bool Prepare(const ModelGroups& groups, uint64_t generation) {
     Release();
     if (!HasBufferObjects()) return false;
-    batches_ = BatchTriangles(groups, kShortSpan);
+    batches_ = BatchTriangles(groups, ModelBatchRows(groups.LastRow + 1));
     // Where each batch's indices start in the buffer; 32-bit ones at a multiple of 4.
     offsets_.clear();
     std::size_t bytes = 0;
@@ -163,7 +163,7 @@ class PreparedModel {
     prepared_ = false;
   }
 
-  // Rows a batch of 16-bit indices reaches; a batch of one wider group takes 32 bits.
+  // Rows a batch of 16-bit indices reaches; a wider batch takes 32 bits.
   static constexpr int64_t kShortSpan = 65536;
   static bool Wide(const TriangleBatch& b) { return b.LastRow - b.BaseRow >= kShortSpan; }
 
@@ -179,6 +179,11 @@ class PreparedModel {
   std::size_t groupCount_ = 0;
   int32_t lastRow_ = -1;
 };
+
+int64_t& BatchRowsChosen() {
+  static int64_t rows = 0;
+  return rows;
+}
 
 class SystemGL final : public GLApi {
  public:
@@ -244,6 +249,14 @@ class SystemGL final : public GLApi {
 };
 
 }  // namespace
+
+int64_t ModelBatchRows(int64_t rows) {
+  if (BatchRowsChosen() > 0) return BatchRowsChosen();
+  (void)rows;
+  return 65536;
+}
+
+void SetModelBatchRows(int64_t rows) { BatchRowsChosen() = rows; }
 
 GLApi& DirectGL() {
   static SystemGL gl;

@@ -3,7 +3,14 @@
 // container, the way the editor's views draw. It reports the time from process start to
 // the end of its first frame and ends (with --stay it keeps running); with --animate it
 // redraws once per display refresh, as the editor's views do, until killed (the idle CPU
-// baseline). On SIGUSR1 it writes the frames drawn so far.
+// baseline). On SIGUSR1 it writes the frames drawn so far. With --grid each frame draws
+// the editor's reference grid as the editor's empty scene shows it (61 + 61 smoothed,
+// blended lines over +-30 units and the three axes, seen from the start eye with a
+// 90-degree field of view); with --size W H the window container is W x H pixels (the
+// editor's view size) at the top left of the maximised window.
+#include <GL/gl.h>
+#include <GL/glu.h>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QOpenGLFunctions>
@@ -26,12 +33,47 @@ namespace {
 
 bool animate = false;
 bool stay = false;
+bool grid = false;
+
+// The editor's grid at its start settings: step 1, extent 30, axes shown, smooth lines.
+void DrawGrid(int width, int height) {
+  glViewport(0, 0, width, height);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(90, height > 0 ? double(width) / height : 1.0, 0.01, 100);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  gluLookAt(-1, 3, 10, 0, 0, 0, 0, 1, 0);
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_LIGHTING);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_LINE_SMOOTH);
+  glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  constexpr int n = 30;
+  glColor3f(0.6f, 0.6f, 0.6f);
+  glLineWidth(1);
+  glBegin(GL_LINES);
+  for (int i = -n; i <= n; ++i) {
+    glVertex3d(-n, 0, i), glVertex3d(n, 0, i);
+    glVertex3d(i, 0, -n), glVertex3d(i, 0, n);
+  }
+  glEnd();
+  glLineWidth(2);
+  glBegin(GL_LINES);
+  glColor3f(1, 0.2f, 0.2f), glVertex3d(-n, 0, 0), glVertex3d(n, 0, 0);
+  glColor3f(0.2f, 1, 0.2f), glVertex3d(0, -n, 0), glVertex3d(0, n, 0);
+  glColor3f(0.3f, 0.4f, 1), glVertex3d(0, 0, -n), glVertex3d(0, 0, n);
+  glEnd();
+}
 const auto kStart = std::chrono::steady_clock::now();
 
 // The frame both kinds of view draw; the first one is reported and ends the program.
-void PaintFrame(QOpenGLFunctions& gl, bool& reported) {
+void PaintFrame(QOpenGLFunctions& gl, bool& reported, int width, int height) {
   gl.glClearColor(0.3f, 0.3f, 0.3f, 0);
   gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (grid) DrawGrid(width, height);
   orvel::bench::CountFrame();
   if (reported || animate) return;
   reported = true;
@@ -46,7 +88,10 @@ void PaintFrame(QOpenGLFunctions& gl, bool& reported) {
 class BareWidget : public QOpenGLWidget, protected QOpenGLFunctions {
  protected:
   void initializeGL() override { initializeOpenGLFunctions(); }
-  void paintGL() override { PaintFrame(*this, reported_); }
+  void paintGL() override {
+    const double r = devicePixelRatioF();
+    PaintFrame(*this, reported_, int(width() * r), int(height() * r));
+  }
 
  private:
   bool reported_ = false;
@@ -55,7 +100,10 @@ class BareWidget : public QOpenGLWidget, protected QOpenGLFunctions {
 class BareWindow : public QOpenGLWindow, protected QOpenGLFunctions {
  protected:
   void initializeGL() override { initializeOpenGLFunctions(); }
-  void paintGL() override { PaintFrame(*this, reported_); }
+  void paintGL() override {
+    const double r = devicePixelRatio();
+    PaintFrame(*this, reported_, int(width() * r), int(height() * r));
+  }
 
  private:
   bool reported_ = false;
@@ -71,7 +119,11 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   orvel::bench::ReportFramesOnSignal();  // the idle benchmark's frame rate
   bool window = false;
+  QSize size;
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--grid") == 0) grid = true;
+    if (std::strcmp(argv[i], "--size") == 0 && i + 2 < argc)
+      size = QSize(std::atoi(argv[i + 1]), std::atoi(argv[i + 2]));
     if (std::strcmp(argv[i], "--animate") == 0) animate = true;
     if (std::strcmp(argv[i], "--window") == 0) window = true;
     if (std::strcmp(argv[i], "--stay") == 0) stay = true;
@@ -84,16 +136,19 @@ int main(int argc, char** argv) {
     QWidget* container = QWidget::createWindowContainer(gl, top.get());
     container->setAttribute(Qt::WA_NativeWindow);
     update = [gl] { gl->update(); };
-    // The container fills the window.
+    // The container fills the window, or has the size given.
     struct Fill : QObject {
       QWidget* c;
-      explicit Fill(QWidget* c) : c(c) {}
+      QSize size;
+      Fill(QWidget* c, QSize size) : c(c), size(size) {}
       bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Resize) c->setGeometry(static_cast<QWidget*>(o)->rect());
+        if (e->type() == QEvent::Resize)
+          c->setGeometry(size.isValid() ? QRect(QPoint(0, 0), size)
+                                        : static_cast<QWidget*>(o)->rect());
         return false;
       }
     };
-    top->installEventFilter(new Fill(container));
+    top->installEventFilter(new Fill(container, size));
   } else {
     auto* gl = new BareWidget;
     top.reset(gl);

@@ -19,43 +19,6 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 DEMO="$TMP/demo.3dx"
 cp "$HERE/../../examples/demo.3dx" "$DEMO"
 
-XPID=$(tr -d ' ' <"/tmp/.X${DISPLAY#:}-lock")  # the X server's lock file holds its pid
-ticks() {  # utime + stime of a pid in clock ticks (fields 14 and 15 of its stat)
-  sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'
-}
-
-frames() {  # the last "frames N" a program wrote into file $1
-  sed -n 's/^frames //p' "$1" | tail -n 1
-}
-
-measure() {  # name command... : appends "program% xserver% fps" to $TMP/name
-  name=$1
-  shift
-  out="$TMP/out"
-  env ORVEL_BENCH_FRAMES=1 "$@" >"$out" 2>/dev/null &
-  pid=$!
-  # A build without the frame count would end on SIGUSR1: its frame rate stays unknown.
-  count=true
-  [ "$name" = before ] && count=false
-  sleep 3
-  $count && kill -USR1 "$pid"
-  a=$(ticks "$pid")
-  xa=$(ticks "$XPID")
-  sleep "$SECS"
-  $count && kill -USR1 "$pid"
-  b=$(ticks "$pid")
-  xb=$(ticks "$XPID")
-  sleep 0.2
-  fb=$(frames "$out")
-  fa=$(sed -n 's/^frames //p' "$out" | tail -n 2 | head -n 1)
-  kill "$pid"
-  wait "$pid" 2>/dev/null || true
-  awk -v a="$a" -v b="$b" -v xa="$xa" -v xb="$xb" -v fa="$fa" -v fb="$fb" \
-    -v hz="$(getconf CLK_TCK)" -v s="$SECS" \
-    'BEGIN { printf "%.1f %.1f %s\n", 100 * (b - a) / hz / s, 100 * (xb - xa) / hz / s,
-             fb == "" ? "nan" : sprintf("%.1f", (fb - fa) / s) }' >>"$TMP/$name"
-}
-
 run() {  # one program by name
   case $1 in
     widget) measure widget "$BARE" --animate ;;

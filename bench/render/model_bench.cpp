@@ -3,10 +3,15 @@
 // the per-vertex form (glBegin, glColor3f, glVertex3f for every point, as the grouping
 // rule reads), each in normal drawing and with all faces culled, which leaves the cost of
 // sending the points. The model is the generated file of ModelFileMaker.h, loaded by the
-// menu command's reader.
+// menu command's reader. Also the renderer's frame over the rows one indexed draw spans
+// (the run size), and the reference of one glDrawElements of all the triangles from GL
+// buffers (positions, colours, 32-bit indices), drawn and culled alike.
+#define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -78,10 +83,9 @@ Fixture& Shared() {
 enum Form { kRenderer, kPerVertex };
 
 // A frame of the model alone under the camera of InitGL, optionally with every face culled.
-void ModelFrame(benchmark::State& state, Form form) {
+void ModelFrame(benchmark::State& state, Form form, bool culled) {
   Fixture& f = Shared();
   if (!f.ok) return state.SkipWithError("no offscreen GL");
-  const bool culled = state.range(0) != 0;
   f.events.draw = [&] {
     if (culled) {
       glEnable(GL_CULL_FACE);
@@ -99,8 +103,96 @@ void ModelFrame(benchmark::State& state, Form form) {
   state.counters["differing_bytes"] = f.differingBytes;
 }
 
-void BM_ModelFrame_Renderer(benchmark::State& s) { ModelFrame(s, kRenderer); }
-void BM_ModelFrame_PerVertex(benchmark::State& s) { ModelFrame(s, kPerVertex); }
+// The triangles of the model in GL buffers of their own, drawn with one glDrawElements.
+struct OneDraw {
+  GLuint buffers[3] = {0, 0, 0};  // positions, colours, indices
+  GLsizei indices = 0;
+  bool made = false;
+  void Make() {
+    if (made) return;
+    made = true;
+    const ModelGroups groups = GroupModelRows(ModelRows, ModelCount);
+    const std::vector<TriangleBatch> one = BatchTriangles(groups, INT64_MAX);
+    const std::size_t rows = std::size_t(groups.LastRow + 1);
+    std::vector<float> xyz(3 * rows), rgb(3 * rows, 0.0f);
+    for (std::size_t i = 0; i < rows; ++i)
+      for (int k = 0; k < 3; ++k) xyz[3 * i + k] = ModelRows[i].Values[1 + k];
+    for (const ModelGroup& g : groups.Groups)
+      for (int32_t k = 0; k < g.VertexCount; ++k) {
+        float* c = &rgb[3 * (std::size_t(g.FirstRow) + std::size_t(k))];
+        c[0] = g.Red, c[1] = g.Green, c[2] = g.Blue;
+      }
+    std::vector<GLuint> index;
+    for (const TriangleBatch& b : one) {
+      const std::size_t at = index.size();
+      index.resize(at + b.IndexCount);
+      BatchIndices(groups, b, index.data() + at);
+      for (std::size_t k = at; k < index.size(); ++k) index[k] += GLuint(b.BaseRow);
+    }
+    indices = GLsizei(index.size());
+    glGenBuffers(3, buffers);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(xyz.size() * 4), xyz.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[1]);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(rgb.size() * 4), rgb.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[2]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(index.size() * 4), index.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  }
+  void Draw() const {
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glVertexPointer(3, GL_FLOAT, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[1]);
+    glColorPointer(3, GL_FLOAT, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[2]);
+    glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+  }
+};
+
+// A frame as ModelFrame draws it, from one draw of the model's own buffers.
+void BM_ModelFrame_OneDraw(benchmark::State& state) {
+  Fixture& f = Shared();
+  if (!f.ok) return state.SkipWithError("no offscreen GL");
+  static OneDraw one;
+  f.view.MakeCurrent();
+  one.Make();
+  const bool culled = state.range(0) != 0;
+  f.events.draw = [&] {
+    if (culled) {
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_FRONT_AND_BACK);
+    }
+    one.Draw();
+    if (culled) glDisable(GL_CULL_FACE);
+  };
+  TimeFrames(state, f.view);
+  state.SetItemsProcessed(int64_t(state.iterations()) * gPoints);
+  state.SetLabel(std::string(culled ? "culled " : "drawn ") + std::to_string(gPoints));
+}
+
+// The renderer's frame with the model drawn in runs of range(0) rows (0: all in one).
+void BM_ModelFrame_RunRows(benchmark::State& state) {
+  Fixture& f = Shared();
+  if (!f.ok) return state.SkipWithError("no offscreen GL");
+  SetModelBatchRows(state.range(0) > 0 ? state.range(0) : INT64_MAX);
+  ++ModelGeneration;  // the buffers are made again with the new runs
+  f.events.draw = [&] { f.renderer->LoadedModel(); };
+  (void)f.view.DrawFrame();
+  ModelFrame(state, kRenderer, state.range(1) != 0);
+  SetModelBatchRows(0);
+  ++ModelGeneration;
+}
+
+void BM_ModelFrame_Renderer(benchmark::State& s) { ModelFrame(s, kRenderer, s.range(0) != 0); }
+void BM_ModelFrame_PerVertex(benchmark::State& s) { ModelFrame(s, kPerVertex, s.range(0) != 0); }
 
 // What a load costs the first frame: the grouping, then the GL buffer.
 void BM_PrepareGroups(benchmark::State& state) {
@@ -124,6 +216,11 @@ void BM_FirstFrameAfterLoad(benchmark::State& state) {
 
 BENCHMARK(BM_ModelFrame_Renderer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ModelFrame_PerVertex)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ModelFrame_OneDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ModelFrame_RunRows)
+    ->ArgsProduct({{1 << 14, 1 << 16, 1 << 18, 1 << 20, 1 << 22, 0}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_PrepareGroups)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstFrameAfterLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 
