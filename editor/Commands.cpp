@@ -62,7 +62,7 @@ QString PictureNameFor(const std::filesystem::path& scene) {
 // change until the next step opens.
 class CommandStep {
  public:
-  explicit CommandStep(frmMain& form) : history_(*form.Edits) { history_.BeginCommand(); }
+  CommandStep(frmMain& form, StepKind kind) : history_(*form.Edits) { history_.BeginCommand(kind); }
   ~CommandStep() { history_.EndCommand(); }
   CommandStep(const CommandStep&) = delete;
   CommandStep& operator=(const CommandStep&) = delete;
@@ -102,7 +102,7 @@ void Commands::MsgBox(const QString& prompt, const QString& title) {
 // --- Scene file commands -------------------------------------------------------------
 
 void Commands::mnuFileNew_Click() {
-  const CommandStep step(form_);
+  const CommandStep step(form_, StepKind::NewScene);
   ops::NewScene(Scene, SceneFileOpen, CurrentKind);
   form_.SceneFiles.Forget();
   form_.SceneIsKept();
@@ -115,7 +115,7 @@ void Commands::mnuFileOpen_Click() {
 }
 
 bool Commands::OpenPath(const QString& name) {
-  const CommandStep step(form_);
+  const CommandStep step(form_, StepKind::Open);
   // A file that does not load leaves everything as it was, and the user is told.
   if (const Status st = form_.OpenSceneFile(name); !st) {
     form_.TellOpenFailure(name, st);
@@ -217,7 +217,7 @@ void Commands::ReportSave(const std::filesystem::path& target, const Status& st)
 }
 
 void Commands::mnuEMove_Click() {
-  const CommandStep step(form_);
+  const CommandStep step(form_, StepKind::Delete);
   ops::DeleteObject(Scene, CurrentKind, CurrentSlot);
   form_.ClearLists();
 }
@@ -268,7 +268,7 @@ void Commands::mnuScreenSave_Click() { RunScreenSaveExport(form_.Host(), &form_)
 // --- Edit and view menu --------------------------------------------------------------
 
 void Commands::mnuESolid_Click() {
-  const CommandStep step(form_);
+  const CommandStep step(form_, StepKind::Wireframe);
   QAction* item = form_.mnuESolid;
   const bool known = CurrentKind >= 1 && CurrentKind <= 9;
   if (item->isChecked()) {
@@ -365,9 +365,10 @@ bool Commands::RunCreate(const QString& key) {
 }
 
 void Commands::Toolbar1_ButtonClick(QAction* Button) {
-  const CommandStep step(form_);
-  form_.ClearLists();
   const QString key = ButtonKey(Button);
+  // The file buttons open steps of their own; zoom and the camera tool change no scene.
+  const CommandStep step(form_, key == "color" ? StepKind::Colour : StepKind::Create);
+  form_.ClearLists();
   if (key == "new") {
     mnuFileNew_Click();
   } else if (key == "Open") {

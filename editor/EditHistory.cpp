@@ -2,6 +2,8 @@
 #include "editor/EditHistory.h"
 
 #include <QAction>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <utility>
@@ -10,24 +12,65 @@
 #include "scene/SharedState.h"
 
 namespace orvel {
+namespace {
+
+// Whether `e` is one of the keys of `item` (Ctrl+Z for "Отменить" and so on).
+bool IsShortcutOf(const QKeyEvent* e, const QAction* item) {
+  const QKeyCombination pressed(e->modifiers() & ~Qt::KeypadModifier, Qt::Key(e->key()));
+  for (const QKeySequence& keys : item->shortcuts())
+    if (keys.count() == 1 && keys[0] == pressed) return true;
+  return false;
+}
+
+}  // namespace
+
+QString StepNoun(StepKind kind) {
+  switch (kind) {
+    case StepKind::None: break;
+    case StepKind::Create: return QStringLiteral("создание");
+    case StepKind::Delete: return QStringLiteral("удаление");
+    case StepKind::NewScene: return QStringLiteral("новая сцена");
+    case StepKind::Open: return QStringLiteral("открытие");
+    case StepKind::Colour: return QStringLiteral("цвет");
+    case StepKind::Wireframe: return QStringLiteral("каркас");
+    case StepKind::Position: return QStringLiteral("положение");
+    case StepKind::Size: return QStringLiteral("размер");
+    case StepKind::Turn: return QStringLiteral("поворот");
+    case StepKind::Angle: return QStringLiteral("угол");
+    case StepKind::Text: return QStringLiteral("текст");
+    case StepKind::Edges: return QStringLiteral("рёбра");
+  }
+  return {};
+}
 
 EditHistory::EditHistory(frmMain& f) : QObject(&f), form_(f) {
-  // Every control the user edits is a run of its own; the camera bars and the edge boxes
-  // change no scene, but touching them still ends the run of another control.
-  QScrollBar* const bars[] = {f.VScroll1, f.VScroll2, f.VScroll3, f.HScrollR, f.HScroll1,
-                              f.HScroll2, f.HScroll9, f.HScroll3, f.HScroll4, f.HScroll5,
-                              f.VScroll4, f.VScroll5, f.VScroll6, f.HScroll6, f.HScroll7,
-                              f.HScroll8, f.VScroll7, f.VScroll8};
+  // Every control the user edits is a run of its own; the camera bars change no scene,
+  // but touching them still ends the run of another control.
+  using K = StepKind;
+  const std::pair<QScrollBar*, StepKind> bars[] = {
+      {f.VScroll1, K::Position}, {f.VScroll2, K::Position}, {f.VScroll3, K::Position},
+      {f.HScrollR, K::Size},     {f.HScroll1, K::Size},     {f.HScroll2, K::Size},
+      {f.HScroll9, K::Size},     {f.HScroll3, K::Size},     {f.HScroll4, K::Size},
+      {f.HScroll5, K::Size},     {f.VScroll4, K::Turn},     {f.VScroll5, K::Turn},
+      {f.VScroll6, K::Turn},     {f.HScroll6, K::None},     {f.HScroll7, K::None},
+      {f.HScroll8, K::None},     {f.VScroll7, K::Edges},    {f.VScroll8, K::Edges}};
   int control = 0;
-  for (QScrollBar* bar : bars) {
+  for (const auto& [bar, kind] : bars) {
     const int key = control++;
     // Every user move of a bar (drag, arrow, page, key, wheel) is an action; values set
     // from code are not.
-    connect(bar, &QAbstractSlider::actionTriggered, this, [this, key] { Touch(key); });
+    connect(bar, &QAbstractSlider::actionTriggered, this,
+            [this, key, kind = kind] { Touch(key, kind); });
   }
-  for (QLineEdit* box : {f.txtAngel, f.txt3dtext, f.Text1, f.Text2}) {
+  const std::pair<QLineEdit*, StepKind> boxes[] = {
+      {f.txtAngel, K::Angle}, {f.txt3dtext, K::Text}, {f.Text1, K::Edges}, {f.Text2, K::Edges}};
+  for (const auto& [box, kind] : boxes) {
     const int key = control++;
-    connect(box, &QLineEdit::textEdited, this, [this, key] { Touch(key); });
+    connect(box, &QLineEdit::textEdited, this, [this, key, kind = kind, box = box] {
+      Touch(key, kind);
+      ownEdit_ = box;
+    });
+    box->installEventFilter(this);
   }
   connect(f.mnuEUndo, &QAction::triggered, this, [this] { mnuEUndo_Click(); });
   connect(f.mnuERedo, &QAction::triggered, this, [this] { mnuERedo_Click(); });
@@ -51,7 +94,10 @@ void EditHistory::FrameDrawn() {
   UpdateItems();
 }
 
-void EditHistory::BeginCommand() { history_.BeginAction(Live()); }
+void EditHistory::BeginCommand(StepKind kind) {
+  ownEdit_ = nullptr;
+  history_.BeginAction(Live(), int(kind));
+}
 
 void EditHistory::EndCommand() {
   history_.Observe(Live());
@@ -59,20 +105,56 @@ void EditHistory::EndCommand() {
 }
 
 void EditHistory::SelectionChanging() {
-  if (!restoring_) history_.Close(Live());
+  if (restoring_) return;
+  ownEdit_ = nullptr;
+  history_.Close(Live());
 }
 
-void EditHistory::Touch(int control) {
-  history_.Touch(control, Live());
+void EditHistory::Touch(int control, StepKind kind) {
+  ownEdit_ = nullptr;
+  history_.Touch(control, Live(), int(kind));
   UpdateItems();
 }
 
+bool EditHistory::eventFilter(QObject* watched, QEvent* event) {
+  auto* box = static_cast<QLineEdit*>(watched);
+  switch (event->type()) {
+    case QEvent::FocusIn: {
+      // What was typed before the box got the focus is no edit of its own any more; a
+      // menu or another window handing the focus back is no new focus.
+      const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+      if (why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason) ownEdit_ = nullptr;
+      return false;
+    }
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      const bool undo = IsShortcutOf(key, form_.mnuEUndo);
+      if (!undo && !IsShortcutOf(key, form_.mnuERedo)) return false;
+      // The box takes the keys either way, so no other shortcut sees them.
+      key->accept();
+      if (event->type() == QEvent::ShortcutOverride) return true;
+      if (ownEdit_ == box && (undo ? box->isUndoAvailable() : box->isRedoAvailable())) {
+        undo ? box->undo() : box->redo();
+        ownEdit_ = box;
+        return true;
+      }
+      QAction* item = undo ? form_.mnuEUndo : form_.mnuERedo;
+      if (item->isEnabled()) item->trigger();
+      return true;
+    }
+    default: return false;
+  }
+}
+
 void EditHistory::mnuEUndo_Click() {
+  ownEdit_ = nullptr;
   if (std::optional<EditState> s = history_.Undo(Live())) Restore(*s);
   UpdateItems();
 }
 
 void EditHistory::mnuERedo_Click() {
+  ownEdit_ = nullptr;
   if (std::optional<EditState> s = history_.Redo(Live())) Restore(*s);
   UpdateItems();
 }
@@ -99,10 +181,16 @@ void EditHistory::Restore(const EditState& s) {
 }
 
 void EditHistory::UpdateItems() {
-  if (form_.mnuEUndo->isEnabled() != history_.CanUndo())
-    form_.mnuEUndo->setEnabled(history_.CanUndo());
-  if (form_.mnuERedo->isEnabled() != history_.CanRedo())
-    form_.mnuERedo->setEnabled(history_.CanRedo());
+  // Each item names the step it takes back: "Отменить: удаление".
+  auto update = [](QAction* item, const char* caption, bool can, int label) {
+    QString text = QString::fromUtf8(caption);
+    const QString noun = can ? StepNoun(StepKind(label)) : QString();
+    if (!noun.isEmpty()) text += QStringLiteral(": ") + noun;
+    if (item->isEnabled() != can) item->setEnabled(can);
+    if (item->text() != text) item->setText(text);
+  };
+  update(form_.mnuEUndo, "Отменить", history_.CanUndo(), history_.UndoLabel());
+  update(form_.mnuERedo, "Повторить", history_.CanRedo(), history_.RedoLabel());
 }
 
 }  // namespace orvel

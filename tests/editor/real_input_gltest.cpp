@@ -90,10 +90,12 @@ class RealInput : public ::testing::Test, public orvel::testing::ShownEditor {
 
   // Keys pressed on the X display (xdotool through the XTest extension) while the window
   // has the input focus; they reach the widget with the keyboard focus, as a user's do.
+  // `keys` is one key or several separated by spaces, pressed one after the other.
   void Press(const char* keys) {
-    ASSERT_EQ(QProcess::execute("xdotool", {"windowfocus", "--sync", QString::number(form->winId()),
-                                            "key", keys}),
-              0);
+    const QStringList args =
+        QStringList{"windowfocus", "--sync", QString::number(form->winId()), "key"} +
+        QString::fromLatin1(keys).split(' ');
+    ASSERT_EQ(QProcess::execute("xdotool", args), 0);
     // The X server has the keys now; the editor takes them in as its loop runs.
     QTest::qWait(250);
   }
@@ -276,6 +278,66 @@ TEST_F(RealInput, AfterAFailedSaveTheNextSaveDialogProposesTheSameName) {
   Press("ctrl+s");
   ASSERT_EQ(platform.saves.size(), 2u);
   EXPECT_EQ(platform.saves[1].name, unwritable);
+}
+
+// --- Undo keys with the focus in a text box ---------------------------------------------
+
+TEST_F(RealInput, UndoKeysInTheAngleBoxReachTheSceneAfterAMenuCommand) {
+  Click("sphere");
+  Click("sphere");
+  // The user clicks into "Угол", types an angle, and deletes the object with the menu:
+  // the focus stays in the box.
+  const QPoint box = CentreOf(form->txtAngel);
+  ASSERT_EQ(QProcess::execute("xdotool", {"mousemove", "--sync", QString::number(box.x()),
+                                          QString::number(box.y()), "click", "1"}),
+            0);
+  QTest::qWait(150);
+  ASSERT_EQ(QApplication::focusWidget(), form->txtAngel);
+  Press("ctrl+a");
+  Press("3 0");
+  form->Lumen1->Redraw();
+  ASSERT_EQ(form->txtAngel->text(), "30");
+  ASSERT_EQ(Scene.SphereTable.Angle[1], 30.0f);
+  const SceneRecord typed = Scene;
+  form->mnuEMove->trigger();
+  form->Lumen1->Redraw();
+  const SceneRecord deleted = Scene;
+  ASSERT_FALSE(deleted == typed);
+  ASSERT_EQ(QApplication::focusWidget(), form->txtAngel);
+  EXPECT_EQ(form->mnuEUndo->text(), QString::fromUtf8("Отменить: удаление"));
+
+  Press("ctrl+z");
+  EXPECT_TRUE(Scene == typed) << "Ctrl+Z in the box undid no delete";
+  EXPECT_EQ(form->mnuERedo->text(), QString::fromUtf8("Повторить: удаление"));
+  Press("ctrl+shift+z");
+  EXPECT_TRUE(Scene == deleted);
+  Press("ctrl+z");
+  EXPECT_TRUE(Scene == typed);
+  Press("ctrl+y");
+  EXPECT_TRUE(Scene == deleted);
+  EXPECT_EQ(QApplication::focusWidget(), form->txtAngel);
+}
+
+TEST_F(RealInput, CtrlZInATextBoxTakesBackItsOwnTypingFirst) {
+  Click("sphere");
+  const QPoint box = CentreOf(form->txtAngel);
+  ASSERT_EQ(QProcess::execute("xdotool", {"mousemove", "--sync", QString::number(box.x()),
+                                          QString::number(box.y()), "click", "1"}),
+            0);
+  QTest::qWait(150);
+  ASSERT_EQ(QApplication::focusWidget(), form->txtAngel);
+  const QString before = form->txtAngel->text();
+  Press("ctrl+a");
+  Press("1 2");
+  ASSERT_EQ(form->txtAngel->text(), "12");
+  Press("ctrl+z");
+  EXPECT_NE(form->txtAngel->text(), "12");
+  // The box's own edit was taken back, not the create.
+  EXPECT_EQ(Scene.SphereTable.Radius[0], 1.0f);
+  // Once the box has nothing of its own left, the keys reach the scene.
+  for (int i = 0; i < 4 && Scene.SphereTable.Radius[0] != 0.0f; ++i) Press("ctrl+z");
+  EXPECT_EQ(Scene.SphereTable.Radius[0], 0.0f);
+  EXPECT_EQ(form->txtAngel->text(), before);
 }
 
 }  // namespace

@@ -111,6 +111,7 @@ void ExpectSame(const EditState& got, const EditState& want, const char* when) {
 // One user action: the scene it starts from, and the action with the frames it needs.
 struct ActionCase {
   const char* name;
+  const char* noun;  // the step's name in "Отменить" and "Повторить"
   std::function<void(Undo&)> setup;
   std::function<void(Undo&)> act;
 };
@@ -118,15 +119,16 @@ struct ActionCase {
 void PrintTo(const ActionCase& c, std::ostream* os) { *os << c.name; }
 
 const ActionCase kActions[] = {
-    {"add_a_sphere", [](Undo&) {}, [](Undo& t) { t.Click("sphere"), t.Frame(); }},
-    {"add_a_text", [](Undo&) {}, [](Undo& t) { t.Click("text"), t.Frame(), t.Frame(); }},
-    {"add_a_torus_beside_a_selected_sphere", [](Undo& t) { t.ThreeSpheresBSelected(); },
+    {"add_a_sphere", "создание", [](Undo&) {}, [](Undo& t) { t.Click("sphere"), t.Frame(); }},
+    {"add_a_text", "создание", [](Undo&) {},
+     [](Undo& t) { t.Click("text"), t.Frame(), t.Frame(); }},
+    {"add_a_torus_beside_a_selected_sphere", "создание", [](Undo& t) { t.ThreeSpheresBSelected(); },
      [](Undo& t) { t.Click("Torys"), t.Frame(); }},
-    {"delete", [](Undo& t) { t.ThreeSpheresBSelected(); },
+    {"delete", "удаление", [](Undo& t) { t.ThreeSpheresBSelected(); },
      [](Undo& t) { t.form->mnuEMove->trigger(), t.Frame(); }},
-    {"new", [](Undo& t) { t.ThreeSpheresBSelected(); },
+    {"new", "новая сцена", [](Undo& t) { t.ThreeSpheresBSelected(); },
      [](Undo& t) { t.form->mnuFileNew->trigger(), t.Frame(); }},
-    {"open",
+    {"open", "открытие",
      [](Undo& t) {
        t.ThreeSpheresBSelected();
        SceneRecord other;
@@ -137,11 +139,11 @@ const ActionCase kActions[] = {
        t.platform.openAnswer = QString::fromStdString(file.string());
      },
      [](Undo& t) { t.form->mnuFileOpen->trigger(), t.Frame(); }},
-    {"colour", [](Undo& t) { t.ThreeSpheresBSelected(); },
+    {"colour", "цвет", [](Undo& t) { t.ThreeSpheresBSelected(); },
      [](Undo& t) { t.AnswerColour(200, 100, 50), t.Click("color"), t.Frame(); }},
-    {"wireframe", [](Undo& t) { t.ThreeSpheresBSelected(); },
+    {"wireframe", "каркас", [](Undo& t) { t.ThreeSpheresBSelected(); },
      [](Undo& t) { t.form->mnuESolid->trigger(), t.Frame(); }},
-    {"drag_a_bar", [](Undo& t) { t.ThreeSpheresBSelected(); },
+    {"drag_a_bar", "размер", [](Undo& t) { t.ThreeSpheresBSelected(); },
      [](Undo& t) {
        QScrollBar* bar = t.form->HScrollR;
        bar->setSliderDown(true);
@@ -153,7 +155,7 @@ const ActionCase kActions[] = {
        bar->setSliderDown(false);
        t.Frame();
      }},
-    {"clicks_on_a_bar", [](Undo& t) { t.ThreeSpheresBSelected(); },
+    {"clicks_on_a_bar", "положение", [](Undo& t) { t.ThreeSpheresBSelected(); },
      [](Undo& t) {
        for (int i = 0; i < 5; ++i) {
          t.form->VScroll1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
@@ -161,13 +163,13 @@ const ActionCase kActions[] = {
          t.Frame();
        }
      }},
-    {"type_an_angle", [](Undo& t) { t.ThreeSpheresBSelected(); },
+    {"type_an_angle", "угол", [](Undo& t) { t.ThreeSpheresBSelected(); },
      [](Undo& t) {
        t.form->txtAngel->selectAll();
        QTest::keyClicks(t.form->txtAngel, "45");
        t.Frame();
      }},
-    {"clicks_on_an_edge_spinner", [](Undo& t) { t.ThreeSpheresBSelected(); },
+    {"clicks_on_an_edge_spinner", "рёбра", [](Undo& t) { t.ThreeSpheresBSelected(); },
      [](Undo& t) {
        for (int i = 0; i < 3; ++i) {
          t.form->VScroll7->triggerAction(QAbstractSlider::SliderSingleStepSub);
@@ -194,9 +196,13 @@ TEST_P(UndoActions, OneStepUndoneWholeAndRedone) {
   EXPECT_EQ(Steps(), 1u);
   EXPECT_TRUE(form->mnuEUndo->isEnabled());
   EXPECT_FALSE(form->mnuERedo->isEnabled());
+  EXPECT_EQ(form->mnuEUndo->text(), QString::fromUtf8("Отменить: ") + QString::fromUtf8(c.noun));
+  EXPECT_EQ(form->mnuERedo->text(), QString::fromUtf8("Повторить"));
 
   Undo_();
   ExpectSame(Now(), before, "after undo");
+  EXPECT_EQ(form->mnuEUndo->text(), QString::fromUtf8("Отменить"));
+  EXPECT_EQ(form->mnuERedo->text(), QString::fromUtf8("Повторить: ") + QString::fromUtf8(c.noun));
   // The panel shows what was restored, so the frames after it keep it.
   Frame();
   Frame();
