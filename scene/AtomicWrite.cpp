@@ -156,7 +156,7 @@ void RemoveLeftTemporaries(const fs::path& target) {
     if (fd < 0) continue;
     struct stat held {
     }, named{};
-    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && now - held.st_mtime >= 10 &&
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && now - held.st_mtime >= 2 &&
         ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(p.c_str(), &named) == 0 &&
         named.st_ino == held.st_ino && named.st_dev == held.st_dev)
       ::unlink(p.c_str());
