@@ -1,6 +1,8 @@
 // The screensaver export steps over the file system.
 #include "editor/ScreenSaveExport.h"
 
+#include <fstream>
+#include <iterator>
 #include <system_error>
 #include <vector>
 
@@ -49,20 +51,26 @@ Status ExportScreenSaver(const fs::path& editorDir, const SceneRecord& scene) {
   // 3. The program copy, executable like its source.
   const fs::path source = editorDir / kShippedSaver;
   const fs::path target = folder / kExportedSaver;
-  if (!fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec))
-    return Fail("cannot copy", source, ec);
+  // Written like the scene below: a link planted at the name is replaced, never followed.
+  std::ifstream in(source, std::ios::binary);
+  if (!in.is_open())
+    return Fail("cannot copy", source, std::make_error_code(std::errc::no_such_file_or_directory));
+  const std::vector<uint8_t> program((std::istreambuf_iterator<char>(in)), {});
+  if (in.bad()) return Fail("cannot copy", source, std::make_error_code(std::errc::io_error));
+  AtomicWriteOptions own;
+  own.replaceLink = true;
+  if (const Status st = WriteFileAtomically(target, program, own); !st)
+    return Status::Fail("cannot copy " + source.string() + ": " + st.error());
   const fs::perms perms = fs::status(source, ec).permissions();
   if (ec) return Fail("cannot examine", source, ec);
-  fs::permissions(target, perms, fs::perm_options::replace, ec);
+  fs::permissions(target, perms, fs::perm_options::replace | fs::perm_options::nofollow, ec);
   if (ec) return Fail("cannot set permissions of", target, ec);
 
   // 4. The scene, into a fresh file: the same bytes as a Save into a new file. A link
   //    planted at the name meanwhile is replaced, never followed.
   auto bytes = EncodeScene(scene);
   if (!bytes) return Status::Fail(bytes.error());
-  AtomicWriteOptions options;
-  options.replaceLink = true;
-  return WriteFileAtomically(folder / kExportedScene, bytes.value(), options);
+  return WriteFileAtomically(folder / kExportedScene, bytes.value(), own);
 }
 
 }  // namespace orvel
