@@ -22,6 +22,7 @@
 
 #include "editor/EditHistory.h"
 #include "editor/FileMessages.h"
+#include "editor/PictureExport.h"
 #include "editor/RecentFiles.h"
 #include "editor/ScreenSaveCommand.h"
 #include "editor/Toolbar.h"
@@ -424,6 +425,7 @@ Commands& InstallCommands(frmMain& form, CXXX& renderer) {
       (c->*handler)();
     });
   }
+  InstallPictureExport(form, renderer, *form.Lumen1, c);
   c->FillRecentMenu();
   // Filled again as "Файл" opens, so a scene the start-up opened enables the submenu too.
   for (QMenu* menu : {form.mnuFile, form.mnuFileRecent})

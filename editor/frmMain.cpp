@@ -473,6 +473,8 @@ void frmMain::BuildMenus() {
   mnufileSave = item(mnuFile, "Сохранить", QKeySequence(Qt::CTRL | Qt::Key_S));
   mnuFileSaveAs = item(mnuFile, "Сохранить как…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   mnuFSaveBMP = item(mnuFile, "Сохранить как BMP");
+  mnuFExportImage = item(mnuFile, "Экспорт изображения…");
+  mnuFExportAnimation = item(mnuFile, "Экспорт анимации…");
   mnusep5 = mnuFile->addSeparator();
   mnusep5->setVisible(false);
   mnuScreenSave = item(mnuFile, "Создать заставку");

@@ -141,8 +141,10 @@ class frmMain : public QMainWindow, public LumenEvents {
   QAction* mnufileSave = nullptr;
   QAction* mnuFileSaveAs = nullptr;  // "Сохранить как…", Ctrl+Shift+S
   QAction* mnuFSaveBMP = nullptr;
-  QAction* mnusep5 = nullptr;        // hidden
-  QAction* mnuScreenSave = nullptr;  // hidden
+  QAction* mnuFExportImage = nullptr;      // "Экспорт изображения…"
+  QAction* mnuFExportAnimation = nullptr;  // "Экспорт анимации…"
+  QAction* mnusep5 = nullptr;              // hidden
+  QAction* mnuScreenSave = nullptr;        // hidden
   QAction* mnufileSep1 = nullptr;
   QAction* mnuFileExit = nullptr;
   QAction* mnuFileSep2 = nullptr;

@@ -96,7 +96,7 @@ DrawnPixels FindDrawn(const std::vector<float>& depth, int32_t w, int32_t h, flo
 // The box around the camera where the scene lies: x, y and z ranges in its own space.
 struct EyeBox {
   bool any = false;
-  double x0, x1, y0, y1, z0, z1;
+  double x0 = 0, x1 = 0, y0 = 0, y1 = 0, z0 = 0, z1 = 0;
 };
 
 // Draws the frame through the measuring box (x0, x1, y0, y1 across, z from -kReach to

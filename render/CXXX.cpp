@@ -100,7 +100,9 @@ TableStyle CXXX::FrameStyle(TableStyle style) {
 }
 
 void CXXX::DrawTables(TableStyle style) {
-  DrawSceneTables(Scene, view_, gl_, FrameStyle(style), [] {});
+  DrawSceneTables(Scene, view_, gl_, FrameStyle(style), [this] {
+    if (SpinAll) gl_.Rotatef(SpinAll->angle, SpinAll->x, SpinAll->y, SpinAll->z);
+  });
 }
 
 exchange::MeshScene CXXX::ExportMeshes() {
@@ -309,7 +311,12 @@ void CXXX::LoadedModel() {
     modelCount_ = ModelCount;
     modelPrepared_ = true;
   }
+  if (SpinAll) {
+    gl_.PushMatrix();
+    gl_.Rotatef(SpinAll->angle, SpinAll->x, SpinAll->y, SpinAll->z);
+  }
   gl_.DrawModelGroups(modelGroups_, modelGeneration_);
+  if (SpinAll) gl_.PopMatrix();
 }
 
 }  // namespace orvel

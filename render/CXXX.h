@@ -69,6 +69,14 @@ class CXXX {
   // SceneMeshes.
   exchange::MeshScene ExportMeshes();
 
+  // While set, every object and the model are first turned by `angle` degrees about the
+  // axis (x, y, z) through the origin, as the screensaver spins them: pictures of the
+  // scene turning.
+  struct Spin {
+    float angle = 0, x = 0, y = 0, z = 1;
+  };
+  std::optional<Spin> SpinAll;
+
   // While true, each frame outlines the selected object in OutlineColour (packed RGB)
   // after the tables. The editor's view turns it on; snapshots turn it off.
   bool OutlineSelection = false;

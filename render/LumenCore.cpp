@@ -111,6 +111,21 @@ void LumenCore::SetBackColor(int32_t rgb) {
   backColorPending_ = true;
 }
 
+void LumenCore::CopyViewFrom(const LumenCore& other) {
+  camera_.s = other.camera_.s;
+  tool_.active = other.tool_.active;
+  tool_.speed = other.tool_.speed;
+  tool_.turn = other.tool_.turn;
+  light_.position = other.light_.position;
+  light_.enabled = other.light_.enabled;
+  perspective_ = other.perspective_;
+  viewPlane_ = other.viewPlane_;
+  gridExtent_ = other.gridExtent_;
+  gridStep_ = other.gridStep_;
+  showAxes_ = other.showAxes_;
+  smoothLines_ = other.smoothLines_;
+}
+
 void LumenCore::SetMeasuringBox(const std::optional<std::array<double, 6>>& box) {
   measureBox_ = box;
   measuring_ = box.has_value();

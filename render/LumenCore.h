@@ -123,6 +123,10 @@ class LumenCore : public Lumen {
   // this alpha too; it is 1 until set.
   void SetClearAlpha(float a);
 
+  // Takes the camera, preset view, camera tool turn, light and grid settings of `other`,
+  // so this view draws what `other` shows (sizes, background and events stay).
+  void CopyViewFrom(const LumenCore& other);
+
   // While set, frames are drawn through an ortho box of the camera's own space (left,
   // right, bottom, top, near, far as glOrtho takes them) in place of the projection,
   // picture frame and camera move: the frame then shows where things lie around the

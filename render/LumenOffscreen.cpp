@@ -174,6 +174,12 @@ bool LumenOffscreen::MakeCurrent() {
   return true;
 }
 
+void LumenOffscreen::DoneCurrent() {
+  Egl& egl = Shared();
+  if (egl.display != EGL_NO_DISPLAY)
+    eglMakeCurrent(egl.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
 Status LumenOffscreen::CreateFramebuffer() {
   Egl& egl = Shared();
   GLint maxSize = 0;

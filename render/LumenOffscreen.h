@@ -34,6 +34,9 @@ class LumenOffscreen final : public LumenCore {
   Result<std::vector<float>> ReadDepth();
   // The largest framebuffer side this GL makes.
   Result<int32_t> MaxFramebufferSide();
+  // Leaves this thread with no EGL context current, so a context of another window system
+  // API (the on-screen views') can be made current again.
+  void DoneCurrent();
   // Makes this view's context and framebuffer current.
   bool MakeCurrent() override;
   // The last failure of InitGraphics or Redraw, which cannot return one.

@@ -148,6 +148,8 @@ TEST_F(MainWindow, MenusHoldTheirItemsShortcutsAndStartStates) {
       {&frmMain::mnuFileSaveAs, "Сохранить как…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
        false, true},
       {&frmMain::mnuFSaveBMP, "Сохранить как BMP", {}, false, true},
+      {&frmMain::mnuFExportImage, "Экспорт изображения…", {}, false, true},
+      {&frmMain::mnuFExportAnimation, "Экспорт анимации…", {}, false, true},
       {&frmMain::mnuScreenSave, "Создать заставку", {}, false, false},
       {&frmMain::mnuFileExit, "Выход", {}, false, true},
       {&frmMain::mnuESolid, "Каркас", QKeySequence(Qt::Key_F3), true, true},
@@ -170,12 +172,12 @@ TEST_F(MainWindow, MenusHoldTheirItemsShortcutsAndStartStates) {
   }
   EXPECT_TRUE(form->mnusep5->isSeparator());
   EXPECT_FALSE(form->mnusep5->isVisible());
-  EXPECT_EQ(
-      form->mnuFile->actions(),
-      (QList<QAction*>{form->mnuFileNew, form->mnuFileOpen, form->mnuLoadModel, form->mnufileSave,
-                       form->mnuFileSaveAs, form->mnuFSaveBMP, form->mnusep5, form->mnuScreenSave,
-                       form->mnufileSep1, form->mnuFileRecent->menuAction(), form->mnuFileSep2,
-                       form->mnuFileExit}));
+  EXPECT_EQ(form->mnuFile->actions(),
+            (QList<QAction*>{
+                form->mnuFileNew, form->mnuFileOpen, form->mnuLoadModel, form->mnufileSave,
+                form->mnuFileSaveAs, form->mnuFSaveBMP, form->mnuFExportImage,
+                form->mnuFExportAnimation, form->mnusep5, form->mnuScreenSave, form->mnufileSep1,
+                form->mnuFileRecent->menuAction(), form->mnuFileSep2, form->mnuFileExit}));
   EXPECT_TRUE(form->mnuFileSep2->isSeparator());
   EXPECT_TRUE(form->mnuFileSep2->isVisible());
   EXPECT_EQ(form->mnuFileRecent->title(), "Недавние файлы");
