@@ -3,7 +3,9 @@
 // model load and the BMP snapshot.
 #include "editor/Commands.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAction>
 #include <QApplication>
@@ -591,11 +593,17 @@ TEST_F(Commands_, FailedOpenIsShownAndChangesNothing) {
   Scene.SphereTable.Radius[0] = 4;
   CurrentKind = kSphere;
   const SceneRecord before = Scene;
+  // A FIFO planted as a scene is refused at once (a writer of our own keeps it open, so a
+  // read that waited would wait for ever rather than for a writer).
+  ASSERT_EQ(::mkfifo((dir / "planted.3dx").c_str(), 0600), 0);
+  const int keep = ::open((dir / "planted.3dx").c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(keep, 0);
   struct Case {
     const char* file;
     QString reason;
   } cases[] = {
       {"nothing.3dx", QString::fromUtf8("нет такого файла или папки")},
+      {"planted.3dx", QString::fromUtf8("это не обычный файл")},
       {"short.3dx",
        QString::fromUtf8("это не файл сцены: он обрывается на поле SphereTable.ScaleY[45]")},
   };
@@ -611,6 +619,7 @@ TEST_F(Commands_, FailedOpenIsShownAndChangesNothing) {
     EXPECT_EQ(SceneFileOpen, kTrue);
     EXPECT_EQ(CurrentKind, kSphere);
   }
+  ::close(keep);
   // Save still goes to the file that did open.
   saveErrors.clear();
   Click("save");
@@ -647,14 +656,23 @@ TEST_F(Commands_, ModelLoadReportsSuccessAndLeavesItsFilter) {
 }
 
 TEST_F(Commands_, ModelLoadFailureReportsAndHidesTheModel) {
-  ModelLoaded = kTrue;
-  openAnswer = Path("absent.txt");
-  form->mnuLoadModel->trigger();
-  EXPECT_EQ(ModelLoaded, kFalse);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].first, QString::fromUtf8("Загрузка модели завершена некорректно"));
-  EXPECT_EQ(boxes[0].second, QString::fromUtf8("Извинити"));
-  EXPECT_EQ(form->CommonDialog1.Filter, "*.*|*.*");
+  // A missing file, and a FIFO that would make the load wait for ever.
+  ASSERT_EQ(::mkfifo((dir / "model.fifo").c_str(), 0600), 0);
+  const int keep = ::open((dir / "model.fifo").c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(keep, 0);
+  for (const char* file : {"absent.txt", "model.fifo"}) {
+    SCOPED_TRACE(file);
+    boxes.clear();
+    ModelLoaded = kTrue;
+    openAnswer = Path(file);
+    form->mnuLoadModel->trigger();
+    EXPECT_EQ(ModelLoaded, kFalse);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].first, QString::fromUtf8("Загрузка модели завершена некорректно"));
+    EXPECT_EQ(boxes[0].second, QString::fromUtf8("Извинити"));
+    EXPECT_EQ(form->CommonDialog1.Filter, "*.*|*.*");
+  }
+  ::close(keep);
 }
 
 TEST_F(Commands_, CancelledModelLoadChangesNothing) {
