@@ -31,7 +31,7 @@
 #include "export/SaveViewBMP.h"
 #include "render/CXXX.h"
 #include "render/LumenWidget.h"
-#include "render/ModelFile.h"
+#include "render/ModelLoad.h"
 #include "scene/SceneOps.h"
 #include "scene/SharedState.h"
 
@@ -229,7 +229,7 @@ void Commands::mnuLoadModel_Click() {
   auto& dlg = form_.CommonDialog1;
   dlg.Filter = QStringLiteral("*.*|*.*");
   if (!dlg.ShowOpen()) return;  // a cancelled dialog leaves the model as it was
-  if (LoadModelFile(PathOf(dlg.FileName))) {
+  if (LoadModel(PathOf(dlg.FileName))) {
     ModelLoaded = kTrue;
     MsgBox(QString::fromUtf8("Загрузка модели завершена"), QString::fromUtf8("Поздравляем"));
   } else {

@@ -44,6 +44,30 @@ uint8_t Byte(double v) {
   return uint8_t(std::lround(v * 255));
 }
 
+// The text without its skin-weight lines ("vw"): the meshes have no use for them, and the
+// library converts their joint numbers to int without a range check (a fuzzed "vw 0 1e99"
+// is undefined behaviour there).
+std::string WithoutSkinWeights(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  std::size_t p = 0;
+  while (p < bytes.size()) {
+    std::size_t end = bytes.find('\n', p);
+    end = end == std::string_view::npos ? bytes.size() : end + 1;
+    const std::string_view line = bytes.substr(p, end - p);
+    const std::size_t first = line.find_first_not_of(" \t");
+    const bool weights = first != std::string_view::npos && line.size() > first + 2 &&
+                         line.compare(first, 2, "vw") == 0 &&
+                         (line[first + 2] == ' ' || line[first + 2] == '\t');
+    if (!weights)
+      text.append(line);
+    else
+      text.push_back('\n');  // the line numbers of messages stay
+    p = end;
+  }
+  return text;
+}
+
 // Bytes the parse and the finished meshes may take for each byte of OBJ text at most: an
 // index of two bytes ("1 ") becomes a 12-byte corner in the parse and up to three
 // vertices of 31 bytes in the meshes.
@@ -61,7 +85,7 @@ Result<MeshScene> ReadObj(std::string_view bytes, const SideFiles& side, const R
   std::vector<tinyobj::material_t> materials;
   std::string warn, err;
   SideMaterials reader(side);
-  std::istringstream in{std::string(bytes)};
+  std::istringstream in{WithoutSkinWeights(bytes)};
   if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, &in, &reader, true, false)) {
     while (!err.empty() && (err.back() == '\n' || err.back() == '\r')) err.pop_back();
     return Result<MeshScene>::Fail(err.empty() ? "not a readable OBJ file" : err);

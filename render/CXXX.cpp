@@ -107,6 +107,13 @@ void CXXX::DrawTables(TableStyle style) {
 
 exchange::MeshScene CXXX::ExportMeshes() {
   if (ModelLoaded != kTrue) return SceneMeshes(Scene, FrameStyle({}));
+  if (ModelIsMesh) {
+    // A mesh model goes out as it was read, its objects before the scene's.
+    exchange::MeshScene out = ModelMesh;
+    exchange::MeshScene scene = SceneMeshes(Scene, FrameStyle({}));
+    for (exchange::MeshObject& o : scene.objects) out.objects.push_back(std::move(o));
+    return out;
+  }
   const ModelGroups groups = GroupModelRows(ModelRows, ModelCount);
   return SceneMeshes(Scene, FrameStyle({}), &groups);
 }
@@ -298,6 +305,10 @@ void CXXX::SetColor() {
 }
 
 void CXXX::LoadedModel() {
+  if (ModelIsMesh) {
+    gl_.DrawMesh(ModelMesh, ModelGeneration);
+    return;
+  }
   // The groups point into the rows: rows that moved or changed their count without a new
   // generation are announced here, so that neither the groups nor GL buffers made of them
   // outlive them.

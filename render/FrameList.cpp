@@ -95,6 +95,10 @@ class FrameGL final : public GLApi {
     if (auto* l = ActiveList()) return l->AddModel(groups, generation);
     DirectGL().DrawModelGroups(groups, generation);
   }
+  void DrawMesh(const exchange::MeshScene& mesh, uint64_t generation) override {
+    if (auto* l = ActiveList()) return l->AddMesh(mesh, generation);
+    DirectGL().DrawMesh(mesh, generation);
+  }
 };
 
 }  // namespace
@@ -105,6 +109,7 @@ void FrameList::Clear() {
   vertices_.clear();
   text_.clear();
   models_.clear();
+  meshes_.clear();
 }
 
 void FrameList::Add(Op op, const double* numbers, std::size_t count) {
@@ -138,6 +143,13 @@ void FrameList::AddModel(const ModelGroups& groups, uint64_t generation) {
   models_.push_back({&groups, groups.Rows, generation, groups.Groups.size(), groups.LastRow});
 }
 
+void FrameList::AddMesh(const exchange::MeshScene& mesh, uint64_t generation) {
+  Add(Op::DrawMesh);
+  commands_.back().at = uint32_t(meshes_.size());
+  commands_.back().size = 1;
+  meshes_.push_back({&mesh, generation, mesh.objects.size()});
+}
+
 bool FrameList::operator==(const FrameList& o) const {
   if (commands_.size() != o.commands_.size()) return false;
   for (std::size_t i = 0; i < commands_.size(); ++i) {
@@ -147,7 +159,7 @@ bool FrameList::operator==(const FrameList& o) const {
       return false;
   }
   return SameBits(numbers_, o.numbers_) && SameBits(vertices_, o.vertices_) && text_ == o.text_ &&
-         models_ == o.models_;
+         models_ == o.models_ && meshes_ == o.meshes_;
 }
 
 FrameRecording::FrameRecording(FrameList* list) : previous_(ActiveList()) { ActiveList() = list; }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/Mesh.h"
 #include "render/ModelGroups.h"
 
 namespace orvel {
@@ -36,6 +37,7 @@ class FrameList {
     BeginOutline,
     EndOutline,
     DrawModelGroups,
+    DrawMesh,
     // the view's own
     FrameStart,
     ToolTurn,
@@ -70,6 +72,15 @@ class FrameList {
     bool operator==(const ModelRef&) const = default;
   };
 
+  // A mesh model as a draw names it: the same scene object, object count and generation
+  // mean the same triangles.
+  struct MeshRef {
+    const exchange::MeshScene* mesh = nullptr;
+    uint64_t generation = 0;
+    std::size_t objectCount = 0;
+    bool operator==(const MeshRef&) const = default;
+  };
+
   struct Command {
     Op op;
     uint32_t first = 0, count = 0;  // its numbers
@@ -83,6 +94,7 @@ class FrameList {
   void AddVertices(unsigned mode, const float* xyz, int32_t count);
   void AddText(std::initializer_list<double> numbers, std::string_view text);
   void AddModel(const ModelGroups& groups, uint64_t generation);
+  void AddMesh(const exchange::MeshScene& mesh, uint64_t generation);
 
   const std::vector<Command>& Commands() const { return commands_; }
   const double* Numbers(const Command& c) const { return numbers_.data() + c.first; }
@@ -91,6 +103,7 @@ class FrameList {
   }
   const float* Vertices(const Command& c) const { return vertices_.data() + c.at; }
   const ModelRef& Model(const Command& c) const { return models_[c.at]; }
+  const MeshRef& Mesh(const Command& c) const { return meshes_[c.at]; }
 
   // Same commands with the same arguments, bit for bit.
   bool operator==(const FrameList& other) const;
@@ -101,6 +114,7 @@ class FrameList {
   std::vector<float> vertices_;
   std::string text_;
   std::vector<ModelRef> models_;
+  std::vector<MeshRef> meshes_;
 };
 
 // While one of these lives, the calls made through RealGL() are added to `list` instead

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "exchange/Mesh.h"
 #include "render/ModelGroups.h"
 
 namespace orvel {
@@ -47,6 +48,24 @@ class GLApi {
       xyz.clear();
       AppendGroupVertices(groups, g, xyz);
       DrawVertices(g.Mode, xyz.empty() ? nullptr : xyz.data(), g.VertexCount);
+    }
+  }
+  // A mesh model's triangles, lit by their normals, each vertex in its colour (the
+  // object's where it has none per vertex, white where it has none at all), back faces
+  // culled. `generation` names the mesh as for DrawModelGroups. The system GL draws all
+  // objects in one indexed draw from buffers made once per generation; this default, for
+  // recordings, sends each object's triangles in the object's colour.
+  virtual void DrawMesh(const exchange::MeshScene& mesh, uint64_t generation) {
+    (void)generation;
+    std::vector<float> xyz;
+    for (const exchange::MeshObject& o : mesh.objects) {
+      const exchange::Rgb8 c = o.hasColour ? o.colour : exchange::Rgb8{};
+      Color3f(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f);
+      xyz.clear();
+      for (uint32_t i : o.indices)
+        if (i < o.positions.size())
+          xyz.insert(xyz.end(), o.positions[i].begin(), o.positions[i].end());
+      DrawVertices(kTriangles, xyz.empty() ? nullptr : xyz.data(), int32_t(xyz.size() / 3));
     }
   }
 };

@@ -5,6 +5,8 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -185,6 +187,159 @@ int64_t& BatchRowsChosen() {
   return rows;
 }
 
+// A mesh model in two GL buffers made once per load: the vertices interleaved (position,
+// normal, colour as bytes) and the triangles' 32-bit indices, every object after the
+// other, so the whole model is one indexed draw.
+class PreparedMesh {
+ public:
+  bool Holds(const exchange::MeshScene& mesh, uint64_t generation) const {
+    return prepared_ && generation_ == generation && mesh_ == &mesh && Alive();
+  }
+
+  bool Prepare(const exchange::MeshScene& mesh, uint64_t generation) {
+    Release();
+    if (!HasBufferObjects()) return false;
+    std::size_t vertices = 0, indices = 0;
+    for (const exchange::MeshObject& o : mesh.objects) {
+      if (o.positions.size() > std::size_t(UINT32_MAX) - vertices) return false;
+      vertices += o.positions.size();
+      indices += o.indices.size() - o.indices.size() % 3;
+    }
+    if (vertices > std::size_t(PTRDIFF_MAX) / sizeof(Vertex) || indices > std::size_t(INT32_MAX))
+      return false;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    bool ok = true;
+    if (indices > 0) {
+      glGenBuffers(2, buffers_);
+      glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices * sizeof(Vertex)), nullptr, GL_STATIC_DRAW);
+      if (auto* v = static_cast<Vertex*>(glMapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY))) {
+        for (const exchange::MeshObject& o : mesh.objects) {
+          const exchange::Rgb8 own = o.hasColour ? o.colour : exchange::Rgb8{};
+          const bool perVertex = o.colours.size() == o.positions.size();
+          const bool normals = o.normals.size() == o.positions.size();
+          for (std::size_t i = 0; i < o.positions.size(); ++i, ++v) {
+            const exchange::Rgb8 c = perVertex ? o.colours[i] : own;
+            for (int k = 0; k < 3; ++k) {
+              v->position[k] = o.positions[i][k];
+              v->normal[k] = normals ? o.normals[i][k] : 0.0f;
+            }
+            v->colour[0] = c.r, v->colour[1] = c.g, v->colour[2] = c.b, v->colour[3] = 255;
+          }
+        }
+        ok = glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE;
+      } else {
+        ok = false;
+      }
+      glBindBuffer(GL_ARRAY_BUFFER, 0);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[1]);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices * sizeof(GLuint)), nullptr,
+                   GL_STATIC_DRAW);
+      if (auto* at = static_cast<GLuint*>(glMapBuffer(GL_ELEMENT_ARRAY_BUFFER, GL_WRITE_ONLY))) {
+        GLuint base = 0;
+        for (const exchange::MeshObject& o : mesh.objects) {
+          const std::size_t n = o.indices.size() - o.indices.size() % 3;
+          // An index past the object's vertices (never made by the readers) draws its
+          // object's first vertex instead of reading another object's.
+          for (std::size_t i = 0; i < n; ++i)
+            *at++ = base + (o.indices[i] < o.positions.size() ? o.indices[i] : 0);
+          base += GLuint(o.positions.size());
+        }
+        ok = glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER) == GL_TRUE && ok;
+      } else {
+        ok = false;
+      }
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
+    if (!ok || glGetError() != GL_NO_ERROR) {
+      glDeleteBuffers(2, buffers_);
+      buffers_[0] = buffers_[1] = 0;
+      return false;
+    }
+    sizes_[0] = GLint64(vertices * sizeof(Vertex));
+    sizes_[1] = GLint64(indices * sizeof(GLuint));
+    vertices_ = vertices;
+    indices_ = indices;
+    context_ = eglGetCurrentContext();
+    generation_ = generation;
+    mesh_ = &mesh;
+    prepared_ = true;
+    return true;
+  }
+
+  void Draw() const {
+    if (indices_ == 0) return;
+    glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
+    glVertexPointer(3, GL_FLOAT, sizeof(Vertex),
+                    reinterpret_cast<const void*>(offsetof(Vertex, position)));
+    glNormalPointer(GL_FLOAT, sizeof(Vertex),
+                    reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex),
+                   reinterpret_cast<const void*>(offsetof(Vertex, colour)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[1]);
+    glDrawRangeElements(GL_TRIANGLES, 0, GLuint(vertices_ - 1), GLsizei(indices_), GL_UNSIGNED_INT,
+                        nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glPopAttrib();
+    // The colour array leaves the current colour open; the objects after the model set
+    // their own, and the model leaves white.
+    glColor3f(1, 1, 1);
+  }
+
+ private:
+  struct Vertex {
+    float position[3];
+    float normal[3];
+    GLubyte colour[4];
+  };
+
+  bool Alive() const {
+    if (eglGetCurrentContext() != context_) return false;
+    if (indices_ == 0) return true;
+    const GLenum targets[2] = {GL_ARRAY_BUFFER, GL_ELEMENT_ARRAY_BUFFER};
+    const GLenum bindings[2] = {GL_ARRAY_BUFFER_BINDING, GL_ELEMENT_ARRAY_BUFFER_BINDING};
+    for (int k = 0; k < 2; ++k) {
+      if (!buffers_[k] || !glIsBuffer(buffers_[k])) return false;
+      GLint bound = 0;
+      GLint64 size = -1;
+      glGetIntegerv(bindings[k], &bound);
+      glBindBuffer(targets[k], buffers_[k]);
+      glGetBufferParameteri64v(targets[k], GL_BUFFER_SIZE, &size);
+      glBindBuffer(targets[k], GLuint(bound));
+      if (size != sizes_[k]) return false;
+    }
+    return true;
+  }
+
+  void Release() {
+    if (prepared_ && indices_ > 0 && Alive()) glDeleteBuffers(2, buffers_);
+    buffers_[0] = buffers_[1] = 0;
+    sizes_[0] = sizes_[1] = 0;
+    vertices_ = indices_ = 0;
+    prepared_ = false;
+  }
+
+  bool prepared_ = false;
+  GLuint buffers_[2] = {0, 0};  // vertices, indices
+  GLint64 sizes_[2] = {0, 0};
+  std::size_t vertices_ = 0, indices_ = 0;
+  EGLContext context_ = EGL_NO_CONTEXT;
+  uint64_t generation_ = 0;
+  const exchange::MeshScene* mesh_ = nullptr;
+};
+
 class SystemGL final : public GLApi {
  public:
   void ClearColor(float r, float g, float b, float a) override { glClearColor(r, g, b, a); }
@@ -244,8 +399,42 @@ class SystemGL final : public GLApi {
     glColor3f(last.Red, last.Green, last.Blue);
   }
 
+  void DrawMesh(const exchange::MeshScene& mesh, uint64_t generation) override {
+    if (!mesh_.Holds(mesh, generation) && !mesh_.Prepare(mesh, generation)) {
+      DrawMeshImmediate(mesh);
+      return;
+    }
+    mesh_.Draw();
+  }
+
  private:
+  // Without buffer objects: the same triangles, vertex by vertex.
+  static void DrawMeshImmediate(const exchange::MeshScene& mesh) {
+    glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glBegin(GL_TRIANGLES);
+    for (const exchange::MeshObject& o : mesh.objects) {
+      const exchange::Rgb8 own = o.hasColour ? o.colour : exchange::Rgb8{};
+      const bool perVertex = o.colours.size() == o.positions.size();
+      const bool normals = o.normals.size() == o.positions.size();
+      const std::size_t n = o.indices.size() - o.indices.size() % 3;
+      for (std::size_t k = 0; k < n; ++k) {
+        const uint32_t i = o.indices[k] < o.positions.size() ? o.indices[k] : 0;
+        const exchange::Rgb8 c = perVertex ? o.colours[i] : own;
+        glColor3ub(c.r, c.g, c.b);
+        if (normals) glNormal3fv(o.normals[i].data());
+        glVertex3fv(o.positions[i].data());
+      }
+    }
+    glEnd();
+    glPopAttrib();
+    glColor3f(1, 1, 1);
+  }
+
   PreparedModel model_;
+  PreparedMesh mesh_;
 };
 
 }  // namespace

@@ -454,6 +454,11 @@ void LumenCore::ReplayFrame(const FrameList& list) {
         gl.DrawModelGroups(*m.groups, m.generation);
         break;
       }
+      case Op::DrawMesh: {
+        const FrameList::MeshRef& m = list.Mesh(c);
+        gl.DrawMesh(*m.mesh, m.generation);
+        break;
+      }
       case Op::FrameStart: RunFrameStart(n); break;
       case Op::ToolTurn: RunToolTurn(n); break;
       case Op::Grid: RunGrid(n); break;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "exchange/Mesh.h"
+
 namespace orvel {
 
 // A number of the model file as a Single, the way the drawing takes coordinates; values
@@ -48,5 +50,10 @@ inline int32_t ModelCount = 0;           // file length \ 32; rows 0..ModelCount
 // Raised by every change of ModelRows or ModelCount, so the renderer knows to prepare
 // its strip and fan groups again instead of regrouping the rows every frame.
 inline uint64_t ModelGeneration = 0;
+
+// A model read from a mesh file (by its extension) instead of a point list: its objects in
+// scene coordinates, drawn lit in the point list's place while ModelIsMesh is true.
+inline exchange::MeshScene ModelMesh;
+inline bool ModelIsMesh = false;
 
 }  // namespace orvel

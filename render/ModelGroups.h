@@ -9,7 +9,9 @@
 
 namespace orvel {
 
-// The GL primitive modes of the groups (same values as GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN).
+// The GL primitive modes of the groups (same values as GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN),
+// and of separate triangles (GL_TRIANGLES).
+inline constexpr unsigned kTriangles = 0x0004;
 inline constexpr unsigned kTriangleStrip = 0x0005;
 inline constexpr unsigned kTriangleFan = 0x0006;
 

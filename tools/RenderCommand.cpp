@@ -11,7 +11,7 @@
 #include "export/Picture.h"
 #include "export/PictureFile.h"
 #include "export/SaveViewBMP.h"
-#include "render/ModelFile.h"
+#include "render/ModelLoad.h"
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
 #include "tools/ExitCodes.h"
@@ -40,7 +40,9 @@ Options:
                     chosen as the editor's "Вид" menu chooses it
   --no-grid         leave the reference grid out
   --model FILE      also draw the model file FILE, as the editor's
-                    "Загрузить модель" does
+                    "Загрузить модель" does: a mesh by its extension (.stl,
+                    .obj, .ply, .off, .gltf, .glb, .3mf), any other name as a
+                    point list
   --supersample N   draw N times larger and average each N x N block into one
                     pixel, for smooth edges (1 to 8; default 1, the plain picture)
   --transparent     PNG only: the background fully transparent, objects opaque,
@@ -175,7 +177,7 @@ int RunRenderCommand(const std::vector<std::string>& args) {
   ResetSharedState();
   Scene = std::move(scene).value();
   if (model) {
-    const Status st = LoadModelFile(*model);
+    const Status st = LoadModel(*model);
     if (!st) return Fail(kExitBadInput, "cannot load model \"" + *model + "\": " + st.error());
     ModelLoaded = kTrue;
   }

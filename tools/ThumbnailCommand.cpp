@@ -9,6 +9,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "render/Model.h"
+#include "render/ModelLoad.h"
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
 #include "tools/ExitCodes.h"
@@ -36,7 +38,8 @@ using namespace orvel::tool;
 constexpr int32_t kDrawWidth = 640;
 constexpr int32_t kSupersample = 2;
 
-constexpr const char kThumbnailUsage[] = R"(Usage: orvel-scene thumbnail [--size N] SCENE OUT.png
+constexpr const char kThumbnailUsage[] =
+    R"(Usage: orvel-scene thumbnail [--size N] [--model FILE] SCENE OUT.png
 
 Draws the scene file SCENE as the editor shows it at start (perspective view,
 camera bars at their design values) without the grid, and writes it to OUT.png
@@ -47,8 +50,14 @@ display. File managers run it through orvel.thumbnailer. An OUT.png that
 exists as a regular file is rewritten in place (thumbnail services create it
 and read it back through the handle they hold); otherwise it is replaced whole.
 
-Exit status: 0 written, 1 SCENE is not a readable scene file, 2 wrong
-arguments, 3 OUT.png cannot be written, 4 no OpenGL to draw with.
+Options:
+  --size N       the longer side in pixels
+  --model FILE   also draw the model file FILE, as the editor's
+                 "Загрузить модель" does (a mesh file by its extension)
+
+Exit status: 0 written, 1 SCENE is not a readable scene file or FILE not a
+readable model file, 2 wrong arguments, 3 OUT.png cannot be written, 4 no
+OpenGL to draw with.
 )";
 
 int Fail(int code, const std::string& message) {
@@ -65,6 +74,7 @@ int Usage(const std::string& message) {
 int RunThumbnailCommand(const std::vector<std::string>& args) {
   std::vector<std::string> positional;
   int32_t size = 256;
+  std::optional<std::string> model;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "-h" || a == "--help") {
@@ -77,6 +87,9 @@ int RunThumbnailCommand(const std::vector<std::string>& args) {
         return Usage("bad size \"" + args[i] + "\": expected 1 to " +
                      std::to_string(kThumbnailMaxSize));
       size = *v;
+    } else if (a == "--model") {
+      if (i + 1 >= args.size()) return Usage("--model needs a file");
+      model = args[++i];
     } else if (a.size() > 1 && a[0] == '-') {
       return Usage("unknown option \"" + a + "\"");
     } else {
@@ -97,6 +110,11 @@ int RunThumbnailCommand(const std::vector<std::string>& args) {
     return Fail(kExitBadInput, "cannot read scene \"" + scenePath + "\": " + scene.error());
   ResetSharedState();
   Scene = std::move(scene).value();
+  if (model) {
+    const Status st = LoadModel(*model);
+    if (!st) return Fail(kExitBadInput, "cannot load model \"" + *model + "\": " + st.error());
+    ModelLoaded = kTrue;
+  }
 
   const ThumbnailShape out = ThumbnailSize(size);
   const ThumbnailShape drawn = ThumbnailSize(std::max(size * kSupersample, kDrawWidth));

@@ -683,6 +683,68 @@ TEST_F(Commands_, CancelledModelLoadChangesNothing) {
   EXPECT_TRUE(boxes.empty());
 }
 
+// The model command through Qt's real open dialog: the name typed into the focused widget,
+// a mesh file chosen by its extension in any case, the success and failure boxes as for a
+// point list.
+TEST_F(Commands_, MeshModelThroughTheRealDialog) {
+  {
+    std::ofstream f(dir / "Part.STL", std::ios::binary);
+    f << "solid part\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\n"
+         "vertex 0 1 0\nendloop\nendfacet\nendsolid part\n";
+    std::ofstream(dir / "broken.obj", std::ios::binary) << "v 0 0 0\nf 1 2 3\n";
+  }
+  auto typeName = [](const char* name) {
+    QTimer::singleShot(0, [name] {
+      (void)QTest::qWaitFor(
+          [] {
+            QWidget* modal = QApplication::activeModalWidget();
+            return modal && qobject_cast<QLineEdit*>(QApplication::focusWidget());
+          },
+          5000);
+      QWidget* focus = QApplication::focusWidget();
+      if (!qobject_cast<QLineEdit*>(focus)) {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        return;
+      }
+      QTest::keyClicks(focus, QString::fromUtf8(name));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+  };
+  platform.onOpen = [this](const FileRequest& r) {
+    FileRequest inDir = r;
+    inDir.name = QString::fromStdString(dir.string()) + "/";
+    return QtPlatform().ChooseOpenFile(inDir);
+  };
+
+  typeName("Part.STL");
+  form->mnuLoadModel->trigger();
+  EXPECT_EQ(ModelLoaded, kTrue);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].first, QString::fromUtf8("Загрузка модели завершена"));
+  EXPECT_EQ(boxes[0].second, QString::fromUtf8("Поздравляем"));
+  ASSERT_TRUE(ModelIsMesh);
+  ASSERT_EQ(ModelMesh.objects.size(), 1u);
+  EXPECT_EQ(ModelMesh.objects[0].name, "part");
+  // The frame draws the mesh's triangle in the model's place, before the tables.
+  log.Clear();
+  renderer->Draw();
+  EXPECT_TRUE(log.Contains("DrawVertices(GL_TRIANGLES,3,{0,0,0,1,0,0,0,1,0})"));
+
+  boxes.clear();
+  typeName("broken.obj");
+  form->mnuLoadModel->trigger();
+  EXPECT_EQ(ModelLoaded, kFalse);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].first, QString::fromUtf8("Загрузка модели завершена некорректно"));
+  EXPECT_EQ(boxes[0].second, QString::fromUtf8("Извинити"));
+  EXPECT_EQ(form->CommonDialog1.Filter, "*.*|*.*");
+  log.Clear();
+  renderer->Draw();
+  EXPECT_FALSE(log.Contains("DrawVertices(GL_TRIANGLES,3,{0,0,0,1,0,0,0,1,0})"));
+  ModelMesh = {};
+  ModelIsMesh = false;
+}
+
 // --- BMP snapshot ----------------------------------------------------------------------
 
 TEST_F(Commands_, SnapshotHidesTheGridForTheDialogAndResetsFilterAndGrid) {

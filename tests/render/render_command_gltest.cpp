@@ -162,6 +162,28 @@ TEST_F(RenderCommand, ModelIsDrawn) {
   EXPECT_TRUE(IsBackground(ReadBmp(out).Rgb(50, 50)));
 }
 
+TEST_F(RenderCommand, MeshModelIsDrawnByItsExtension) {
+  // The same square as STL text, named in capitals; white where the file gives no colour.
+  const std::string stl =
+      "solid square\n"
+      "facet normal 0 0 1\nouter loop\nvertex -2 -2 0\nvertex 2 -2 0\nvertex 2 2 0\n"
+      "endloop\nendfacet\n"
+      "facet normal 0 0 1\nouter loop\nvertex -2 -2 0\nvertex 2 2 0\nvertex -2 2 0\n"
+      "endloop\nendfacet\nendsolid square\n";
+  const fs::path model = File("square.STL", stl);
+  const fs::path out = dir_ / "mesh.bmp";
+  ASSERT_EQ(Run({EmptyScene().string(), out.string(), "--no-grid", "--model", model.string(),
+                 "--size", "100x100"}),
+            0);
+  const auto c = ReadBmp(out).Rgb(50, 50);
+  EXPECT_FALSE(IsBackground(c));
+  EXPECT_NEAR(c[0], c[1], 2);
+  EXPECT_NEAR(c[1], c[2], 2);
+  // A file that is not what its extension says fails like an unreadable model.
+  const fs::path bad = File("square.glb", stl);
+  EXPECT_EQ(Run({EmptyScene().string(), out.string(), "--model", bad.string()}), 1);
+}
+
 TEST_F(RenderCommand, Errors) {
   const std::string scene = SphereScene().string();
   const std::string out = (dir_ / "e.bmp").string();

@@ -56,3 +56,9 @@ target_link_libraries(render_frame_replay_gltest PRIVATE orvel_render orvel_test
 target_compile_definitions(render_frame_replay_gltest PRIVATE
                            ORVEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 gtest_discover_tests(render_frame_replay_gltest DISCOVERY_MODE PRE_TEST PROPERTIES LABELS gl)
+
+# Mesh models loaded from their files, in pixels.
+add_executable(render_mesh_draw_gltest ${CMAKE_CURRENT_LIST_DIR}/mesh_draw_gltest.cpp)
+target_link_libraries(render_mesh_draw_gltest PRIVATE orvel_render orvel_testfakes
+                      GTest::gtest_main orvel_warnings)
+gtest_discover_tests(render_mesh_draw_gltest DISCOVERY_MODE PRE_TEST PROPERTIES LABELS gl)

@@ -124,6 +124,22 @@ TEST_F(Pictures, ThumbnailIsTheStartUpViewWithoutTheGridAtTheAskedSize) {
   }
 }
 
+TEST_F(Pictures, ThumbnailDrawsAMeshModelAndRefusesABadOne) {
+  const std::string empty = Write("empty.3dx", SceneRecord{}).string();
+  const fs::path out = dir_ / "m.png";
+  // A blue square facing the camera, as glTF-free OFF text with a colour after the face.
+  const fs::path model = dir_ / "square.Off";
+  std::ofstream(model) << "OFF\n4 1 0\n-6 -6 0\n6 -6 0\n6 6 0\n-6 6 0\n4 0 1 2 3 0 0 255\n";
+  ASSERT_EQ(Thumbnail({"--model", model.string(), empty, out.string()}), 0);
+  QImage img(QString::fromStdString(out.string()), "png");
+  EXPECT_TRUE(IsBlue(img.pixelColor(128, 96)));
+  std::ofstream(dir_ / "bad.off") << "OFF\n1 1 0\n0 0 0\n3 0 1 2\n";
+  std::ofstream(out) << "old";
+  EXPECT_EQ(Thumbnail({"--model", (dir_ / "bad.off").string(), empty, out.string()}), 1);
+  EXPECT_EQ(Head(out, 3), "old");
+  EXPECT_EQ(Thumbnail({empty, out.string(), "--model"}), 2);
+}
+
 TEST_F(Pictures, ThumbnailRefusesBadInputAndLeavesTheOutputAlone) {
   const std::string scene = SphereScene().string();
   const fs::path out = dir_ / "keep.png";
