@@ -150,6 +150,34 @@ class SceneReader {
     return Status::Ok();
   }
 
+  // COLOR_0: linear RGB or RGBA, as floats or normalised bytes or shorts.
+  Status Colours(int index, std::vector<std::array<double, 3>>& out) {
+    if (index < 0 || std::size_t(index) >= m_.accessors.size())
+      return Status::Fail("the colours name accessor " + std::to_string(index) + " of " +
+                          std::to_string(m_.accessors.size()));
+    const int type = m_.accessors[std::size_t(index)].type;
+    if (type != TINYGLTF_TYPE_VEC3 && type != TINYGLTF_TYPE_VEC4)
+      return Status::Fail("the colours have the wrong type");
+    const tinygltf::Accessor* a = nullptr;
+    const unsigned char* base = nullptr;
+    std::size_t stride = 0;
+    if (Status st = Locate(index, "the colours", type, a, base, stride); !st) return st;
+    out.resize(a->count);
+    for (std::size_t i = 0; i < a->count; ++i)
+      for (int j = 0; j < 3; ++j) {
+        const unsigned char* p = base + i * stride;
+        switch (a->componentType) {
+          case TINYGLTF_COMPONENT_TYPE_FLOAT: out[i][j] = LoadFloat(p + 4 * j, false); break;
+          case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: out[i][j] = p[j] / 255.0; break;
+          case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+            out[i][j] = Load16(p + 2 * j, false) / 65535.0;
+            break;
+          default: return Status::Fail("the colours must be floats, bytes or shorts");
+        }
+      }
+    return Status::Ok();
+  }
+
   Status Indices(int index, std::size_t vertices, std::vector<uint32_t>& out) {
     const tinygltf::Accessor* a = nullptr;
     const unsigned char* base = nullptr;
@@ -199,7 +227,9 @@ class SceneReader {
       case TINYGLTF_COMPONENT_TYPE_FLOAT: component = 4; break;
       default: return Status::Fail(std::string(what) + ": unknown component type");
     }
-    const std::size_t element = component * (type == TINYGLTF_TYPE_VEC3 ? 3 : 1);
+    const std::size_t element = component * (type == TINYGLTF_TYPE_VEC4   ? 4
+                                             : type == TINYGLTF_TYPE_VEC3 ? 3
+                                                                          : 1);
     stride = v.byteStride ? v.byteStride : element;
     if (stride < element) return Status::Fail(std::string(what) + ": the stride is too small");
     // The view within its buffer, and the accessor's elements within the view.
@@ -230,6 +260,13 @@ class SceneReader {
       if (Status st = Vec3s(nrm->second, "the normals", normals); !st) return st;
       if (normals.size() != positions.size())
         return Status::Fail("a primitive has not one normal per position");
+    }
+    std::vector<std::array<double, 3>> linear;
+    const auto col = p.attributes.find("COLOR_0");
+    if (col != p.attributes.end()) {
+      if (Status st = Colours(col->second, linear); !st) return st;
+      if (linear.size() != positions.size())
+        return Status::Fail("a primitive has not one colour per position");
     }
     std::vector<uint32_t> order;
     if (p.indices >= 0) {
@@ -263,13 +300,20 @@ class SceneReader {
 
     MeshObject o;
     o.name = name;
+    std::array<double, 3> factor{1, 1, 1};
     if (p.material >= 0 && std::size_t(p.material) < m_.materials.size()) {
       const auto& f = m_.materials[std::size_t(p.material)].pbrMetallicRoughness.baseColorFactor;
       if (f.size() >= 3) {
+        factor = {f[0], f[1], f[2]};
         o.colour = {SrgbByte(f[0]), SrgbByte(f[1]), SrgbByte(f[2])};
         o.hasColour = true;
       }
     }
+    // Vertex colours are the base colour's factor times COLOR_0.
+    std::vector<Rgb8> colours;
+    for (const auto& c : linear)
+      colours.push_back(
+          {SrgbByte(factor[0] * c[0]), SrgbByte(factor[1] * c[1]), SrgbByte(factor[2] * c[2])});
     for (Vec3& v : positions) {
       v = Apply(world, v);
       if (!Finite(v)) return Status::Fail("a position is not finite under its node");
@@ -279,11 +323,18 @@ class SceneReader {
       for (Vec3& v : normals) v = ApplyNormal(nm, v);
       o.positions = std::move(positions);
       o.normals = std::move(normals);
+      o.colours = std::move(colours);
       o.indices = std::move(tri);
     } else {
-      ReserveFlat(o, tri.size(), false);
-      for (std::size_t t = 0; t + 2 < tri.size(); t += 3)
-        AddFlatTriangle(o, positions[tri[t]], positions[tri[t + 1]], positions[tri[t + 2]]);
+      ReserveFlat(o, tri.size(), !colours.empty());
+      for (std::size_t t = 0; t + 2 < tri.size(); t += 3) {
+        const uint32_t a = tri[t], b = tri[t + 1], c = tri[t + 2];
+        if (colours.empty())
+          AddFlatTriangle(o, positions[a], positions[b], positions[c]);
+        else
+          AddFlatTriangle(o, positions[a], positions[b], positions[c], &colours[a], &colours[b],
+                          &colours[c]);
+      }
     }
     scene_.objects.push_back(std::move(o));
     return Status::Ok();

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "render/GLApi.h"
@@ -187,9 +188,11 @@ int64_t& BatchRowsChosen() {
   return rows;
 }
 
-// A mesh model in two GL buffers made once per load: the vertices interleaved (position,
-// normal, colour as bytes) and the triangles' 32-bit indices, every object after the
-// other, so the whole model is one indexed draw.
+// A mesh model in GL buffers made once per load: the vertices interleaved (position,
+// normal, and a colour as bytes unless the whole model has one colour) and, unless every
+// object lists its vertices in order as separate triangles (as STL gives them), the
+// triangles' 32-bit indices, every object after the other, so the whole model is one
+// draw.
 class PreparedMesh {
  public:
   bool Holds(const exchange::MeshScene& mesh, uint64_t generation) const {
@@ -200,32 +203,50 @@ class PreparedMesh {
     Release();
     if (!HasBufferObjects()) return false;
     std::size_t vertices = 0, indices = 0;
+    bool inOrder = true, oneColour = true, first = true;
+    exchange::Rgb8 colour;
     for (const exchange::MeshObject& o : mesh.objects) {
       if (o.positions.size() > std::size_t(UINT32_MAX) - vertices) return false;
       vertices += o.positions.size();
-      indices += o.indices.size() - o.indices.size() % 3;
+      const std::size_t n = o.indices.size() - o.indices.size() % 3;
+      indices += n;
+      inOrder = inOrder && n == o.positions.size();
+      for (std::size_t i = 0; inOrder && i < n; ++i) inOrder = o.indices[i] == i;
+      const bool perVertex = o.colours.size() == o.positions.size();
+      const exchange::Rgb8 own = o.hasColour ? o.colour : exchange::Rgb8{};
+      for (std::size_t i = 0; oneColour && i < o.positions.size(); ++i) {
+        const exchange::Rgb8 c = perVertex ? o.colours[i] : own;
+        if (first) colour = c, first = false;
+        oneColour = c == colour;
+      }
     }
-    if (vertices > std::size_t(PTRDIFF_MAX) / sizeof(Vertex) || indices > std::size_t(INT32_MAX))
+    const std::size_t stride = oneColour ? kPlainStride : kColouredStride;
+    if (vertices > std::size_t(PTRDIFF_MAX) / stride || indices > std::size_t(INT32_MAX))
       return false;
     while (glGetError() != GL_NO_ERROR) {
     }
     bool ok = true;
     if (indices > 0) {
-      glGenBuffers(2, buffers_);
+      glGenBuffers(inOrder ? 1 : 2, buffers_);
       glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
-      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices * sizeof(Vertex)), nullptr, GL_STATIC_DRAW);
-      if (auto* v = static_cast<Vertex*>(glMapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY))) {
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices * stride), nullptr, GL_STATIC_DRAW);
+      if (auto* at = static_cast<char*>(glMapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY))) {
         for (const exchange::MeshObject& o : mesh.objects) {
           const exchange::Rgb8 own = o.hasColour ? o.colour : exchange::Rgb8{};
           const bool perVertex = o.colours.size() == o.positions.size();
           const bool normals = o.normals.size() == o.positions.size();
-          for (std::size_t i = 0; i < o.positions.size(); ++i, ++v) {
-            const exchange::Rgb8 c = perVertex ? o.colours[i] : own;
+          for (std::size_t i = 0; i < o.positions.size(); ++i, at += stride) {
+            float xyz[6];
             for (int k = 0; k < 3; ++k) {
-              v->position[k] = o.positions[i][k];
-              v->normal[k] = normals ? o.normals[i][k] : 0.0f;
+              xyz[k] = o.positions[i][k];
+              xyz[3 + k] = normals ? o.normals[i][k] : 0.0f;
             }
-            v->colour[0] = c.r, v->colour[1] = c.g, v->colour[2] = c.b, v->colour[3] = 255;
+            std::memcpy(at, xyz, sizeof xyz);
+            if (!oneColour) {
+              const exchange::Rgb8 c = perVertex ? o.colours[i] : own;
+              const GLubyte rgba[4] = {c.r, c.g, c.b, 255};
+              std::memcpy(at + sizeof xyz, rgba, sizeof rgba);
+            }
           }
         }
         ok = glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE;
@@ -233,34 +254,40 @@ class PreparedMesh {
         ok = false;
       }
       glBindBuffer(GL_ARRAY_BUFFER, 0);
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[1]);
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices * sizeof(GLuint)), nullptr,
-                   GL_STATIC_DRAW);
-      if (auto* at = static_cast<GLuint*>(glMapBuffer(GL_ELEMENT_ARRAY_BUFFER, GL_WRITE_ONLY))) {
-        GLuint base = 0;
-        for (const exchange::MeshObject& o : mesh.objects) {
-          const std::size_t n = o.indices.size() - o.indices.size() % 3;
-          // An index past the object's vertices (never made by the readers) draws its
-          // object's first vertex instead of reading another object's.
-          for (std::size_t i = 0; i < n; ++i)
-            *at++ = base + (o.indices[i] < o.positions.size() ? o.indices[i] : 0);
-          base += GLuint(o.positions.size());
+      if (!inOrder) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[1]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices * sizeof(GLuint)), nullptr,
+                     GL_STATIC_DRAW);
+        if (auto* at = static_cast<GLuint*>(glMapBuffer(GL_ELEMENT_ARRAY_BUFFER, GL_WRITE_ONLY))) {
+          GLuint base = 0;
+          for (const exchange::MeshObject& o : mesh.objects) {
+            const std::size_t n = o.indices.size() - o.indices.size() % 3;
+            // An index past the object's vertices (never made by the readers) draws its
+            // object's first vertex instead of reading another object's.
+            for (std::size_t i = 0; i < n; ++i)
+              *at++ = base + (o.indices[i] < o.positions.size() ? o.indices[i] : 0);
+            base += GLuint(o.positions.size());
+          }
+          ok = glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER) == GL_TRUE && ok;
+        } else {
+          ok = false;
         }
-        ok = glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER) == GL_TRUE && ok;
-      } else {
-        ok = false;
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
       }
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
     if (!ok || glGetError() != GL_NO_ERROR) {
       glDeleteBuffers(2, buffers_);
       buffers_[0] = buffers_[1] = 0;
       return false;
     }
-    sizes_[0] = GLint64(vertices * sizeof(Vertex));
-    sizes_[1] = GLint64(indices * sizeof(GLuint));
+    sizes_[0] = GLint64(vertices * stride);
+    sizes_[1] = inOrder ? 0 : GLint64(indices * sizeof(GLuint));
     vertices_ = vertices;
     indices_ = indices;
+    stride_ = stride;
+    inOrder_ = inOrder;
+    oneColour_ = oneColour;
+    colour_ = colour;
     context_ = eglGetCurrentContext();
     generation_ = generation;
     mesh_ = &mesh;
@@ -276,18 +303,24 @@ class PreparedMesh {
     glFrontFace(GL_CCW);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
     glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
-    glVertexPointer(3, GL_FLOAT, sizeof(Vertex),
-                    reinterpret_cast<const void*>(offsetof(Vertex, position)));
-    glNormalPointer(GL_FLOAT, sizeof(Vertex),
-                    reinterpret_cast<const void*>(offsetof(Vertex, normal)));
-    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex),
-                   reinterpret_cast<const void*>(offsetof(Vertex, colour)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[1]);
-    glDrawRangeElements(GL_TRIANGLES, 0, GLuint(vertices_ - 1), GLsizei(indices_), GL_UNSIGNED_INT,
-                        nullptr);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glVertexPointer(3, GL_FLOAT, GLsizei(stride_), nullptr);
+    glNormalPointer(GL_FLOAT, GLsizei(stride_), reinterpret_cast<const void*>(3 * sizeof(float)));
+    if (oneColour_) {
+      glColor3ub(colour_.r, colour_.g, colour_.b);
+    } else {
+      glEnableClientState(GL_COLOR_ARRAY);
+      glColorPointer(4, GL_UNSIGNED_BYTE, GLsizei(stride_),
+                     reinterpret_cast<const void*>(6 * sizeof(float)));
+    }
+    if (inOrder_) {
+      glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_));
+    } else {
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[1]);
+      glDrawRangeElements(GL_TRIANGLES, 0, GLuint(vertices_ - 1), GLsizei(indices_),
+                          GL_UNSIGNED_INT, nullptr);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
@@ -299,18 +332,15 @@ class PreparedMesh {
   }
 
  private:
-  struct Vertex {
-    float position[3];
-    float normal[3];
-    GLubyte colour[4];
-  };
+  static constexpr std::size_t kPlainStride = 6 * sizeof(float);    // position, normal
+  static constexpr std::size_t kColouredStride = kPlainStride + 4;  // and RGBA bytes
 
   bool Alive() const {
     if (eglGetCurrentContext() != context_) return false;
     if (indices_ == 0) return true;
     const GLenum targets[2] = {GL_ARRAY_BUFFER, GL_ELEMENT_ARRAY_BUFFER};
     const GLenum bindings[2] = {GL_ARRAY_BUFFER_BINDING, GL_ELEMENT_ARRAY_BUFFER_BINDING};
-    for (int k = 0; k < 2; ++k) {
+    for (int k = 0; k < (inOrder_ ? 1 : 2); ++k) {
       if (!buffers_[k] || !glIsBuffer(buffers_[k])) return false;
       GLint bound = 0;
       GLint64 size = -1;
@@ -324,7 +354,7 @@ class PreparedMesh {
   }
 
   void Release() {
-    if (prepared_ && indices_ > 0 && Alive()) glDeleteBuffers(2, buffers_);
+    if (prepared_ && indices_ > 0 && Alive()) glDeleteBuffers(inOrder_ ? 1 : 2, buffers_);
     buffers_[0] = buffers_[1] = 0;
     sizes_[0] = sizes_[1] = 0;
     vertices_ = indices_ = 0;
@@ -334,7 +364,9 @@ class PreparedMesh {
   bool prepared_ = false;
   GLuint buffers_[2] = {0, 0};  // vertices, indices
   GLint64 sizes_[2] = {0, 0};
-  std::size_t vertices_ = 0, indices_ = 0;
+  std::size_t vertices_ = 0, indices_ = 0, stride_ = kPlainStride;
+  bool inOrder_ = false, oneColour_ = false;
+  exchange::Rgb8 colour_;
   EGLContext context_ = EGL_NO_CONTEXT;
   uint64_t generation_ = 0;
   const exchange::MeshScene* mesh_ = nullptr;

@@ -205,6 +205,39 @@ TEST(GltfRead, AMirroringNodeTurnsTheTriangles) {
   ExpectNear(o.positions[o.indices[1]], {0, 1, 0});
 }
 
+TEST(GltfRead, VertexColoursAreTheBaseColourTimesColour0) {
+  std::string buffer = TriangleBuffer();  // 44 bytes: positions, indices, padding
+  // Normalised bytes, RGBA: red, green, and a linear half grey.
+  for (const char* c : {"\xff\x00\x00\xff", "\x00\xff\x00\xff", "\x80\x80\x80\xff"})
+    buffer.append(c, 4);
+  std::string json = TriangleGltf();
+  auto replace = [&](const std::string& from, const std::string& to) {
+    const auto at = json.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    json.replace(at, from.size(), to);
+  };
+  replace(R"("attributes":{"POSITION":0})", R"("attributes":{"POSITION":0,"COLOR_0":2})");
+  replace("[1,0,0,1]", "[1,1,0.5,1]");
+  replace(R"({"bufferView":1,"componentType":5123,"count":3,"type":"SCALAR"})",
+          R"({"bufferView":1,"componentType":5123,"count":3,"type":"SCALAR"},)"
+          R"({"bufferView":2,"componentType":5121,"normalized":true,"count":3,"type":"VEC4"})");
+  replace(
+      R"({"buffer":0,"byteOffset":36,"byteLength":6})",
+      R"({"buffer":0,"byteOffset":36,"byteLength":6},{"buffer":0,"byteOffset":44,"byteLength":12})");
+  replace(R"("byteLength":44,)", R"("byteLength":56,)");
+  const auto uri = json.find("base64,") + 7;
+  json.replace(uri, json.find('"', uri) - uri, Base64(buffer));
+  auto r = ReadGltf(json, false);
+  ASSERT_TRUE(r) << r.error();
+  const MeshObject& o = r.value().objects.at(0);
+  ASSERT_EQ(o.colours.size(), o.positions.size());
+  EXPECT_EQ(o.colours[0], (Rgb8{255, 0, 0}));
+  EXPECT_EQ(o.colours[1], (Rgb8{0, 255, 0}));
+  // Linear 0.5 is sRGB 188, and the blue factor 0.5 halves the linear 0.5 again.
+  EXPECT_EQ(o.colours[2], (Rgb8{188, 188, 137}));
+  ExpectConsistent(r.value());
+}
+
 TEST(GltfRead, GlbWithItsBinaryChunk) {
   auto r = ReadGltf(TriangleGlb(), true);
   ASSERT_TRUE(r) << r.error();

@@ -193,6 +193,18 @@ TEST_F(MeshDraw, ObjectColourFromTheFileAndHiddenBehindNearerObjects) {
   EXPECT_TRUE(front.b > front.r + 40) << testing::ToString(front) << testing::DumpImage(withCube);
 }
 
+TEST_F(MeshDraw, ObjectsOfDifferentColoursInOneModel) {
+  std::ofstream(dir_ / "two.mtl") << "newmtl red\nKd 1 0 0\nnewmtl blue\nKd 0 0 1\n";
+  Load("two.obj",
+       "mtllib two.mtl\nv -6 -6 0\nv 0 -6 0\nv 0 6 0\nv -6 6 0\nv 6 -6 0\nv 6 6 0\n"
+       "o Left\nusemtl red\nf 1 2 3 4\no Right\nusemtl blue\nf 2 5 6 3\n");
+  const RgbImage img = Frame();
+  const testing::Rgb left = testing::PixelAt(img, W / 2 - 15, H / 2);
+  const testing::Rgb right = testing::PixelAt(img, W / 2 + 15, H / 2);
+  EXPECT_TRUE(left.r > 80 && left.b < left.r / 3) << testing::ToString(left);
+  EXPECT_TRUE(right.b > 80 && right.r < right.b / 3) << testing::ToString(right);
+}
+
 TEST_F(MeshDraw, ANewLoadAndANewContextDrawTheNewMesh) {
   Load("big.stl", BinaryStl(Square(8, 0)));
   const int big = Shown(Frame());
