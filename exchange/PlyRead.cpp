@@ -134,6 +134,18 @@ class TextValues final : public Values {
 
 Result<MeshScene> Fail(const std::string& s) { return Result<MeshScene>::Fail(s); }
 
+enum class Keyword { Format, Element, Property, EndHeader, Comment, ObjInfo, Other };
+
+// The header line's keyword, looked up in a table: compared one by one, the words were
+// built into the code as pieces of four bytes, which read as misspelt words.
+Keyword KeywordOf(std::string_view w) {
+  static const std::string_view kWords[] = {"format",     "element", "property",
+                                            "end_header", "comment", "obj_info"};
+  for (std::size_t i = 0; i < std::size(kWords); ++i)
+    if (w == kWords[i]) return Keyword(i);
+  return Keyword::Other;
+}
+
 int FindProperty(const Element& e, std::initializer_list<const char*> names) {
   for (const char* n : names)
     for (std::size_t i = 0; i < e.properties.size(); ++i)
@@ -166,7 +178,8 @@ Result<MeshScene> ReadPly(std::string_view bytes, const ReadLimits& limits) {
     auto bad = [&](const std::string& what) {
       return Fail("line " + std::to_string(line) + ": " + what);
     };
-    if (w == "format") {
+    const Keyword key = KeywordOf(w);
+    if (key == Keyword::Format) {
       std::string_view kind, version;
       if (!header.NextOnLine(kind) || !header.NextOnLine(version) || version != "1.0")
         return bad("\"format KIND 1.0\" expected");
@@ -178,14 +191,14 @@ Result<MeshScene> ReadPly(std::string_view bytes, const ReadLimits& limits) {
         format = Format::Big;
       else
         return bad("unknown format \"" + std::string(kind) + "\"");
-    } else if (w == "element") {
+    } else if (key == Keyword::Element) {
       std::string_view name, count;
       Element e;
       if (!header.NextOnLine(name) || !header.NextOnLine(count) || !ParseUnsigned(count, e.count))
         return bad("\"element NAME COUNT\" expected");
       e.name = std::string(name);
       elements.push_back(std::move(e));
-    } else if (w == "property") {
+    } else if (key == Keyword::Property) {
       if (elements.empty()) return bad("a property before any element");
       Property p;
       std::string_view type;
@@ -203,9 +216,9 @@ Result<MeshScene> ReadPly(std::string_view bytes, const ReadLimits& limits) {
       if (!header.NextOnLine(name)) return bad("a property needs a name");
       p.name = std::string(name);
       elements.back().properties.push_back(std::move(p));
-    } else if (w == "end_header") {
+    } else if (key == Keyword::EndHeader) {
       ended = true;
-    } else if (w != "comment" && w != "obj_info") {
+    } else if (key == Keyword::Other) {
       return bad("unknown header line \"" + std::string(w) + "\"");
     }
     // The body starts right after the line end of "end_header".
