@@ -1,6 +1,8 @@
 // Chooses the reader by the model file's extension and keeps the one model that is drawn.
 #include "render/ModelLoad.h"
 
+#include <malloc.h>
+
 #include <new>
 
 #include "exchange/MeshRead.h"
@@ -9,6 +11,16 @@
 #include "render/ModelFile.h"
 
 namespace orvel {
+
+namespace {
+
+// Freed memory the C library keeps for the process instead of handing it back at once.
+// The software GL allocates memory for the vertices of each large draw and frees it
+// after; with the library's default it gave the freed top of the heap back to the system
+// every frame and faulted it in again on the next, a quarter of a large mesh's frame time.
+constexpr int kKeptFreeMemory = 128 << 20;
+
+}  // namespace
 
 Status LoadModel(const std::filesystem::path& path) {
   if (!exchange::MeshFormatOf(path)) {
@@ -24,6 +36,7 @@ Status LoadModel(const std::filesystem::path& path) {
     if (!mesh) return Status::Fail(mesh.error());
     ModelMesh = std::move(mesh).value();
     ModelIsMesh = true;
+    mallopt(M_TRIM_THRESHOLD, kKeptFreeMemory);
     // The rows of an earlier point list are not drawn again; their memory goes.
     ModelRows = {};
     ModelCount = 0;
