@@ -79,7 +79,7 @@ GLApi& DirectGL();
 
 // The rows one indexed draw of a model of `rows` rows spans at most: the system GL draws a
 // model in runs of consecutive groups that reach this many rows each (16-bit indices up
-// to 65,536 rows, 32-bit beyond).
+// to 65,536 rows, 32-bit beyond). The whole model, up to 16,777,216 rows.
 int64_t ModelBatchRows(int64_t rows);
 // Makes every model prepared from now on drawn in runs of `rows` rows (0: as
 // ModelBatchRows chooses), for measuring the frame time over the run size.

@@ -97,6 +97,9 @@ void ModelFrame(benchmark::State& state, Form form, bool culled) {
       orvel::testing::DrawModelPerVertex();
     if (culled) glDisable(GL_CULL_FACE);
   };
+  // Buffers made again for a new run size (or back to the chosen one) are made here, not
+  // in a timed frame.
+  (void)f.view.DrawFrame();
   TimeFrames(state, f.view);
   state.SetItemsProcessed(int64_t(state.iterations()) * gPoints);
   state.SetLabel(std::string(culled ? "culled " : "drawn ") + std::to_string(gPoints));
@@ -173,6 +176,7 @@ void BM_ModelFrame_OneDraw(benchmark::State& state) {
     one.Draw();
     if (culled) glDisable(GL_CULL_FACE);
   };
+  (void)f.view.DrawFrame();
   TimeFrames(state, f.view);
   state.SetItemsProcessed(int64_t(state.iterations()) * gPoints);
   state.SetLabel(std::string(culled ? "culled " : "drawn ") + std::to_string(gPoints));
@@ -184,8 +188,6 @@ void BM_ModelFrame_RunRows(benchmark::State& state) {
   if (!f.ok) return state.SkipWithError("no offscreen GL");
   SetModelBatchRows(state.range(0) > 0 ? state.range(0) : INT64_MAX);
   ++ModelGeneration;  // the buffers are made again with the new runs
-  f.events.draw = [&] { f.renderer->LoadedModel(); };
-  (void)f.view.DrawFrame();
   ModelFrame(state, kRenderer, state.range(1) != 0);
   SetModelBatchRows(0);
   ++ModelGeneration;

@@ -69,7 +69,8 @@ std::vector<Point> SecondModel() {
 }
 
 // Many small strips and fans, more rows than 16-bit indices reach, and one fan wider than
-// that: the model is drawn in several runs, one of them of 32-bit indices.
+// that: in runs of 65,536 rows the model is drawn in several, one of them of 32-bit
+// indices.
 std::vector<Point> LargeModel() {
   std::vector<Point> m;
   std::mt19937 rng(3);
@@ -324,8 +325,14 @@ TEST_F(ModelDraw, AnotherLoadIsDrawnNotTheOldBuffer) {
 }
 
 TEST_F(ModelDraw, LargeModelInSeveralRunsIsThePerVertexPicture) {
-  Load(LargeModel(), "large.txt");
-  ExpectSamePicture(Buffered(), PerVertex(), "large");
+  // As the system GL chooses the runs (the whole model in one), in runs of 65,536 rows
+  // (16-bit indices, the wide fan a run of 32-bit ones of its own) and in small runs.
+  for (int64_t rows : {int64_t(0), int64_t(65536), int64_t(1000)}) {
+    SetModelBatchRows(rows);
+    Load(LargeModel(), "large" + std::to_string(rows) + ".txt");
+    ExpectSamePicture(Buffered(), PerVertex(), "large_runs_of_" + std::to_string(rows));
+    SetModelBatchRows(0);
+  }
 }
 
 // The system GL keeps one buffer across frames; a new context must not draw with it.
