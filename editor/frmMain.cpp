@@ -118,12 +118,16 @@ frmMain::frmMain(Platform& platform)
   Edits = std::make_unique<EditHistory>(*this);
 }
 
+std::optional<FileStamp> frmMain::KeptStamp() const {
+  return SceneFileOpen != kFalse ? SceneFiles.SeenStamp() : std::nullopt;
+}
+
 std::filesystem::path frmMain::KeptScenePath() const {
   return SceneFileOpen != kFalse ? SceneFiles.OpenedPath() : std::filesystem::path();
 }
 
 Status frmMain::RefreshRecovery() {
-  const Status st = Recovery.Keep(Scene, KeptScenePath());
+  const Status st = Recovery.Keep(Scene, KeptScenePath(), KeptStamp());
   if (!st)
     std::fprintf(stderr, "orvel: the unsaved scene could not be kept in %s: %s\n",
                  Recovery.Path().empty() ? Recovery.Folder().c_str() : Recovery.Path().c_str(),
@@ -133,8 +137,11 @@ Status frmMain::RefreshRecovery() {
 
 void frmMain::PrepareRecovery() {
   const std::filesystem::path path = KeptScenePath();
-  if (preparedValid_ && Scene == preparedScene_ && path == preparedPath_) return;
-  Recovery.Prepare(Scene, path);
+  const std::optional<FileStamp> stamp = KeptStamp();
+  if (preparedValid_ && Scene == preparedScene_ && path == preparedPath_ && stamp == preparedStamp_)
+    return;
+  Recovery.Prepare(Scene, path, stamp);
+  preparedStamp_ = stamp;
   preparedScene_ = Scene;
   preparedPath_ = path;
   preparedValid_ = true;
@@ -166,7 +173,7 @@ void frmMain::OfferRecovery() {
   ClearLists();
   if (!kept->scenePath.empty()) {
     // A scene of a file saves to that file; what the file holds now needs no keeping.
-    SceneFiles.Adopt(kept->scenePath);
+    SceneFiles.Adopt(kept->scenePath, kept->sceneStamp);
     SceneFileOpen = kTrue;
     auto onDisk = ReadSceneFile(kept->scenePath, FileKinds::RegularOnly);
     if (onDisk)
@@ -654,7 +661,7 @@ void frmMain::KeepElsewhere() {
     std::error_code ec;
     if (fs::create_directory(place.parent_path(), ec))
       fs::permissions(place.parent_path(), fs::perms::owner_all, ec);
-    if (Recovery.WriteTo(place, Scene, scenePath)) {
+    if (Recovery.WriteTo(place, Scene, scenePath, KeptStamp())) {
       std::fprintf(stderr, "orvel: the unsaved scene was kept in %s instead\n", place.c_str());
       return;
     }

@@ -194,6 +194,8 @@ class frmMain : public QMainWindow, public LumenEvents {
   void PrepareRecovery();
   // The file a restored scene would save to: Save's target while a file is open.
   std::filesystem::path KeptScenePath() const;
+  // That file's stamp as this run last read or wrote it.
+  std::optional<FileStamp> KeptStamp() const;
   // The scene is now what a file holds (opened, saved) or new: nothing to recover.
   void SceneIsKept();
   // At start: offers the scene a previous run left in the recovery file.
@@ -341,6 +343,7 @@ class frmMain : public QMainWindow, public LumenEvents {
   bool askingToEnd_ = false;
   SceneRecord preparedScene_;
   std::filesystem::path preparedPath_;
+  std::optional<FileStamp> preparedStamp_;
   bool preparedValid_ = false;
 };
 

@@ -26,7 +26,10 @@ namespace {
 constexpr char kPathMark[] = "ORVEL-SCENE-PATH";
 constexpr size_t kMarkSize = sizeof kPathMark - 1;
 constexpr size_t kMaxPath = 4096;
-constexpr size_t kMaxFile = kRecordSize + kMarkSize + 4 + kMaxPath;
+// After the path: this mark and the file's stamp (five 8-byte little-endian numbers).
+constexpr char kStampMark[] = "ORVEL-FILE-STAMP";
+static_assert(sizeof kStampMark == sizeof kPathMark);
+constexpr size_t kMaxFile = kRecordSize + kMarkSize + 4 + kMaxPath + kMarkSize + 40;
 
 // The record alone; empty when the texts do not fit.
 std::vector<uint8_t> RecordBytes(const SceneRecord& scene) {
@@ -81,7 +84,8 @@ bool CopyPath(char (&to)[PATH_MAX], const std::string& from) {
 
 }  // namespace
 
-Result<std::vector<uint8_t>> EncodeRecovery(const SceneRecord& scene, const fs::path& scenePath) {
+Result<std::vector<uint8_t>> EncodeRecovery(const SceneRecord& scene, const fs::path& scenePath,
+                                            const std::optional<FileStamp>& stamp) {
   auto record = EncodeScene(scene);
   if (!record) return record;
   std::vector<uint8_t> bytes = std::move(record).value();
@@ -91,6 +95,12 @@ Result<std::vector<uint8_t>> EncodeRecovery(const SceneRecord& scene, const fs::
   const uint32_t n = static_cast<uint32_t>(path.size());
   for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(n >> (8 * i)));
   bytes.insert(bytes.end(), path.begin(), path.end());
+  if (stamp) {
+    bytes.insert(bytes.end(), kStampMark, kStampMark + kMarkSize);
+    for (uint64_t v : {stamp->dev, stamp->ino, stamp->size, static_cast<uint64_t>(stamp->sec),
+                       static_cast<uint64_t>(stamp->nsec)})
+      for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  }
   return bytes;
 }
 
@@ -103,8 +113,19 @@ Result<RecoveryRecord> DecodeRecovery(std::span<const uint8_t> bytes) {
     const uint8_t* len = bytes.data() + kRecordSize + kMarkSize;
     const uint32_t n = len[0] | (len[1] << 8) | (len[2] << 16) | (uint32_t(len[3]) << 24);
     const size_t start = kRecordSize + kMarkSize + 4;
-    if (n > 0 && n <= kMaxPath && bytes.size() - start >= n)
+    if (n > 0 && n <= kMaxPath && bytes.size() - start >= n) {
       record.scenePath = std::string(reinterpret_cast<const char*>(bytes.data() + start), n);
+      const size_t at = start + n;
+      if (bytes.size() - at >= kMarkSize + 40 &&
+          std::memcmp(bytes.data() + at, kStampMark, kMarkSize) == 0) {
+        uint64_t v[5] = {};
+        for (int k = 0; k < 5; ++k)
+          for (int i = 0; i < 8; ++i)
+            v[k] |= uint64_t(bytes[at + kMarkSize + 8 * k + i]) << (8 * i);
+        record.sceneStamp =
+            FileStamp{v[0], v[1], v[2], static_cast<int64_t>(v[3]), static_cast<int64_t>(v[4])};
+      }
+    }
   }
   return record;
 }
@@ -197,10 +218,11 @@ bool RecoveryFile::Claim() {
 void RecoveryFile::SetBaseline(const SceneRecord& scene) { baseline_ = RecordBytes(scene); }
 void RecoveryFile::ClearBaseline() { baseline_.clear(); }
 
-Status RecoveryFile::Keep(const SceneRecord& scene, const fs::path& scenePath) {
-  Prepare(scene, scenePath);
+Status RecoveryFile::Keep(const SceneRecord& scene, const fs::path& scenePath,
+                          const std::optional<FileStamp>& stamp) {
+  Prepare(scene, scenePath, stamp);
   if (folder_.empty()) return Status::Ok();
-  auto bytes = EncodeRecovery(scene, scenePath);
+  auto bytes = EncodeRecovery(scene, scenePath, stamp);
   if (!bytes) return Status::Fail(bytes.error());  // texts over the limit: nothing to write
   if (AtBaseline(baseline_, bytes.value())) {
     if (!written_.empty()) {
@@ -219,17 +241,19 @@ Status RecoveryFile::Keep(const SceneRecord& scene, const fs::path& scenePath) {
 }
 
 Status RecoveryFile::WriteTo(const fs::path& path, const SceneRecord& scene,
-                             const fs::path& scenePath) const {
-  auto bytes = EncodeRecovery(scene, scenePath);
+                             const fs::path& scenePath,
+                             const std::optional<FileStamp>& stamp) const {
+  auto bytes = EncodeRecovery(scene, scenePath, stamp);
   if (!bytes) return Status::Fail(bytes.error());
   AtomicWriteOptions options;
   options.replaceLink = true;
   return WriteFileAtomically(path, bytes.value(), options);
 }
 
-void RecoveryFile::Prepare(const SceneRecord& scene, const fs::path& scenePath) {
+void RecoveryFile::Prepare(const SceneRecord& scene, const fs::path& scenePath,
+                           const std::optional<FileStamp>& stamp) {
   if (folder_.empty()) return;
-  auto bytes = EncodeRecovery(scene, scenePath);
+  auto bytes = EncodeRecovery(scene, scenePath, stamp);
   if (!bytes) return;  // what cannot be encoded cannot be kept; the last record stands
   const bool needed = !AtBaseline(baseline_, bytes.value());
   if (needed == preparedNeeded_ && bytes.value() == prepared_ && g_publisher == this) return;
@@ -303,7 +327,8 @@ std::optional<RecoveryRecord> RecoveryFile::OfferNewest() {
       continue;
     }
     offered_ = Held{c.path, fd};
-    auto bytes = EncodeRecovery(record.value().scene, record.value().scenePath);
+    auto bytes =
+        EncodeRecovery(record.value().scene, record.value().scenePath, record.value().sceneStamp);
     offeredBytes_ = bytes ? std::move(bytes).value() : std::vector<uint8_t>{};
     return std::move(record).value();
   }

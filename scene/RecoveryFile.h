@@ -14,17 +14,21 @@
 
 #include "scene/Result.h"
 #include "scene/Scene.h"
+#include "scene/SceneFile.h"
 
 namespace orvel {
 
 // A recovery file's bytes: the scene record, then the path of the scene's file (the one
-// Save writes to; empty when it has none).
+// Save writes to; empty when it has none) and that file's stamp as the editor last read or
+// wrote it, so Save after a restore still sees a change another program made.
 struct RecoveryRecord {
   SceneRecord scene;
   std::filesystem::path scenePath;
+  std::optional<FileStamp> sceneStamp;
 };
 Result<std::vector<uint8_t>> EncodeRecovery(const SceneRecord& scene,
-                                            const std::filesystem::path& scenePath);
+                                            const std::filesystem::path& scenePath,
+                                            const std::optional<FileStamp>& stamp = {});
 Result<RecoveryRecord> DecodeRecovery(std::span<const uint8_t> bytes);
 // Reads a recovery file; a symbolic link, FIFO or device at the name is refused unread.
 Result<RecoveryRecord> ReadRecoveryFile(const std::filesystem::path& path);
@@ -61,10 +65,12 @@ class RecoveryFile {
   // never through a symbolic link at the name) when the scene differs from the baseline
   // and the file does not already hold them; removes the file this run holds when the
   // scene is back at the baseline.
-  Status Keep(const SceneRecord& scene, const std::filesystem::path& scenePath);
+  Status Keep(const SceneRecord& scene, const std::filesystem::path& scenePath,
+              const std::optional<FileStamp>& stamp = {});
 
   // Encodes what a crash is to write, ahead of time (see WritePreparedRecovery).
-  void Prepare(const SceneRecord& scene, const std::filesystem::path& scenePath);
+  void Prepare(const SceneRecord& scene, const std::filesystem::path& scenePath,
+               const std::optional<FileStamp>& stamp = {});
 
   // Whether this run holds a written record (its own or one it took over).
   bool HoldsRecord() const { return !written_.empty(); }
@@ -82,7 +88,8 @@ class RecoveryFile {
   // Writes the current scene to `path` (a place of last resort when the own file cannot
   // be written), following no symbolic link at the name.
   Status WriteTo(const std::filesystem::path& path, const SceneRecord& scene,
-                 const std::filesystem::path& scenePath) const;
+                 const std::filesystem::path& scenePath,
+                 const std::optional<FileStamp>& stamp = {}) const;
 
  private:
   struct Held {

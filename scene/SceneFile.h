@@ -78,11 +78,15 @@ class SceneFileSession {
   // The scene's file: the path of the last successful Open or Save, empty after Forget.
   const std::filesystem::path& ScenePath() const { return scenePath_; }
   // A restored scene that came from `path`: Save writes there, as after an Open of it.
-  void Adopt(const std::filesystem::path& path) {
+  // `seen` is the file as the editor that kept the scene last read or wrote it (unknown:
+  // as it is now).
+  void Adopt(const std::filesystem::path& path, const std::optional<FileStamp>& seen = {}) {
     openedPath_ = path;
     scenePath_ = path;
-    seen_ = StampOf(path);
+    seen_ = seen ? seen : StampOf(path);
   }
+  // Save's target as this session last read or wrote it.
+  const std::optional<FileStamp>& SeenStamp() const { return seen_; }
   // New: the scene has no file any more.
   void Forget() { scenePath_.clear(); }
 

@@ -327,11 +327,22 @@ TEST_F(Recovery, ARestoredSceneOfAFileSavesToThatFile) {
   }
   mConstants::Shutdown();
   ResetSharedState();
+  // Another program changes the file before the next start: Save still asks first.
+  std::ofstream(home / "mine.3dx", std::ios::app) << "theirs";
+  const std::vector<uint8_t> theirs = fakes::Bytes(home / "mine.3dx");
   platform.answers = {BoxAnswer::Yes};
   frmMain& form = Start();
   ASSERT_EQ(platform.boxes.size(), 1u);
   EXPECT_EQ(SceneFileOpen, kTrue);
   EXPECT_TRUE(fs::exists(RecoveryPath()));
+  platform.answers = {BoxAnswer::No};
+  form.mnufileSave->trigger();
+  ASSERT_EQ(platform.boxes.size(), 2u);
+  EXPECT_TRUE(platform.boxes[1].text.endsWith(
+      QStringLiteral("» изменён другой программой. Заменить его?")));
+  EXPECT_EQ(fakes::Bytes(home / "mine.3dx"), theirs);
+  EXPECT_TRUE(fs::exists(RecoveryPath()));
+  platform.answers = {BoxAnswer::Yes};
   form.mnufileSave->trigger();
   EXPECT_TRUE(platform.saves.empty());  // no name asked
   EXPECT_EQ(ReadSceneFile(home / "mine.3dx").value().SphereTable.Radius[0], 1.0f);

@@ -80,6 +80,30 @@ TEST_F(RecoveryFileTest, KeepsOnlyChangesWithTheScenesFileBesideTheRecord) {
   EXPECT_TRUE(Records().empty());
 }
 
+// The scene's file and its stamp ride after the record; a record without them (an older
+// file) reads with neither.
+TEST_F(RecoveryFileTest, TheFilesPathAndStampRideAfterTheRecord) {
+  const FileStamp stamp{7, 1234567, 28053, 1700000000, 999999999};
+  const struct {
+    fs::path path;
+    std::optional<FileStamp> stamp;
+  } cases[] = {{"/a/b.3dx", stamp}, {"/a/b.3dx", std::nullopt}, {"", std::nullopt}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    auto bytes = EncodeRecovery(Edited(3), c.path, c.stamp);
+    ASSERT_TRUE(bytes);
+    auto back = DecodeRecovery(bytes.value());
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_EQ(back.value().scene, Edited(3));
+    EXPECT_EQ(back.value().scenePath, c.path);
+    EXPECT_EQ(back.value().sceneStamp, c.stamp);
+  }
+  RecoveryFile r(dir / "data");
+  r.SetBaseline(base);
+  ASSERT_TRUE(r.Keep(Edited(4), "/a/b.3dx", stamp));
+  EXPECT_EQ(ReadRecoveryFile(r.Path()).value().sceneStamp, stamp);
+}
+
 TEST_F(RecoveryFileTest, ALiveEditorsFileIsNeverOfferedOrTouched) {
   auto a = std::make_unique<RecoveryFile>(dir / "data");
   a->SetBaseline(base);
