@@ -24,7 +24,7 @@ import csv, statistics, sys
 rows = {}
 sizes = {}
 for r in csv.reader(open(sys.argv[1])):
-    name, real = r[0], float(r[3])
+    name, real = r[0], float(r[2])
     rows.setdefault(name, []).append(real)
     if len(r) > 10 and r[-1]:
         try:

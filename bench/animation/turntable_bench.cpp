@@ -13,6 +13,7 @@
 #include "exchange/WebpAnimation.h"
 #include "export/AnimationFile.h"
 #include "export/Picture.h"
+#include "render/LumenOffscreen.h"
 #include "saver/mConstants.h"
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
@@ -137,6 +138,8 @@ void Whole(benchmark::State& state, const std::string& name) {
   const fs::path dir = fs::temp_directory_path() / ("orvel_bench_" + std::to_string(getpid()));
   fs::create_directories(dir);
   const std::string out = (dir / name).string();
+  // The process's EGL display and root context, which every command in it shares.
+  if (!OffscreenFramebufferLimit()) state.SkipWithError("no GL");
   for (auto _ : state) {
     const int code = RunTurntableCommand({ORVEL_DEMO_SCENE, out, "--axes", "y"});
     if (code != 0) state.SkipWithError("turntable failed");
