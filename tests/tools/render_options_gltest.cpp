@@ -18,6 +18,7 @@
 #include "tools/PngImage.h"
 #include "tools/RenderCommand.h"
 #include "tools/StartupView.h"
+#include "tools/ThumbnailCommand.h"
 
 namespace orvel {
 namespace {
@@ -230,6 +231,27 @@ TEST_F(RenderOptions, BadArgumentsAreRefusedBeforeAnyFileIsMade) {
   std::vector<std::string> left;
   for (const auto& e : fs::directory_iterator(dir_)) left.push_back(e.path().filename().string());
   EXPECT_EQ(left, std::vector<std::string>{"sphere.3dx"});
+}
+
+TEST_F(RenderOptions, ThumbnailEdgesAreSmoothedAtEverySize) {
+  const std::string scene = SphereScene();
+  // Pixels on the sphere's outline mixing its blue (no red) with the grey background (red
+  // 77): a picture drawn at its own size has next to none.
+  auto mixed = [](const QImage& img) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) {
+        const QColor c = img.pixelColor(x, y);
+        if (c.red() >= 12 && c.red() <= 65 && c.blue() > c.red() + 20) ++n;
+      }
+    return n;
+  };
+  ASSERT_EQ(Render({scene, Out("plain.png"), "--size", "1024x768", "--no-grid"}), 0);
+  const int plain = mixed(Load(Out("plain.png")));
+  ASSERT_EQ(RunThumbnailCommand({"--size", "1024", scene, Out("thumb.png")}), 0);
+  const QImage thumb = Load(Out("thumb.png"));
+  ASSERT_EQ(thumb.size(), QSize(1024, 768));
+  EXPECT_GT(mixed(thumb), plain + 200) << plain;
 }
 
 }  // namespace

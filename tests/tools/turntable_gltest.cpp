@@ -419,5 +419,26 @@ TEST_F(Turntable, ProgressOnATerminalOnlyAndNothingLeftAfterASignal) {
   EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"q.gif", "spin.3dx", "t.gif"}));
 }
 
+TEST_F(Turntable, TheModelIsDrawnAndTurnsWithTheObjects) {
+  const fs::path model = dir_ / "tri.txt";
+  std::ofstream(model) << "0 0.000000 0.000000 0.000000 \n0 3.000000 0.000000 0.000000 \n"
+                          "0 0.000000 3.000000 0.000000 \n";
+  ASSERT_EQ(Turn(Out("with/"), {"--frames", "2", "--axes", "z", "--model", model.string()}), 0);
+  ASSERT_EQ(Turn(Out("without/"), {"--frames", "2", "--axes", "z"}), 0);
+  EXPECT_NE(Bytes(dir_ / "with" / "frame0001.png"), Bytes(dir_ / "without" / "frame0001.png"));
+  // A scene with no objects: the two frames differ only by the model's half turn.
+  SceneRecord empty;
+  empty.Signature = {'Z', 'V', 'N'};
+  ASSERT_TRUE(WriteSceneFile(dir_ / "empty.3dx", empty));
+  ASSERT_EQ(RunTurntableCommand({(dir_ / "empty.3dx").string(), Out("model/"), "--size", "96x72",
+                                 "--frames", "2", "--axes", "z", "--model", model.string()}),
+            0);
+  EXPECT_NE(Bytes(dir_ / "model" / "frame0001.png"), Bytes(dir_ / "model" / "frame0002.png"));
+  EXPECT_EQ(
+      Turn(Out("bad/"), {"--frames", "2", "--axes", "z", "--model", (dir_ / "none.txt").string()}),
+      1);
+  EXPECT_FALSE(fs::exists(dir_ / "bad"));
+}
+
 }  // namespace
 }  // namespace orvel
