@@ -61,6 +61,16 @@ EditHistory::EditHistory(frmMain& f) : QObject(&f), form_(f) {
     // from code are not.
     connect(bar, &QAbstractSlider::actionTriggered, this,
             [this, key, kind = kind] { Touch(key, kind); });
+    // A drag of the handle is one step from press to release, however long it rests.
+    connect(bar, &QAbstractSlider::sliderPressed, this, [this, key, kind = kind] {
+      ownEdit_ = nullptr;
+      history_.Hold(key, Live(), int(kind));
+      UpdateItems();
+    });
+    connect(bar, &QAbstractSlider::sliderReleased, this, [this, key] {
+      history_.Release(key, Live());
+      UpdateItems();
+    });
   }
   const std::pair<QLineEdit*, StepKind> boxes[] = {
       {f.txtAngel, K::Angle}, {f.txt3dtext, K::Text}, {f.Text1, K::Edges}, {f.Text2, K::Edges}};

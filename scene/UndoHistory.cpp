@@ -69,11 +69,22 @@ void UndoHistory::BeginAction(const LiveEditState& live, int label) {
 void UndoHistory::Touch(int control, const LiveEditState& live, int label) {
   Observe(live);
   const int64_t now = clock_();
-  if (open_ && open_->key == control && control != kActionKey && now - open_->last <= kRunPauseMs) {
+  if (open_ && open_->key == control && control != kActionKey &&
+      (open_->held || now - open_->last <= kRunPauseMs)) {
     open_->last = now;
     return;
   }
   open_ = OpenStep{control, now, false, label};
+}
+
+void UndoHistory::Hold(int control, const LiveEditState& live, int label) {
+  Observe(live);
+  open_ = OpenStep{control, clock_(), false, label, true};
+}
+
+void UndoHistory::Release(int control, const LiveEditState& live) {
+  Observe(live);
+  if (open_ && open_->key == control) open_.reset();
 }
 
 void UndoHistory::Close(const LiveEditState& live) {

@@ -70,6 +70,11 @@ class UndoHistory {
   // the open step and opens a run of its own.
   void Touch(int control, const LiveEditState& live, int label = 0);
 
+  // The user took hold of control `control` (a bar's handle): a run of its own opens and
+  // lasts, whatever the pauses, until Release. Release ends that control's run.
+  void Hold(int control, const LiveEditState& live, int label = 0);
+  void Release(int control, const LiveEditState& live);
+
   // Closes the open step; the next change needs a new one (the selection changes).
   void Close(const LiveEditState& live);
 
@@ -92,6 +97,7 @@ class UndoHistory {
     int64_t last;  // time of the run's last edit or touch
     bool saved;    // its snapshot is on the undo stack
     int label;
+    bool held = false;  // the control is held (a bar's handle with the button down)
   };
   // A state to go back (or forward) to, and what the step between it and the next does.
   struct Step {

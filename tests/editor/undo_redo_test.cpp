@@ -155,6 +155,20 @@ const ActionCase kActions[] = {
        bar->setSliderDown(false);
        t.Frame();
      }},
+    {"drag_a_bar_resting_longer_than_the_pause", "размер",
+     [](Undo& t) { t.ThreeSpheresBSelected(); },
+     [](Undo& t) {
+       QScrollBar* bar = t.form->HScrollR;
+       bar->setSliderDown(true);
+       for (int v : {160, 200, 260}) {
+         bar->setSliderPosition(v);
+         t.Frame();
+         t.now += 1500;  // held still with the button down
+         t.Frame();
+       }
+       bar->setSliderDown(false);
+       t.Frame();
+     }},
     {"clicks_on_a_bar", "положение", [](Undo& t) { t.ThreeSpheresBSelected(); },
      [](Undo& t) {
        for (int i = 0; i < 5; ++i) {
@@ -285,6 +299,30 @@ TEST_F(Undo, APauseOverOneSecondSplitsARunAndAnotherControlClosesIt) {
   Undo_();
   EXPECT_EQ(Scene.SphereTable.Radius[1], 1.5f);
   EXPECT_FALSE(form->mnuEUndo->isEnabled());
+}
+
+TEST_F(Undo, TheReleaseOfABarsHandleEndsItsDrag) {
+  ThreeSpheresBSelected();
+  QScrollBar* r = form->HScrollR;
+  auto drag = [&](int to) {
+    r->setSliderDown(true);
+    r->setSliderPosition(to);
+    Frame();
+    r->setSliderDown(false);
+    Frame();
+    now += 100;
+  };
+  drag(170);
+  drag(190);
+  r->triggerAction(QAbstractSlider::SliderSingleStepAdd);  // 191, right after the release
+  Frame();
+  EXPECT_EQ(Steps(), 3u);
+  Undo_();
+  EXPECT_EQ(Scene.SphereTable.Radius[1], 1.9f);
+  Undo_();
+  EXPECT_EQ(Scene.SphereTable.Radius[1], 1.7f);
+  Undo_();
+  EXPECT_EQ(Scene.SphereTable.Radius[1], 1.5f);
 }
 
 TEST_F(Undo, ASelectionChangeClosesTheRun) {
