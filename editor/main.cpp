@@ -4,6 +4,7 @@
 
 #include "editor/CommandLine.h"
 #include "editor/mConstants.h"
+#include "render/AppIdentity.h"
 #include "render/LumenWidget.h"
 #include "render/QtRussian.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   orvel::InstallQtRussian(app);
+  orvel::InstallAppIdentity(app, orvel::kEditorDesktopName);
   orvel::mConstants::Trace("application made");
   orvel::mConstants::Main(line.file.isEmpty() ? QStringList() : QStringList{line.file});
   const int rc = app.exec();
