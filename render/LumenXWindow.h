@@ -37,6 +37,9 @@ class LumenXWindow final : public LumenCore {
 
  private:
   Status QuerySize();
+  // The offscreen framebuffer at the window's size, made or remade when the size changed.
+  Status PrepareFramebuffer();
+  void ReleaseFramebuffer();
   std::string Name() const;
 
   unsigned long window_;
@@ -45,6 +48,10 @@ class LumenXWindow final : public LumenCore {
   void* context_ = nullptr;  // GLXContext
   int32_t width_ = 0, height_ = 0;
   bool animate_ = false;
+  bool offscreen_ = false;  // the window's visual has no depth buffer: draw through fbo_
+  bool doubleBuffered_ = true;
+  unsigned fbo_ = 0, colour_ = 0, depth_ = 0;  // GLuint names
+  int32_t fboWidth_ = 0, fboHeight_ = 0;
   std::string lastError_;
 };
 

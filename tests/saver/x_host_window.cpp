@@ -1,8 +1,11 @@
-// A stand-in for a screen saver host: makes an X window and prints its id, then answers
+// A stand-in for a screen saver host: makes an X window (x_host_window W H [nodepth]; with
+// "nodepth" on a double-buffered GL visual without a depth buffer, as some hosts' windows
+// are) and prints its id, then answers
 // commands on standard input, one a line:
 //   size W H    resize the window
 //   pixel X Y   print the window's pixel as "R G B" (0..255 each)
 //   quit        destroy the window and end
+#include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -18,7 +21,35 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "x_host_window: no X display\n");
     return 1;
   }
-  Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 10, 10, width, height, 0, 0, 0);
+  Window w = 0;
+  if (argc > 3 && std::strcmp(argv[3], "nodepth") == 0) {
+    XVisualInfo templ{};
+    templ.screen = DefaultScreen(d);
+    templ.c_class = TrueColor;
+    int count = 0;
+    XVisualInfo* infos = XGetVisualInfo(d, VisualScreenMask | VisualClassMask, &templ, &count);
+    const XVisualInfo* chosen = nullptr;
+    for (int i = 0; infos && i < count && !chosen; ++i) {
+      int gl = 0, depth = 1, doubled = 0;
+      glXGetConfig(d, &infos[i], GLX_USE_GL, &gl);
+      glXGetConfig(d, &infos[i], GLX_DEPTH_SIZE, &depth);
+      glXGetConfig(d, &infos[i], GLX_DOUBLEBUFFER, &doubled);
+      if (gl && depth == 0 && doubled && infos[i].depth == 24) chosen = &infos[i];
+    }
+    if (!chosen) {
+      std::fprintf(stderr, "x_host_window: no GL visual without a depth buffer\n");
+      return 1;
+    }
+    XSetWindowAttributes wa{};
+    wa.colormap = XCreateColormap(d, DefaultRootWindow(d), chosen->visual, AllocNone);
+    wa.border_pixel = 0;
+    wa.background_pixel = 0;
+    w = XCreateWindow(d, DefaultRootWindow(d), 10, 10, width, height, 0, chosen->depth, InputOutput,
+                      chosen->visual, CWColormap | CWBorderPixel | CWBackPixel, &wa);
+    XFree(infos);
+  } else {
+    w = XCreateSimpleWindow(d, DefaultRootWindow(d), 10, 10, width, height, 0, 0, 0);
+  }
   XMapRaised(d, w);
   XSync(d, False);
   std::printf("0x%lx\n", w);

@@ -32,8 +32,10 @@ struct Rgb {
 // The host's window, made and read by the helper program on the display.
 class HostWindow {
  public:
-  HostWindow(int width, int height) {
-    helper_.start(QString::fromLatin1(kHost), {QString::number(width), QString::number(height)});
+  HostWindow(int width, int height, bool depthBuffer = true) {
+    QStringList args{QString::number(width), QString::number(height)};
+    if (!depthBuffer) args << QStringLiteral("nodepth");
+    helper_.start(QString::fromLatin1(kHost), args);
     if (helper_.waitForStarted(10000) && helper_.waitForReadyRead(10000))
       id_ = helper_.readLine().trimmed().toStdString();
   }
@@ -230,6 +232,37 @@ TEST_F(XHost, WithoutStoredSettingsTheSceneSpinsAboutZ) {
       << saver.readAllStandardError().toStdString();
   EXPECT_LT(EndWith(SIGTERM), 1000);
   EXPECT_FALSE(fs::exists(root / "config" / "ScreenSave"));  // nothing stored by running
+}
+
+// A host window whose visual has no depth buffer: a near blue sphere in front of a far red
+// cube that is drawn after it still hides the cube.
+TEST_F(XHost, AWindowWithoutADepthBufferStillHidesFarObjects) {
+  orvel::SceneRecord s;
+  s.Signature = {'Z', 'V', 'N'};
+  auto& sphere = s.SphereTable;
+  sphere.Radius[0] = 1.5f;
+  sphere.Z[0] = 3;
+  sphere.Blue[0] = 1;
+  sphere.ScaleX[0] = sphere.ScaleY[0] = sphere.ScaleZ[0] = 1;
+  auto& cube = s.CubeTable;
+  cube.Size[0] = 4;
+  cube.Z[0] = -3;
+  cube.Red[0] = 1;
+  cube.ScaleX[0] = cube.ScaleY[0] = cube.ScaleZ[0] = 1;
+  ASSERT_TRUE(orvel::WriteSceneFile(root / "depth.3dx", s));
+  StoreSettings("0", "0", "0", "0");
+  HostWindow host(200, 150, false);
+  ASSERT_TRUE(host.Ok()) << "no window without a depth buffer";
+  Start({"-window-id", QString::fromStdString(host.Id()), "-scene",
+         QString::fromStdString((root / "depth.3dx").string())});
+  auto red = [](Rgb c) { return c.r > 120 && c.g < c.r / 2 && c.b < c.r / 2; };
+  // The cube shows round the sphere, the sphere in the middle.
+  ASSERT_TRUE(WaitFor([&] {
+    return red(host.Pixel(100 - 45, 75)) || red(host.Pixel(100, 75 - 45));
+  })) << saver.readAllStandardError().toStdString();
+  EXPECT_TRUE(IsBlue(host.Pixel(100, 75)));
+  EXPECT_LT(EndWith(SIGTERM), 1000);
+  EXPECT_EQ(saver.exitCode(), 0);
 }
 
 TEST_F(XHost, AFrameThatTakesLongIsCutShortBySigterm) {
