@@ -338,6 +338,7 @@ class frmMain : public QMainWindow, public LumenEvents {
   std::map<const QObject*, std::function<void()>> focusIn_;
   std::map<const QObject*, std::function<void()>> focusOut_;
   bool storeHeldBack_ = false;
+  int32_t panelKind_ = 0;  // the kind of the object the panel shows while storing is held
   bool ending_ = false;
   bool endingBySignal_ = false;
   bool askingToEnd_ = false;

@@ -42,10 +42,12 @@ void frmMain::ComboTupe_LostFocus() {
   if (item >= 0 && item < 8) {
     const int32_t kind = kListKinds[item];
     if (Listed(kind, 0)) {
+      // The panel still holds the object shown before. Left on that object's kind, its
+      // edits are stored as ever; on another kind nothing is stored into that kind's
+      // table until an object of it is picked or created.
+      if (!storeHeldBack_) panelKind_ = CurrentKind;
       CurrentKind = kind;
-      // The panel still holds the object shown before; nothing is stored into the
-      // new kind's table until an object of it is picked or created.
-      storeHeldBack_ = true;
+      storeHeldBack_ = kind != panelKind_;
       for (int i = 0; i < kSlots && Listed(kind, i); ++i) ComboNumber->addItem(QString::number(i));
       ComboNumber->setCurrentIndex(-1);
     }

@@ -323,6 +323,27 @@ TEST_F(PropertyPanel, KindChangeHoldsStoringBackUntilThePick) {
   EXPECT_FLOAT_EQ(Scene.CubeTable.Size[0], 1.5f);
 }
 
+// The kind list left on the kind of the object the panel shows holds nothing back: its
+// edits are stored, also after a detour through another kind.
+TEST_F(PropertyPanel, TheSameKindKeepsStoringTheShownObject) {
+  Scene.SphereTable.Radius[0] = 2.0f;
+  Scene.SphereTable.X[0] = 3.0f;
+  Scene.CubeTable.Size[0] = 1.5f;
+  Select(0, 0);
+  renderer->Draw();
+  for (const std::vector<int>& kinds : {std::vector<int>{0}, std::vector<int>{2, 0}}) {
+    for (int k : kinds) ChooseKind(k);
+    EXPECT_EQ(CurrentKind, kSphere);
+    EXPECT_FALSE(form->StoreHeldBack());
+    const int before = form->VScroll1->value();
+    form->VScroll1->setValue(before == 150 ? 140 : 150);
+    const float x = Scene.SphereTable.X[0];
+    renderer->Draw();
+    EXPECT_NE(Scene.SphereTable.X[0], x) << "the edit of the shown sphere was lost";
+    EXPECT_FLOAT_EQ(Scene.CubeTable.Size[0], 1.5f);
+  }
+}
+
 TEST_F(PropertyPanel, TheCreateCommandsEndTheHoldBack) {
   Scene.SphereTable.Radius[0] = 2.0f;
   ChooseKind(0);
