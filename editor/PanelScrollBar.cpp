@@ -2,6 +2,9 @@
 #include "editor/PanelScrollBar.h"
 
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 namespace orvel {
 
@@ -21,6 +24,24 @@ void PanelScrollBar::keyPressEvent(QKeyEvent* event) {
   setInvertedControls(false);
   QScrollBar::keyPressEvent(event);
   setInvertedControls(inverted);
+}
+
+void PanelScrollBar::SetArrowsOnly(bool on) {
+  arrowsOnly_ = on;
+  update();
+}
+
+void PanelScrollBar::paintEvent(QPaintEvent* event) {
+  if (!arrowsOnly_) {
+    QScrollBar::paintEvent(event);
+    return;
+  }
+  QPainter painter(this);
+  QStyleOptionSlider option;
+  initStyleOption(&option);
+  option.subControls = QStyle::SC_ScrollBarAddLine | QStyle::SC_ScrollBarSubLine;
+  // Each arrow takes half the bar; the track between them, and its thumb, are not drawn.
+  style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
 }
 
 }  // namespace orvel

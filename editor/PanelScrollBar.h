@@ -11,8 +11,16 @@ class PanelScrollBar : public QScrollBar {
  public:
   PanelScrollBar(Qt::Orientation orientation, QWidget* parent);
 
+  // A bar too short for a track (the edge-count spinners) shows its two arrows only.
+  void SetArrowsOnly(bool on);
+  bool ArrowsOnly() const { return arrowsOnly_; }
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  bool arrowsOnly_ = false;
 };
 
 }  // namespace orvel

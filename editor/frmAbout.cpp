@@ -13,6 +13,7 @@
 #include <QScreen>
 
 #include "editor/Platform.h"
+#include "editor/ProductLogo.h"
 #include "render/FormUnits.h"
 
 namespace orvel {
@@ -52,31 +53,6 @@ QFrame* MakeLine(QWidget* parent, QColor colour, int left, int top, int right, i
 
 }  // namespace
 
-QPixmap OrvelLogo() {
-  QPixmap pm(104, 48);
-  pm.fill(Qt::white);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  // A shaded ball orbited by a ring, and the product's initials beside it.
-  QRadialGradient ball(QPointF(18, 17), 20);
-  ball.setColorAt(0, QColor(255, 255, 255));
-  ball.setColorAt(0.4, QColor(0x75, 0x75, 0xE3));
-  ball.setColorAt(1, QColor(0x2F, 0x61, 0xD5).darker(150));
-  p.setPen(Qt::NoPen);
-  p.setBrush(ball);
-  p.drawEllipse(QRectF(6, 6, 36, 36));
-  p.setBrush(Qt::NoBrush);
-  p.setPen(QPen(QColor(0x8E, 0xC1, 0x5B), 3));
-  p.drawEllipse(QRectF(1, 18, 46, 12));
-  QFont f(QStringLiteral("Times New Roman"));
-  f.setPixelSize(26);
-  f.setBold(true);
-  p.setFont(f);
-  p.setPen(QColor(0x75, 0x75, 0xE3));
-  p.drawText(QRectF(48, 4, 56, 40), Qt::AlignCenter, QStringLiteral("3D"));
-  return pm;
-}
-
 frmAbout::frmAbout(Lumen& mainView, QWidget* parent, Platform& platform, GLApi& gl)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
@@ -89,7 +65,7 @@ frmAbout::frmAbout(Lumen& mainView, QWidget* parent, Platform& platform, GLApi& 
 
   picIcon = new QLabel(this);
   SetWhite(picIcon);
-  picIcon->setPixmap(OrvelLogo());
+  picIcon->setPixmap(ProductLogo());  // the splash's picture
   picIcon->move(TwipsToPixels(120), TwipsToPixels(240));
   picIcon->resize(picIcon->pixmap().size());  // sized to its picture
 
@@ -109,6 +85,10 @@ frmAbout::frmAbout(Lumen& mainView, QWidget* parent, Platform& platform, GLApi& 
 
   cmdOK = new QPushButton(QStringLiteral("OK"), this);
   SetWhite(cmdOK);
+  // A button is painted in the palette's button colour: white, as the form.
+  QPalette okPalette = cmdOK->palette();
+  okPalette.setColor(QPalette::Button, Qt::white);
+  cmdOK->setPalette(okPalette);
   cmdOK->setGeometry(TwipRect(4680, 3240, 1260, 345));
   cmdOK->setDefault(true);
   connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });

@@ -61,7 +61,4 @@ class frmAbout : public QDialog, public LumenEvents {
   bool loaded_ = false;
 };
 
-// The 104 x 48 logo of the product, drawn in code.
-QPixmap OrvelLogo();
-
 }  // namespace orvel

@@ -453,10 +453,12 @@ void frmMain::BuildPanel() {
     Text1 = new QLineEdit(QStringLiteral("16"), f);
     place(Text1, 120, 270, 615, 285);
     VScroll7 = MakeBar(f, Qt::Vertical, 0, 100, 84);
+    static_cast<PanelScrollBar*>(VScroll7)->SetArrowsOnly(true);
     place(VScroll7, 735, 270, 255, 255);
     Text2 = new QLineEdit(QStringLiteral("16"), f);
     place(Text2, 1200, 270, 615, 285);
     VScroll8 = MakeBar(f, Qt::Vertical, 0, 100, 84);
+    static_cast<PanelScrollBar*>(VScroll8)->SetArrowsOnly(true);
     place(VScroll8, 1815, 270, 255, 255);
   }
 }

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "editor/ProductLogo.h"
 #include "editor/mConstants.h"
 #include "render/FormUnits.h"
 
@@ -29,27 +30,6 @@ QLabel* StageLabel(QWidget* parent, const QString& text, double points, unsigned
   return label;
 }
 
-// The 104 x 48 logo: a shaded bar with the initials.
-QPixmap Logo() {
-  QPixmap pm(104, 48);
-  pm.fill(Qt::white);
-  QPainter painter(&pm);
-  painter.setRenderHint(QPainter::Antialiasing);
-  QLinearGradient g(0, 0, 104, 48);
-  g.setColorAt(0, FromBgr(0x00E37575));
-  g.setColorAt(1, FromBgr(0x00D5612F));
-  painter.setBrush(g);
-  painter.setPen(Qt::NoPen);
-  painter.drawRoundedRect(QRectF(4, 6, 96, 36), 8, 8);
-  QFont font(QStringLiteral("Times New Roman"));
-  font.setPixelSize(24);
-  font.setBold(true);
-  painter.setFont(font);
-  painter.setPen(Qt::white);
-  painter.drawText(QRectF(4, 6, 96, 36), Qt::AlignCenter, QStringLiteral("3D"));
-  return pm;
-}
-
 }  // namespace
 
 frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint) {
@@ -65,7 +45,7 @@ frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindow
   }
 
   picIcon = new QLabel(this);
-  picIcon->setPixmap(Logo());
+  picIcon->setPixmap(ProductLogo());
   picIcon->setGeometry(0, 0, 104, 48);
 
   Label1 = StageLabel(this, QStringLiteral("3D Orvel"), 48, 0x00E37575);

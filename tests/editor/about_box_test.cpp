@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 #include "editor/frmAbout.h"
+#include "editor/frmSplash.h"
 #include "tests/editor/ScriptedPlatform.h"
 #include "tests/fakes/Recording.h"
 
@@ -53,6 +56,27 @@ TEST_F(AboutFixture, TextsAndLayout) {
   EXPECT_EQ(form.Lumen1Widget->geometry(), QRect(208, 64, 209, 129));
   EXPECT_EQ(form.Line1[0]->y(), 184);
   EXPECT_EQ(form.Line1[1]->y(), 200);
+}
+
+// The About box shows the splash screen's logo, and its OK button is white as the form.
+TEST_F(AboutFixture, TheSplashLogoAndAWhiteButton) {
+  orvel::frmSplash splash;
+  EXPECT_EQ(form.picIcon->pixmap().toImage(), splash.picIcon->pixmap().toImage());
+  EXPECT_EQ(form.cmdOK->palette().color(QPalette::Button), QColor(Qt::white));
+  form.show();
+  const QImage button = form.cmdOK->grab().toImage();
+  form.hide();
+  // The face beside the caption is white (the style shades it by a few levels), where a
+  // button in the usual colours is grey.
+  QPushButton usual(QStringLiteral("OK"));
+  usual.setDefault(true);
+  usual.resize(form.cmdOK->size());
+  const QImage grey = usual.grab().toImage();
+  const QColor face = button.pixelColor(6, button.height() / 2);
+  const QColor greyFace = grey.pixelColor(6, grey.height() / 2);
+  EXPECT_GE(std::min({face.red(), face.green(), face.blue()}), 240) << face.name().toStdString();
+  EXPECT_LT(std::min({greyFace.red(), greyFace.green(), greyFace.blue()}), 240)
+      << greyFace.name().toStdString();
 }
 
 TEST_F(AboutFixture, LoadsOnceOverTwoShowings) {

@@ -83,6 +83,18 @@ TEST_F(MainWindow, PanelBarsHaveTheirRangesDesignValuesAndCaptions) {
     EXPECT_EQ(spinner->maximum(), 100);
     EXPECT_EQ(spinner->value(), 84);
     EXPECT_EQ(form->TwipGeometry(spinner).size(), QSize(255, 255));
+    // Two arrows and no thumb: the picture does not move with the value, also where the
+    // screen's resolution gives the spinner room for a track.
+    const int value = spinner->value();
+    const QSize size = spinner->size();
+    spinner->resize(size.width(), size.height() * 4);
+    spinner->setValue(0);
+    const QImage low = spinner->grab().toImage();
+    spinner->setValue(100);
+    const QImage high = spinner->grab().toImage();
+    spinner->setValue(value);
+    spinner->resize(size);
+    EXPECT_EQ(low, high) << "the spinner shows a thumb";
   }
   EXPECT_EQ(form->ScrlAll->minimum(), -500);
   EXPECT_EQ(form->ScrlAll->maximum(), 500);
