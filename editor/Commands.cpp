@@ -191,12 +191,28 @@ void Commands::mnufileSave_Click() {
 
 void Commands::mnuFileSaveAs_Click() { SaveUnderChosenName(true); }
 
+// A save dialog is titled as the command that opened it; the others keep the usual title.
+class DialogTitled {
+ public:
+  DialogTitled(CommonDialog& dlg, QAction* command) : dlg_(dlg), usual_(dlg.DialogTitle) {
+    dlg_.DialogTitle = command->text();
+  }
+  ~DialogTitled() { dlg_.DialogTitle = usual_; }
+  DialogTitled(const DialogTitled&) = delete;
+  DialogTitled& operator=(const DialogTitled&) = delete;
+
+ private:
+  CommonDialog& dlg_;
+  QString usual_;
+};
+
 void Commands::SaveUnderChosenName(bool becomesTarget) {
   auto& dlg = form_.CommonDialog1;
   // The dialog proposes the scene's own file, never a picture saved meanwhile; after a
   // failed Save of this scene, the name that was tried.
   const std::filesystem::path& scene = form_.SceneFiles.ScenePath();
   dlg.FileName = !failedName_.isEmpty() && failedFor_ == scene ? failedName_ : NameOf(scene);
+  const DialogTitled titled(dlg, becomesTarget ? form_.mnuFileSaveAs : form_.mnufileSave);
   if (!dlg.ShowSave()) return;
   // A scene is a scene file whatever filter the dialog was left with ("*.*" after a model).
   dlg.FileName = CommonDialog::WithDefaultSuffix(dlg.FileName, kSceneFilter);
@@ -249,6 +265,7 @@ void Commands::mnuFSaveBMP_Click() {
   dlg.FileName = PictureNameFor(form_.SceneFiles.ScenePath());
   Status written = Status::Ok();
   QString picture;
+  const DialogTitled titled(dlg, form_.mnuFSaveBMP);
   if (dlg.ShowSave()) {
     picture = dlg.FileName;
     view_.Redraw();

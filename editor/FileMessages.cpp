@@ -17,12 +17,13 @@ const std::pair<std::regex, const char*>* Translations(size_t& count) {
   static const std::pair<std::regex, const char*> table[] = {
       {std::regex("^not a scene file: too short for the signature$"),
        "это не файл сцены: он короче подписи"},
+      // The field that failed is for standard error; the user is told what is wrong.
       {std::regex("^not a scene file: it ends inside (.+)$"),
-       "это не файл сцены: он обрывается на поле $1"},
+       "файл повреждён или это не файл сцены: он короче сцены"},
       {std::regex(R"(^not a scene file: (.+) has a negative length \((-?[0-9]+)\)$)"),
-       "это не файл сцены: у поля $1 отрицательная длина ($2)"},
+       "файл повреждён: отрицательная длина текста"},
       {std::regex("^not a scene file: (.+) runs past the end of the record$"),
-       "это не файл сцены: поле $1 выходит за конец записи"},
+       "файл повреждён: длина текста выходит за конец файла"},
       {std::regex("^the texts take ([0-9]+) bytes, at most ([0-9]+) fit in the scene record$"),
        "тексты занимают $1 байт, а в запись сцены помещается не больше $2. Чтобы сохранить "
        "сцену, сократите тексты: удалите длинные или лишние текстовые объекты (Del) и "

@@ -7,11 +7,15 @@
 #include <QCursor>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QTreeView>
 
 #include "editor/CommonDialog.h"
+#include "editor/FileKinds.h"
 #include "editor/Platform.h"
 #include "render/FormUnits.h"
 #include "render/LumenWidget.h"
@@ -35,25 +39,61 @@ QMessageBox::Icon QtIcon(BoxIcon icon) {
   return QMessageBox::NoIcon;
 }
 
+// The size, type and date columns of the detail view as wide as their texts, whatever the
+// dialog's first width left them; the names take the rest.
+class FitColumns final : public QObject {
+ public:
+  explicit FitColumns(QFileDialog& dialog) : QObject(&dialog) {
+    if (auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+      QHeaderView* header = tree->header();
+      header->setStretchLastSection(false);
+      header->setSectionResizeMode(0, QHeaderView::Stretch);
+      for (int column = 1; column < header->count(); ++column)
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+  }
+};
+
+// One set-up for every file dialog: the Russian kinds of file and fitted columns. The
+// filters show their descriptions only, which already name their patterns.
+void Prepare(QFileDialog& dialog, const FileRequest& r) {
+  static RussianFileKinds kinds;
+  dialog.setIconProvider(&kinds);
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
+  dialog.setNameFilter(CommonDialog::QtNameFilter(r.filter));
+  new FitColumns(dialog);
+}
+
+std::optional<QString> Run(QFileDialog& dialog) {
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return Answer(dialog.selectedFiles().first());
+}
+
 class Desktop final : public Platform {
  public:
-  // The filters show their descriptions only, which already name their patterns.
   std::optional<QString> ChooseOpenFile(const FileRequest& r) override {
-    return Answer(QFileDialog::getOpenFileName(r.owner, r.title, r.name,
-                                               CommonDialog::QtNameFilter(r.filter), nullptr,
-                                               QFileDialog::HideNameFilterDetails));
+    QFileDialog dialog(r.owner, r.title);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    Prepare(dialog, r);
+    if (!r.name.isEmpty()) {
+      const QFileInfo start(r.name);
+      if (r.name.endsWith(QLatin1Char('/')) || start.isDir())
+        dialog.setDirectory(r.name);
+      else
+        dialog.selectFile(r.name);
+    }
+    return Run(dialog);
   }
   std::optional<QString> ChooseSaveFile(const FileRequest& r) override {
     QFileDialog dialog(r.owner, r.title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setNameFilter(CommonDialog::QtNameFilter(r.filter));
+    Prepare(dialog, r);
     // The dialog adds the extension itself, so its overwrite question names the real file.
     dialog.setDefaultSuffix(CommonDialog::DefaultSuffix(r.filter));
     if (!r.name.isEmpty()) dialog.selectFile(r.name);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return Answer(dialog.selectedFiles().first());
+    return Run(dialog);
   }
   std::optional<int32_t> ChooseColor(QWidget* owner, int32_t start) override {
     const QColor from = FromBgr(static_cast<uint32_t>(start));  // packed RGB: the same layout

@@ -208,8 +208,9 @@ TEST_F(Commands_, CubButtonMakesTheSameCubeAsBox) {
 
 TEST_F(Commands_, CreateEndsTheStoreHoldBack) {
   Click("sphere");
+  Click("box");  // the panel shows the new cube
   Frame();
-  form->ComboTupe->setCurrentIndex(0);  // spheres
+  form->ComboTupe->setCurrentIndex(0);  // spheres: another kind
   form->ComboTupe_LostFocus();
   ASSERT_TRUE(form->StoreHeldBack());
   Click("cone");
@@ -604,8 +605,7 @@ TEST_F(Commands_, FailedOpenIsShownAndChangesNothing) {
   } cases[] = {
       {"nothing.3dx", QString::fromUtf8("нет такого файла или папки")},
       {"planted.3dx", QString::fromUtf8("это не обычный файл")},
-      {"short.3dx",
-       QString::fromUtf8("это не файл сцены: он обрывается на поле SphereTable.ScaleY[45]")},
+      {"short.3dx", QString::fromUtf8("файл повреждён или это не файл сцены: он короче сцены")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -132,6 +132,22 @@ TEST_F(FileComforts, ASceneNameAfterLoadingAModelGetsTheSceneExtension) {
   EXPECT_FALSE(QFileInfo::exists(Path("plain")));
 }
 
+// Each save dialog is titled as its command; Open keeps the usual title.
+TEST_F(FileComforts, SaveDialogsAreTitledAsTheirCommands) {
+  platform.saveAnswer.clear();
+  platform.openAnswer.clear();
+  form->mnufileSave->trigger();
+  form->mnuFileSaveAs->trigger();
+  form->mnuFSaveBMP->trigger();
+  form->mnuFileOpen->trigger();
+  ASSERT_EQ(platform.saves.size(), 3u);
+  EXPECT_EQ(platform.saves[0].title, QString::fromUtf8("Сохранить"));
+  EXPECT_EQ(platform.saves[1].title, QString::fromUtf8("Сохранить как…"));
+  EXPECT_EQ(platform.saves[2].title, QString::fromUtf8("Сохранить как BMP"));
+  ASSERT_EQ(platform.opens.size(), 1u);
+  EXPECT_EQ(platform.opens[0].title, QString::fromUtf8("Выбор файла"));
+}
+
 TEST_F(FileComforts, SaveAsCancelledOrFailedChangesNothing) {
   Scene.SphereTable.Radius[0] = 2;
   platform.saveAnswer.clear();

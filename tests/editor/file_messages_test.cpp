@@ -30,11 +30,9 @@ TEST(FileMessages, ProgramReasonsAreRussian) {
   } cases[] = {
       {DecodeScene(std::vector<uint8_t>{1, 2}).error(), "это не файл сцены: он короче подписи"},
       {DecodeScene(std::vector<uint8_t>(good.begin(), good.begin() + 500)).error(),
-       "это не файл сцены: он обрывается на поле SphereTable.Z[22]"},
-      {DecodeScene(negative).error(),
-       "это не файл сцены: у поля TextTable.Text[0] отрицательная длина (-1)"},
-      {DecodeScene(past).error(),
-       "это не файл сцены: поле TextTable.Text[0] выходит за конец записи"},
+       "файл повреждён или это не файл сцены: он короче сцены"},
+      {DecodeScene(negative).error(), "файл повреждён: отрицательная длина текста"},
+      {DecodeScene(past).error(), "файл повреждён: длина текста выходит за конец файла"},
       {EncodeScene(big).error(),
        "тексты занимают 103 байт, а в запись сцены помещается не больше 102. Чтобы сохранить "
        "сцену, сократите тексты: удалите длинные или лишние текстовые объекты (Del) и "

@@ -7,16 +7,22 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -152,6 +158,57 @@ TEST_F(QtDialogs, SceneFilterShownOnceAndOverwriteAskedInRussian) {
   EXPECT_TRUE(question.contains(QStringLiteral("&Да")) || question.contains(QStringLiteral("Да")))
       << question.join(" | ").toStdString();
   EXPECT_FALSE(chosen.has_value());
+}
+
+// The kinds of file in Russian whatever the locale, columns as wide as their texts, and the
+// title the command gives.
+TEST_F(QtDialogs, TheDetailViewNamesKindsInRussianInFittedColumns) {
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+  for (const char* name : {"model.stl", "other.xyz"}) {
+    QFile f(Path(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  QString title;
+  QMap<QString, QString> kinds;
+  QStringList narrow;
+  WhenShown<QFileDialog>([&](QFileDialog* d) {
+    title = d->windowTitle();
+    d->setViewMode(QFileDialog::Detail);
+    auto* tree = d->findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(tree, nullptr);
+    static_cast<void>(
+        QTest::qWaitFor([&] { return tree->model()->rowCount(tree->rootIndex()) >= 6; }, 5000));
+    QApplication::processEvents();
+    const QModelIndex root = tree->rootIndex();
+    for (int r = 0; r < tree->model()->rowCount(root); ++r)
+      kinds[tree->model()->index(r, 0, root).data().toString()] =
+          tree->model()->index(r, 2, root).data().toString();
+    QHeaderView* header = tree->header();
+    const QFontMetrics metrics(tree->font());
+    for (int column = 1; column < header->count(); ++column) {
+      if (header->isSectionHidden(column)) continue;
+      int widest =
+          metrics.horizontalAdvance(tree->model()->headerData(column, Qt::Horizontal).toString());
+      for (int r = 0; r < tree->model()->rowCount(root); ++r)
+        widest = std::max(widest, metrics.horizontalAdvance(
+                                      tree->model()->index(r, column, root).data().toString()));
+      if (header->sectionSize(column) < widest)
+        narrow << QString::number(column) + ": " + QString::number(header->sectionSize(column)) +
+                      " < " + QString::number(widest);
+    }
+    Press(Qt::Key_Escape);
+  });
+  const auto chosen = QtPlatform().ChooseSaveFile(
+      {nullptr, QStringLiteral("Сохранить как…"), QStringLiteral("*.*|*.*"), dir.path() + "/"});
+  EXPECT_FALSE(chosen.has_value());
+  EXPECT_EQ(title, QStringLiteral("Сохранить как…"));
+  EXPECT_EQ(kinds.value(QStringLiteral("folder")), QStringLiteral("папка"));
+  EXPECT_EQ(kinds.value(QStringLiteral("scene.3dx")), QStringLiteral("сцена"));
+  EXPECT_EQ(kinds.value(QStringLiteral("picture.bmp")), QStringLiteral("рисунок"));
+  EXPECT_EQ(kinds.value(QStringLiteral("model.stl")), QStringLiteral("модель"));
+  EXPECT_EQ(kinds.value(QStringLiteral("other.xyz")), QStringLiteral("файл"));
+  EXPECT_EQ(kinds.value(QStringLiteral("README")), QStringLiteral("файл"));
+  EXPECT_TRUE(narrow.isEmpty()) << narrow.join(", ").toStdString();
 }
 
 TEST_F(QtDialogs, ColourDialogIsRussian) {
