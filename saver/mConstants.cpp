@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QLocale>
 #include <QSettings>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "render/Regional.h"
@@ -33,6 +36,22 @@ void Write(QSettings& s, const char* name, float v, char sep) {
 std::unique_ptr<frmMain> MainForm;
 std::unique_ptr<CXXX> Renderer;
 
+// Without a window manager nobody gives the new window the keyboard, and asking before the
+// window is on the screen does nothing: ask again until it has it (for two seconds at most).
+void TakeKeyboardFocus(QWidget& form) {
+  auto* retry = new QTimer(&form);
+  auto* tries = new int(0);
+  QObject::connect(retry, &QTimer::timeout, &form, [&form, retry, tries] {
+    if (form.isActiveWindow() || ++*tries > 100) {
+      retry->stop();
+      delete tries;
+      return;
+    }
+    form.activateWindow();
+  });
+  retry->start(20);
+}
+
 int RunScreenSaver() {
   MainForm = std::make_unique<frmMain>();  // its load handler hides the cursor, reads the scene
   Lumen& view = MainForm->View();
@@ -41,11 +60,16 @@ int RunScreenSaver() {
   view.InitGraphics();
   MainForm->show();
   MainForm->activateWindow();
+  TakeKeyboardFocus(*MainForm);
   view.SetAnimate(true);
   const int rc = QApplication::exec();
-  MainForm.reset();
-  Renderer.reset();
-  return rc;
+  // Nothing of the run needs keeping (the settings are written by the dialog only): end at
+  // once, without the teardown of the GL driver, which can take seconds after the window
+  // is gone.
+  MainForm->hide();
+  QCoreApplication::processEvents();
+  std::fflush(nullptr);
+  std::_Exit(rc);
 }
 
 }  // namespace

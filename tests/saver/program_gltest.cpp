@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -13,6 +14,7 @@
 
 #include "editor/ScreenSaveExport.h"
 #include "scene/Scene.h"
+#include "scene/SceneFile.h"
 
 namespace fs = std::filesystem;
 
@@ -90,6 +92,51 @@ TEST(ScreensaverProgram, RunsFromAnExportedFolderAndDrawsTheScene) {
   if (!saver.waitForFinished(5000)) {
     saver.kill();
     saver.waitForFinished(5000);
+  }
+}
+
+// Without a window manager: another window holds the keyboard when the screensaver starts;
+// it takes the keyboard itself, so the first Esc, sent as a key press to whichever window
+// has the focus, ends it, every time, and the process is gone soon after.
+TEST(ScreensaverProgram, TakesTheKeyboardAndTheFirstEscEndsIt) {
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display";
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  const fs::path folder = fs::path(tmp.path().toStdString()) / "run";
+  fs::create_directories(folder);
+  fs::copy_file(kProgram, folder / "screensaver");
+  orvel::SceneRecord scene;
+  scene.SphereTable.Radius[0] = 2;
+  scene.SphereTable.Red[0] = scene.SphereTable.Green[0] = 1;
+  ASSERT_TRUE(orvel::WriteSceneFile(folder / "Basa.dll", scene));
+  for (int run = 0; run < 8; ++run) {
+    SCOPED_TRACE(run);
+    QProcess other;  // the window that has the keyboard before
+    other.start(QString::fromLatin1(ORVEL_X_HOST_WINDOW_PATH), {"50", "50"});
+    ASSERT_TRUE(other.waitForStarted(10000) && other.waitForReadyRead(10000));
+    other.readLine();
+    other.write("focus\n");
+    ASSERT_TRUE(other.waitForReadyRead(5000));
+    other.readLine();
+
+    QProcess saver;
+    saver.setProcessEnvironment(Environment(tmp.filePath("config")));
+    saver.start(QString::fromStdString((folder / "screensaver").string()), {QStringLiteral("/s")});
+    ASSERT_TRUE(saver.waitForStarted(10000));
+    QThread::msleep(1500);  // the window is up and drawing
+    ASSERT_EQ(saver.state(), QProcess::Running);
+    QElapsedTimer clock;
+    clock.start();
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+    const bool ended = saver.waitForFinished(3000);
+    const qint64 ms = clock.elapsed();
+    if (!ended) saver.kill();
+    saver.waitForFinished(5000);
+    other.write("quit\n");
+    other.waitForFinished(5000);
+    ASSERT_TRUE(ended) << "Esc was lost";
+    EXPECT_EQ(saver.exitCode(), 0);
+    EXPECT_LT(ms, 1000);
   }
 }
 

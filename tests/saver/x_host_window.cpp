@@ -4,6 +4,7 @@
 // commands on standard input, one a line:
 //   size W H    resize the window
 //   pixel X Y   print the window's pixel as "R G B" (0..255 each)
+//   focus       give the window the keyboard focus
 //   quit        destroy the window and end
 #include <GL/glx.h>
 #include <X11/Xlib.h>
@@ -77,6 +78,10 @@ int main(int argc, char** argv) {
         XDestroyImage(img);
       }
       std::printf("%d %d %d\n", rgb[0], rgb[1], rgb[2]);
+    } else if (std::strncmp(line, "focus", 5) == 0) {
+      XSetInputFocus(d, w, RevertToPointerRoot, CurrentTime);
+      XSync(d, False);
+      std::printf("ok\n");
     } else if (std::strncmp(line, "quit", 4) == 0) {
       break;
     } else {
