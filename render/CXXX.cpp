@@ -87,8 +87,12 @@ void CXXX::Draw() {
 
   StoreObjectFromPanel();
   if (ModelLoaded == kTrue) LoadedModel();
+  // A text's outline goes first: the glyphs keep no depth, so the text itself, drawn
+  // over it, is what keeps the outline to its edges.
+  const bool textOutline = OutlineSelection && CurrentKind == kText;
+  if (textOutline) DrawSelectionOutline();
   DrawTables(TableStyle{});
-  if (OutlineSelection) DrawSelectionOutline();
+  if (OutlineSelection && !textOutline) DrawSelectionOutline();
   UpdateFrameRate();
 }
 
@@ -99,8 +103,10 @@ TableStyle CXXX::FrameStyle(TableStyle style) {
   return style;
 }
 
-void CXXX::DrawTables(TableStyle style) {
-  DrawSceneTables(Scene, view_, gl_, FrameStyle(style), [this] {
+void CXXX::DrawTables(TableStyle style) { DrawTablesOf(Scene, style); }
+
+void CXXX::DrawTablesOf(const SceneRecord& scene, TableStyle style) {
+  DrawSceneTables(scene, view_, gl_, FrameStyle(style), [this] {
     if (SpinAll) gl_.Rotatef(SpinAll->angle, SpinAll->x, SpinAll->y, SpinAll->z);
   });
 }
@@ -117,6 +123,9 @@ exchange::MeshScene CXXX::ExportMeshes() {
   const ModelGroups groups = GroupModelRows(ModelRows, ModelCount);
   return SceneMeshes(Scene, FrameStyle({}), &groups);
 }
+
+// How far a text's outline copies are moved, in glyph heights.
+constexpr float kTextOutlineShift = 0.06f;
 
 void CXXX::DrawSelectionOutline() {
   const int32_t kind = CurrentKind, slot = CurrentSlot;
@@ -137,8 +146,45 @@ void CXXX::DrawSelectionOutline() {
   style.textColour = OutlineColour;
   style.onlyKind = kind;
   style.onlySlot = slot;
+  if (kind == kText) {
+    // The font fills its glyphs whatever the polygon mode: the outline is the text moved
+    // a little each way in its own plane. The text stands at (X, X, X) past its
+    // translation (X, Y, Z), so X moves it along (2, 1, 1) and Y along (0, 1, 0).
+    const TextSlots& t = Scene.TextTable;
+    const float d = std::abs(t.Height[slot]) * kTextOutlineShift;
+    const float moves[4][2] = {{d, 0}, {-d, 0}, {0, d}, {0, -d}};
+    SceneRecord moved = Scene;
+    gl_.BeginOutline(r, g, b);
+    for (const auto& m : moves) {
+      moved.TextTable.X[slot] = t.X[slot] + m[0] / 2;
+      moved.TextTable.Y[slot] = t.Y[slot] - m[0] / 2 + m[1];
+      moved.TextTable.Z[slot] = t.Z[slot] - m[0] / 2;
+      DrawTablesOf(moved, style);
+    }
+    gl_.EndOutline();
+    return;
+  }
+  // The outline is the silhouette of the object's solid form, also for a wireframe.
+  const SceneRecord* shape = &Scene;
+  SceneRecord solid;
+  WithTable(Scene, kind, [&](const auto& t) {
+    using Table = std::decay_t<decltype(t)>;
+    if constexpr (kMirrorsWire<Table>) {
+      if (t.Wire[slot] == 0) return;
+      solid = Scene;
+      WithTable(solid, kind, [&](auto& s) {
+        if constexpr (kMirrorsWire<std::decay_t<decltype(s)>>) s.Wire[slot] = 0;
+      });
+      shape = &solid;
+    }
+  });
+  // First the solid form's depth alone, so the object's own pixels hide the outline even
+  // between the wires; then its edges, thick and pushed back, show only around it.
+  gl_.ColorMask(false);
+  DrawTablesOf(*shape, style);
+  gl_.ColorMask(true);
   gl_.BeginOutline(r, g, b);
-  DrawTables(style);
+  DrawTablesOf(*shape, style);
   gl_.EndOutline();
 }
 

@@ -95,6 +95,8 @@ class CXXX {
  private:
   void StoreObjectFromPanel();
   void DrawTables(TableStyle style);
+  // The tables of `scene` as DrawTables draws the scene's.
+  void DrawTablesOf(const SceneRecord& scene, TableStyle style);
   TableStyle FrameStyle(TableStyle style);
   void DrawSelectionOutline();
   void DrawPickIds();

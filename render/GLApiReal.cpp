@@ -396,13 +396,15 @@ class SystemGL final : public GLApi {
     for (GLenum cap : {GL_LIGHTING, GL_COLOR_MATERIAL, GL_TEXTURE_2D, GL_BLEND, GL_LINE_SMOOTH})
       glDisable(cap);
     glEnable(GL_DEPTH_TEST);
-    // The edges of the back faces, drawn thick: the object's own front faces hide them
-    // except where they stand out beyond its silhouette. Lines (wireframes) drawn again at
-    // their own depth pass, and show thick.
+    // The edges of the back faces, drawn thick and pushed back: the object's own surface
+    // hides them, even where an edge lies in it (an edge shared with a face in front),
+    // except where they stand out beyond its silhouette.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_FRONT);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_LINE);
+    glPolygonOffset(1.0f, 16.0f);
     glPolygonMode(GL_BACK, GL_LINE);
     glLineWidth(4);
     glColor3f(r, g, b);

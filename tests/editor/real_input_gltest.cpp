@@ -1,6 +1,7 @@
 // The shown main window driven through the X display as a user drives it: files dragged
-// in from another X client with the X drag and drop messages, and keys pressed on the
-// display while a text box of the panel has the focus.
+// in from another X client with the X drag and drop messages, keys pressed on the display
+// while a text box of the panel has the focus; and the selection outline in the
+// window's own pictures.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QWindow>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "editor/Commands.h"
 #include "editor/Toolbar.h"
@@ -25,6 +27,7 @@
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
 #include "tests/editor/ShownEditor.h"
+#include "tests/render/PixelCheck.h"
 
 namespace fs = std::filesystem;
 using namespace orvel;
@@ -338,6 +341,79 @@ TEST_F(RealInput, CtrlZInATextBoxTakesBackItsOwnTypingFirst) {
   for (int i = 0; i < 4 && Scene.SphereTable.Radius[0] != 0.0f; ++i) Press("ctrl+z");
   EXPECT_EQ(Scene.SphereTable.Radius[0], 0.0f);
   EXPECT_EQ(form->txtAngel->text(), before);
+}
+
+// --- The selection outline ---------------------------------------------------------------
+
+// Pixels of `a` that differ from the background colour `bg`.
+std::vector<bool> Covered(const RgbImage& a, orvel::testing::Rgb bg) {
+  std::vector<bool> m(size_t(a.width) * a.height);
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x)
+      m[size_t(y) * a.width + x] = !orvel::testing::Near(orvel::testing::PixelAt(a, x, y), bg, 6);
+  return m;
+}
+
+TEST_F(RealInput, TheOutlineRingsTheSilhouetteAndLeavesTheObjectsOwnPixelsForEveryKind) {
+  form->mnuVGrids->trigger();          // the object alone on the background
+  renderer->OutlineColour = 0xFF00FF;  // magenta, unlike anything else in the picture
+  const orvel::testing::Rgb magenta{255, 0, 255};
+  struct Kind {
+    const char* button;
+    int32_t kind;
+  } const kinds[] = {{"sphere", kSphere},
+                     {"куб", kCube},
+                     {"cone", kCone},
+                     {"cylinder", kCylinder},
+                     {"Icosahedron", kIcosahedron},
+                     {"Tetrahedron", kTetrahedron},
+                     {"Torys", kTorus},
+                     {"text", kText}};
+  for (const Kind& k : kinds) {
+    for (const bool wire : {false, true}) {
+      SCOPED_TRACE(std::string(k.button) + (wire ? " wireframe" : " solid"));
+      form->mnuFileNew->trigger();
+      Click(k.button);
+      ASSERT_EQ(CurrentKind, k.kind);
+      auto picture = [&](bool outline) {
+        renderer->OutlineSelection = outline;
+        form->Lumen1->Redraw();
+        Result<RgbImage> frame = form->Lumen1->ReadFrame();
+        EXPECT_TRUE(frame) << frame.error();
+        return frame ? std::move(frame).value() : RgbImage{};
+      };
+      // The silhouette: the object drawn solid, without the outline.
+      const RgbImage solid = picture(false);
+      if (wire) form->mnuESolid->trigger();
+      const RgbImage plain = picture(false);
+      const RgbImage outlined = picture(true);
+      ASSERT_GT(solid.width, 0);
+      const orvel::testing::Rgb bg = orvel::testing::PixelAt(solid, 2, 2);
+      const std::vector<bool> inside = Covered(solid, bg);
+      int inSilhouette = 0, changedInside = 0, ring = 0, own = 0, ownKept = 0;
+      for (int y = 0; y < solid.height; ++y)
+        for (int x = 0; x < solid.width; ++x) {
+          const bool in = inside[size_t(y) * solid.width + x];
+          const orvel::testing::Rgb p = orvel::testing::PixelAt(plain, x, y),
+                                    o = orvel::testing::PixelAt(outlined, x, y);
+          if (in) {
+            ++inSilhouette;
+            changedInside += !orvel::testing::Near(p, o, 6);
+            if (!orvel::testing::Near(p, bg, 6)) ++own, ownKept += orvel::testing::Near(p, o, 6);
+          } else {
+            ring += orvel::testing::Near(o, magenta, 30);
+          }
+        }
+      ASSERT_GT(inSilhouette, 200) << orvel::testing::DumpImage(solid, "silhouette");
+      // The object's own drawing (its wires and colours) shows through unchanged ...
+      EXPECT_LE(changedInside, inSilhouette / 200)
+          << orvel::testing::DumpImage(outlined, "outlined");
+      EXPECT_GT(own, 0);
+      EXPECT_GE(ownKept, own - own / 200);
+      // ... and the outline lies around it.
+      EXPECT_GT(ring, 60) << orvel::testing::DumpImage(outlined, "outlined");
+    }
+  }
 }
 
 }  // namespace
