@@ -13,7 +13,7 @@
 
 #include "export/AnimationFile.h"
 #include "export/Picture.h"
-#include "render/ModelFile.h"
+#include "render/ModelLoad.h"
 #include "saver/mConstants.h"
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
@@ -75,7 +75,8 @@ Options:
   --transparent     background transparent (not for .mp4; GIF keeps one key colour)
   --view NAME       screensaver (default: the screensaver's own view), perspective,
                     top, front, bottom, left, back or right
-  --model FILE      also draw the model file FILE, turned with the objects
+  --model FILE      also draw the model file FILE, turned with the objects: a
+                    mesh by its extension, any other name as a point list
   --quality Q       .webp only: lossy frames of quality Q (0 to 100)
 
 Progress ("кадр 12 из 36") goes to standard error when it is a terminal.
@@ -216,7 +217,7 @@ int RunTurntableCommand(const std::vector<std::string>& args) {
   ResetSharedState();
   Scene = std::move(scene).value();
   if (model) {
-    const Status st = LoadModelFile(*model);
+    const Status st = LoadModel(*model);
     if (!st) return Fail(kExitBadInput, "cannot load model \"" + *model + "\": " + st.error());
     ModelLoaded = kTrue;
   }

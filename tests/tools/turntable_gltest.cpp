@@ -333,6 +333,8 @@ TEST_F(Turntable, AxesComeFromTheScreensaverSettingsElseZ) {
 TEST_F(Turntable, BadInputIsRefusedWithNoFileMade) {
   fs::create_directories(dir_ / "isdir.gif");
   std::ofstream(dir_ / "afile") << "x";
+  // A mesh file by its extension, read as a mesh, so its bad header is refused.
+  std::ofstream(dir_ / "bad.ply") << "ply\nformat ascii 1.0\n";
   struct Case {
     std::string out;
     std::vector<std::string> extra;
@@ -359,6 +361,7 @@ TEST_F(Turntable, BadInputIsRefusedWithNoFileMade) {
       {"missing/a.gif", {}, 3},
       {"isdir.gif", {}, 3},
       {"afile/", {}, 3},
+      {"a.webp", {"--model", (dir_ / "bad.ply").string()}, 1},
   };
   for (const Case& c : cases) {
     std::vector<std::string> extra = c.extra;
@@ -367,7 +370,7 @@ TEST_F(Turntable, BadInputIsRefusedWithNoFileMade) {
     EXPECT_EQ(Turn(Out(c.out), extra), c.code)
         << c.out << " " << (c.extra.empty() ? "" : c.extra[0]);
   }
-  EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"afile", "isdir.gif", "spin.3dx"}));
+  EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"afile", "bad.ply", "isdir.gif", "spin.3dx"}));
   EXPECT_TRUE(fs::is_empty(dir_ / "isdir.gif"));
   EXPECT_EQ(RunTurntableCommand({(dir_ / "none.3dx").string(), Out("a.gif")}), 1);
 }
