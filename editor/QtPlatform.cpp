@@ -23,6 +23,10 @@
 namespace orvel {
 namespace {
 
+// Triangles of divided solids a frame of the main view draws at most: about 100 ms a frame
+// with software GL on a 15-core machine (bench/render/RESULTS.md).
+constexpr int64_t kEditorFrameTriangles = 400'000;
+
 std::optional<QString> Answer(const QString& name) {
   if (name.isEmpty()) return std::nullopt;
   return name;
@@ -131,7 +135,12 @@ class Desktop final : public Platform {
   ViewControl MakeView(QWidget* parent, ViewRole role) override {
     auto* w = new LumenWidget(parent);
     // The main view mostly shows a still picture; the About box's turns every frame.
-    if (role == ViewRole::Main) w->SetSkipUnchangedFrames(true);
+    if (role == ViewRole::Main) {
+      w->SetSkipUnchangedFrames(true);
+      // A crafted scene (tori of 2^31 rings) would take seconds a frame: past the budget
+      // the frame's solids are drawn with fewer subdivisions, and the file keeps its values.
+      w->SetFrameTriangleBudget(kEditorFrameTriangles);
+    }
     return ViewControl{w, w};
   }
 };

@@ -10,6 +10,7 @@
 #include <map>
 #include <numbers>
 
+#include "render/FrameBudget.h"
 #include "render/OutlineFont.h"
 #include "render/Primitives.h"
 
@@ -389,10 +390,41 @@ void LumenCore::ContextDying() {
   shareGroup_ = 0;
 }
 
+namespace {
+
+// The divided solids of a recorded frame, with their subdivisions as the scene asks.
+std::vector<geometry::Divided> DividedSolids(const FrameList& list) {
+  using Op = FrameList::Op;
+  std::vector<geometry::Divided> out;
+  for (const FrameList::Command& c : list.Commands()) {
+    const double* n = list.Numbers(c);
+    auto at = [n](int k) { return int32_t(std::clamp(n[k], -2147483648.0, 2147483647.0)); };
+    switch (c.op) {
+      case Op::SolidSphere:
+      case Op::WireSphere: out.push_back({at(1), at(2)}); break;
+      case Op::SolidCone:
+      case Op::WireCone:
+      case Op::SolidTorus:
+      case Op::WireTorus: out.push_back({at(2), at(3)}); break;
+      case Op::SolidCylinder:
+      case Op::WireCylinder: out.push_back({at(3), at(4)}); break;
+      default: break;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 void LumenCore::RenderFrame(int width, int height) {
   if (!recordFrames_) return Frame(width, height, nullptr);
   RecordFrame(width, height, frame_);
+  frameLimit_ = frameBudget_ > 0 ? geometry::FrameSubdivisionLimit(DividedSolids(frame_),
+                                                                   frameBudget_, subdivisionLimit_)
+                                 : 0;
   ReplayFrame(frame_);
+  lastFrameLimit_ = frameLimit_;
+  frameLimit_ = 0;
 }
 
 void LumenCore::RecordFrame(int width, int height, FrameList& list) {

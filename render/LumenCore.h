@@ -80,6 +80,12 @@ class LumenCore : public Lumen {
   // (0: as asked). Bounds the work of a picture that must be ready quickly, whatever the
   // scene asks for.
   void SetSubdivisionLimit(int32_t n) { subdivisionLimit_ = n; }
+  // For recorded frames: at most about `triangles` triangles of spheres, cones, cylinders
+  // and tori a frame (0: as asked). A frame over it draws them all with fewer subdivisions,
+  // the same shapes; a frame within it is drawn exactly as asked.
+  void SetFrameTriangleBudget(int64_t triangles) { frameBudget_ = triangles; }
+  // The subdivision limit the last recorded frame was drawn with (0: none).
+  int32_t LastFrameLimit() const { return lastFrameLimit_; }
 
   // With recording on, each frame is first recorded as a command list and then replayed
   // into GL, which draws the same picture as drawing at once. While it is on, the Draw
@@ -194,10 +200,14 @@ class LumenCore : public Lumen {
   };
 
   int32_t Limited(int32_t n) const {
-    return subdivisionLimit_ > 0 && n > subdivisionLimit_ ? subdivisionLimit_ : n;
+    if (subdivisionLimit_ > 0 && n > subdivisionLimit_) n = subdivisionLimit_;
+    return frameLimit_ > 0 && n > frameLimit_ ? frameLimit_ : n;
   }
 
   int32_t subdivisionLimit_ = 0;
+  int64_t frameBudget_ = 0;
+  int32_t frameLimit_ = 0;  // the limit of the frame being replayed
+  int32_t lastFrameLimit_ = 0;
   PictureFrame pictureFrame_;
   float clearAlpha_ = 1.0f;
   bool clearAlphaPending_ = false;

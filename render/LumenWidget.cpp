@@ -279,6 +279,9 @@ void LumenWidget::keyPressEvent(QKeyEvent* e) {
 
 void LumenWidget::mousePressEvent(QMouseEvent* e) {
   lastMouse_ = e->position().toPoint();
+  // A window manager gives a clicked window the keyboard; without one (a kiosk session)
+  // the view's window asks for it itself, or the keys would go elsewhere.
+  if (QWidget* top = window(); !top->isActiveWindow()) top->activateWindow();
   setFocus(Qt::MouseFocusReason);
   QWidget::mousePressEvent(e);
   if (events_)

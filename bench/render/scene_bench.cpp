@@ -18,6 +18,7 @@
 #include "render/OutlineFont.h"
 #include "scene/SceneOps.h"
 #include "scene/SharedState.h"
+#include "tests/fakes/CostlyScene.h"
 
 namespace {
 
@@ -256,6 +257,30 @@ void BM_KindFrame(benchmark::State& state) {
   state.SetLabel(kNames[kind]);
 }
 
+// The renderer's recorded frame of the costliest scene (eleven tori asking for the most
+// subdivisions a file holds) with the main view's triangle budget (range 1) or none (0),
+// and the demo-sized full scene under the budget for comparison (range(0) 0: full scene).
+void BM_BudgetFrame(benchmark::State& state) {
+  Fixture& f = Shared();
+  if (!f.ok) return state.SkipWithError("no offscreen GL");
+  Scene = state.range(0) ? testing::CostlyTori() : f.full;
+  f.view.SetRecordFrames(true);
+  f.view.SetFrameTriangleBudget(state.range(1) ? 400'000 : 0);
+  f.events.draw = [&] { f.renderer->Draw(); };
+  TimeFrames(state, f.view);
+  state.counters["frame_limit"] = f.view.LastFrameLimit();
+  f.view.SetFrameTriangleBudget(0);
+  f.view.SetRecordFrames(false);
+  state.SetLabel(state.range(0) ? "costliest tori" : "full scene");
+}
+
+BENCHMARK(BM_BudgetFrame)
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_SceneFrame_CXXX)
     ->Arg(10)
     ->Arg(50)

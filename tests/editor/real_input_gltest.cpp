@@ -111,6 +111,33 @@ class RealInput : public ::testing::Test, public orvel::testing::ShownEditor {
   QTemporaryDir dir;
 };
 
+// --- Focus ---------------------------------------------------------------------------
+
+// No window manager runs here: another window has the keyboard, and a click into the view
+// must bring it to the editor, so the next key press reaches the view.
+TEST_F(RealInput, AClickIntoTheViewTakesTheKeyboardWithoutAWindowManager) {
+  QWidget other;
+  other.setGeometry(1050, 10, 120, 80);
+  other.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  ASSERT_FALSE(form->isActiveWindow());
+
+  const bool panelShown = form->mnuVИнструменты->isChecked();
+  const QPoint at = CentreOf(form->Lumen1Widget);
+  ASSERT_EQ(QProcess::execute("xdotool", {"mousemove", "--sync", QString::number(at.x()),
+                                          QString::number(at.y()), "click", "1"}),
+            0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->isActiveWindow(); }, 3000))
+      << "the click left the keyboard with the other window";
+  // F2, pressed on the X display into whichever window has the keyboard.
+  ASSERT_EQ(QProcess::execute("xdotool", {"key", "F2"}), 0);
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return form->mnuVИнструменты->isChecked() != panelShown; }, 3000))
+      << "F2 did not reach the editor";
+}
+
 // --- Drops -----------------------------------------------------------------------------
 
 TEST_F(RealInput, ASceneFileDraggedInAcrossTheViewAndDroppedOnItOpens) {
