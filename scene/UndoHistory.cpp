@@ -69,7 +69,7 @@ void UndoHistory::BeginAction(const LiveEditState& live, int label) {
 void UndoHistory::Touch(int control, const LiveEditState& live, int label) {
   Observe(live);
   const int64_t now = clock_();
-  if (open_ && open_->key == control && control != kActionKey &&
+  if (open_ && open_->key == control && control != kActionKey && !open_->released &&
       (open_->held || now - open_->last <= kRunPauseMs)) {
     open_->last = now;
     return;
@@ -84,7 +84,10 @@ void UndoHistory::Hold(int control, const LiveEditState& live, int label) {
 
 void UndoHistory::Release(int control, const LiveEditState& live) {
   Observe(live);
-  if (open_ && open_->key == control) open_.reset();
+  if (open_ && open_->key == control) {
+    open_->held = false;
+    open_->released = true;
+  }
 }
 
 void UndoHistory::Close(const LiveEditState& live) {

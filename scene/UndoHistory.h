@@ -71,7 +71,8 @@ class UndoHistory {
   void Touch(int control, const LiveEditState& live, int label = 0);
 
   // The user took hold of control `control` (a bar's handle): a run of its own opens and
-  // lasts, whatever the pauses, until Release. Release ends that control's run.
+  // lasts, whatever the pauses, until Release. After Release the next edit of any control
+  // starts a new run; what the frames store meanwhile still belongs to this one.
   void Hold(int control, const LiveEditState& live, int label = 0);
   void Release(int control, const LiveEditState& live);
 
@@ -97,7 +98,8 @@ class UndoHistory {
     int64_t last;  // time of the run's last edit or touch
     bool saved;    // its snapshot is on the undo stack
     int label;
-    bool held = false;  // the control is held (a bar's handle with the button down)
+    bool held = false;      // the control is held (a bar's handle with the button down)
+    bool released = false;  // it was let go: the next edit starts a run of its own
   };
   // A state to go back (or forward) to, and what the step between it and the next does.
   struct Step {

@@ -1,7 +1,7 @@
 // The shown main window driven through the X display as a user drives it: files dragged
 // in from another X client with the X drag and drop messages, keys pressed on the display
-// while a text box of the panel has the focus; and the selection outline in the
-// window's own pictures.
+// while a text box of the panel has the focus, a bar dragged with the pointer; and the
+// selection outline in the window's own pictures.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "editor/Commands.h"
+#include "editor/EditHistory.h"
 #include "editor/Toolbar.h"
 #include "editor/frmMain.h"
 #include "render/CXXX.h"
@@ -368,6 +371,52 @@ TEST_F(RealInput, CtrlZInATextBoxTakesBackItsOwnTypingFirst) {
   for (int i = 0; i < 4 && Scene.SphereTable.Radius[0] != 0.0f; ++i) Press("ctrl+z");
   EXPECT_EQ(Scene.SphereTable.Radius[0], 0.0f);
   EXPECT_EQ(form->txtAngel->text(), before);
+}
+
+// --- A bar dragged with the pointer ------------------------------------------------------
+
+TEST_F(RealInput, ABarDragRestingLongerThanASecondIsOneStep) {
+  Click("sphere");
+  const size_t before = form->Edits->History().UndoSteps();
+  QScrollBar* bar = form->HScrollR;
+  QStyleOptionSlider opt;
+  opt.initFrom(bar);
+  opt.orientation = bar->orientation();
+  opt.minimum = bar->minimum();
+  opt.maximum = bar->maximum();
+  opt.sliderPosition = opt.sliderValue = bar->value();
+  opt.singleStep = bar->singleStep();
+  opt.pageStep = bar->pageStep();
+  opt.subControls = QStyle::SC_All;
+  if (bar->orientation() == Qt::Horizontal) opt.state |= QStyle::State_Horizontal;
+  const QRect handle =
+      bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar);
+  ASSERT_TRUE(handle.isValid());
+  const QPoint from = bar->mapToGlobal(handle.center());
+  auto at = [&](int dx) {
+    return QStringList{QString::number(from.x() + dx), QString::number(from.y())};
+  };
+  // Press, move, rest with the button down for longer than the pause, move, release.
+  const QStringList args = QStringList{"mousemove", "--sync"} + at(0) +
+                           QStringList{"mousedown", "1", "mousemove", "--sync"} + at(15) +
+                           QStringList{"sleep", "1.4", "mousemove", "--sync"} + at(30) +
+                           QStringList{"mouseup", "1"};
+  // The editor runs its loop and draws its frames meanwhile, as it does for a user.
+  QProcess pointer;
+  pointer.start("xdotool", args);
+  ASSERT_TRUE(pointer.waitForStarted());
+  while (pointer.state() != QProcess::NotRunning) {
+    form->Lumen1->Redraw();
+    QTest::qWait(20);
+  }
+  ASSERT_EQ(pointer.exitCode(), 0);
+  QTest::qWait(100);
+  form->Lumen1->Redraw();
+  ASSERT_GT(Scene.SphereTable.Radius[0], 1.0f);
+  EXPECT_EQ(form->Edits->History().UndoSteps(), before + 1);
+  EXPECT_EQ(form->mnuEUndo->text(), QString::fromUtf8("Отменить: размер"));
+  form->mnuEUndo->trigger();
+  EXPECT_EQ(Scene.SphereTable.Radius[0], 1.0f);
 }
 
 // --- The selection outline ---------------------------------------------------------------

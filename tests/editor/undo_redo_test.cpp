@@ -169,6 +169,15 @@ const ActionCase kActions[] = {
        bar->setSliderDown(false);
        t.Frame();
      }},
+    {"flick_a_bar_between_two_frames", "размер", [](Undo& t) { t.ThreeSpheresBSelected(); },
+     [](Undo& t) {
+       // Pressed, moved and let go before a frame stores the bar in the scene.
+       QScrollBar* bar = t.form->HScrollR;
+       bar->setSliderDown(true);
+       bar->setSliderPosition(220);
+       bar->setSliderDown(false);
+       t.Frame();
+     }},
     {"clicks_on_a_bar", "положение", [](Undo& t) { t.ThreeSpheresBSelected(); },
      [](Undo& t) {
        for (int i = 0; i < 5; ++i) {
