@@ -106,8 +106,8 @@ frmMain::frmMain(Platform& platform)
   ConnectHandlers();
   InstallFocusHandlers();
   // The scene as the program starts is the one that needs no keeping.
-  const std::filesystem::path data = platform_.DataFolder();
-  Recovery.SetFolder(data);
+  const std::filesystem::path dataFolder = platform_.DataFolder();
+  Recovery.SetFolder(dataFolder);
   if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && run[0] == '/')
     Recovery.AlsoOfferFrom(std::filesystem::path(run) / kRuntimeRecoveryFolder);
   Recovery.SetBaseline(Scene);

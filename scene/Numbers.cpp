@@ -130,11 +130,11 @@ std::optional<double> ParseRegionalNumber(std::string_view text, char sep) {
   if (ec == std::errc::result_out_of_range) {
     // Underflow reads as 0; overflow is not a number we can hold. Tell them apart by
     // the decimal exponent of the first significant digit.
-    const size_t e = s.find('e');
-    const long exp = e == std::string::npos ? 0 : std::strtol(s.c_str() + e + 1, nullptr, 10);
+    const size_t ePos = s.find('e');
+    const long exp = ePos == std::string::npos ? 0 : std::strtol(s.c_str() + ePos + 1, nullptr, 10);
     long lead = 0;
     bool seen = false, afterPoint = false;
-    for (size_t k = 0; k < (e == std::string::npos ? s.size() : e); ++k) {
+    for (size_t k = 0; k < (ePos == std::string::npos ? s.size() : ePos); ++k) {
       const char c = s[k];
       if (c == '.') {
         afterPoint = true;

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only those missing), then configures
-# and builds everything into build/. Safe to run again: it only does what is left.
+# and builds everything into build/ (or $ORVEL_BUILD_DIR). Safe to run again: it only does
+# what is left. Given the name of a preset of CMakePresets.json (strict, asan), it gives the
+# build folder that preset's settings first.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${ORVEL_BUILD_DIR:-$ROOT/build}"
+PRESET="${1:-}"
 
 PACKAGES=(
   build-essential cmake ninja-build pkgconf
@@ -42,7 +45,7 @@ if ((${#missing[@]})); then
   $SUDO apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-if [[ ! -f "$BUILD/CMakeCache.txt" ]]; then
-  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+if [[ -n "$PRESET" || ! -f "$BUILD/CMakeCache.txt" ]]; then
+  (cd "$ROOT" && cmake --preset "${PRESET:-default}" -B "$BUILD" >/dev/null)
 fi
 cmake --build "$BUILD" -j "$(nproc)"

@@ -1,22 +1,27 @@
 #!/usr/bin/env bash
-# Sets up and builds orvel, then runs every test. Tests that need a display run under
-# a virtual X server when there is none. Exits non-zero on any failure, and when a
-# C++ file differs from the tree's .clang-format.
+# Sets up and builds orvel with every warning an error, then runs every test; the tests
+# that need no display run once more in a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer, which sits beside the main build folder (build-asan). Tests
+# that need a display run under a virtual X server when there is none. Exits non-zero on
+# any failure, and when a C++ file differs from the tree's .clang-format.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${ORVEL_BUILD_DIR:-$ROOT/build}"
+SANITIZED="$BUILD-asan"
 
 if [[ "${1:-}" != "--run-only" ]]; then
-  "$ROOT/scripts/setup.sh"
+  "$ROOT/scripts/setup.sh" strict
+  ORVEL_BUILD_DIR="$SANITIZED" "$ROOT/scripts/setup.sh" asan
   if [[ -z "${DISPLAY:-}" ]]; then
     exec xvfb-run -a -s '-screen 0 1280x1024x24' "$ROOT/scripts/test.sh" --run-only
   fi
 fi
 
-# Headless tests in parallel, then the display tests one at a time: they open
-# full-screen windows and take screenshots, which must not cross.
+# Headless tests in parallel, in the main and the sanitized build, then the display tests
+# one at a time: they open full-screen windows and take screenshots, which must not cross.
 rc=0
 "$ROOT/scripts/check-format.sh" || rc=1
 ctest --test-dir "$BUILD" --output-on-failure -LE gl -j "$(nproc)" || rc=1
+ctest --test-dir "$SANITIZED" --output-on-failure -LE gl -j "$(nproc)" || rc=1
 ctest --test-dir "$BUILD" --output-on-failure -L gl || rc=1
 exit $rc

@@ -138,13 +138,13 @@ int main(int argc, char** argv) {
     update = [gl] { gl->update(); };
     // The container fills the window, or has the size given.
     struct Fill : QObject {
-      QWidget* c;
-      QSize size;
-      Fill(QWidget* c, QSize size) : c(c), size(size) {}
+      QWidget* inner;
+      QSize innerSize;
+      Fill(QWidget* c, QSize size) : inner(c), innerSize(size) {}
       bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::Resize)
-          c->setGeometry(size.isValid() ? QRect(QPoint(0, 0), size)
-                                        : static_cast<QWidget*>(o)->rect());
+          inner->setGeometry(innerSize.isValid() ? QRect(QPoint(0, 0), innerSize)
+                                                 : static_cast<QWidget*>(o)->rect());
         return false;
       }
     };

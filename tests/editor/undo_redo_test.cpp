@@ -242,7 +242,7 @@ TEST_P(UndoActions, OneStepUndoneWholeAndRedone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, UndoActions, ::testing::ValuesIn(kActions),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Undo, DeleteUndoneBringsTheObjectBackInItsSlotSelectedAndShown) {
   ThreeSpheresBSelected();

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   float r = std::hypot(p[0], p[1]);
                                   return Vec3{2 * p[0] / r, 2 * p[1] / r, 0};
                                 }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Box, SpansItsSizesAboutTheOrigin) {
   Mesh m = Box(2, 4, 6);

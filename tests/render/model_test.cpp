@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"LineFeedsOnly", "\n\n\n", {}},
         ReadCase{"TextWithoutSpaceNotStored", "1 2 3 4", {Row(1, 2, 3, 0)}},
         ReadCase{"TinyValueIsZero", "1e-400 \n", {Row(0, 0, 0, 0)}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ModelFile, OverflowFailsAtLine383) {
   // 1000 lines of 9 bytes: N = 9000, 382 rows; the first number of line 383 fails.

@@ -133,8 +133,8 @@ TEST_F(SaverRenderer, SpinIsTheOutermostTurnOfEveryObject) {
 
 TEST_F(SaverRenderer, TablesInOrderWithSizesAndTwentySubdivisions) {
   view.nextFont = 3;
-  auto one = [](auto& t, float r, float g, float b, int16_t wire) {
-    t.Red[0] = r, t.Green[0] = g, t.Blue[0] = b, t.Wire[0] = wire;
+  auto one = [](auto& t, float red, float green, float blue, int16_t wire) {
+    t.Red[0] = red, t.Green[0] = green, t.Blue[0] = blue, t.Wire[0] = wire;
   };
   auto& s = Scene;
   s.TextTable.Height[0] = 1, s.TextTable.Text[0] = "t", s.TextTable.TextColor[0] = 16777215;
