@@ -149,8 +149,8 @@ TEST_F(RealInput, ASceneFileDraggedInAcrossTheViewAndDroppedOnItOpens) {
   const QString file = CubeScene("dropped.3dx", 2);
   // In over the panel side, across the view, dropped on its middle.
   const QPoint panel = OnScreen(form->HScroll1, {5, 5});
-  const QPoint view = CentreOf(form->Lumen1Widget);
-  const DragRun run = Drag(file, "drop", {panel, view + QPoint(40, 30), view});
+  const QPoint middle = CentreOf(form->Lumen1Widget);
+  const DragRun run = Drag(file, "drop", {panel, middle + QPoint(40, 30), middle});
   ASSERT_EQ(run.exitCode, 0) << run.lines.join('\n').toStdString();
   ASSERT_EQ(run.lines.size(), 4);
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(run.lines[i].endsWith("accept")) << i;
@@ -200,7 +200,7 @@ TEST_F(RealInput, OtherFilesAreRefusedOverTheViewAndNothingChanges) {
   f.close();
   const QString scene = CubeScene("kept.3dx", 3);
   const QPoint panel = OnScreen(form->HScroll1, {5, 5});
-  const QPoint view = CentreOf(form->Lumen1Widget);
+  const QPoint middle = CentreOf(form->Lumen1Widget);
   struct Case {
     const char* name;
     QString file;
@@ -211,7 +211,7 @@ TEST_F(RealInput, OtherFilesAreRefusedOverTheViewAndNothingChanges) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const DragRun run = Drag(c.file, c.end, {panel, view, view + QPoint(-30, 20)});
+    const DragRun run = Drag(c.file, c.end, {panel, middle, middle + QPoint(-30, 20)});
     ASSERT_EQ(run.exitCode, 0);
     ASSERT_EQ(run.lines.size(), 4);
     if (c.file == text) {

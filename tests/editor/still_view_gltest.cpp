@@ -69,12 +69,12 @@ struct StillView : ::testing::Test, testing::ShownEditor {
     return QRect(s.width() / 5, s.height() / 5, s.width() * 3 / 5, s.height() * 3 / 5);
   }
   QImage Screen() {
-    const QRect view(form->Lumen1Widget->mapTo(form.get(), QPoint(0, 0)),
-                     form->Lumen1Widget->size());
+    const QRect shown(form->Lumen1Widget->mapTo(form.get(), QPoint(0, 0)),
+                      form->Lumen1Widget->size());
     return form->screen()
         ->grabWindow(form->winId())
         .toImage()
-        .copy(view)
+        .copy(shown)
         .copy(Middle())
         .convertToFormat(QImage::Format_RGB32);
   }
