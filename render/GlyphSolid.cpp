@@ -313,11 +313,11 @@ void Extrude(Mesh& m, const std::vector<Loop>& loops, double px, double py, doub
   RepairSlivers(faces.points, faces.triangles);
   const double zb = -depth;
   const auto& t = faces.triangles;
-  const auto& q = faces.points;
+  const auto& fp = faces.points;
   for (size_t i = 0; i + 2 < t.size(); i += 3) {
-    const Vec3 a = V(px + q[t[i]].x, py + q[t[i]].y, 0),
-               b = V(px + q[t[i + 1]].x, py + q[t[i + 1]].y, 0),
-               c = V(px + q[t[i + 2]].x, py + q[t[i + 2]].y, 0);
+    const Vec3 a = V(px + fp[t[i]].x, py + fp[t[i]].y, 0),
+               b = V(px + fp[t[i + 1]].x, py + fp[t[i + 1]].y, 0),
+               c = V(px + fp[t[i + 2]].x, py + fp[t[i + 2]].y, 0);
     Push(m, a, b, c, {0, 0, 1});
     Push(m, {a[0], a[1], float(zb)}, {c[0], c[1], float(zb)}, {b[0], b[1], float(zb)}, {0, 0, -1});
   }
