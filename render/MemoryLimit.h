@@ -12,9 +12,9 @@ namespace orvel {
 struct MemorySources {
   std::filesystem::path procSelfCgroup = "/proc/self/cgroup";
   std::filesystem::path cgroupRoot = "/sys/fs/cgroup";
-  std::optional<uint64_t> physical;  // unset: the machine's physical memory
+  std::optional<uint64_t> physical{};  // unset: the machine's physical memory
   std::filesystem::path meminfo = "/proc/meminfo";
-  std::optional<uint64_t> available;  // unset: MemAvailable of `meminfo`
+  std::optional<uint64_t> available{};  // unset: MemAvailable of `meminfo`
 };
 
 // The smallest of the physical memory and the memory limits of the process's control
