@@ -59,8 +59,8 @@ Status ExportScreenSaver(const fs::path& editorDir, const SceneRecord& scene) {
   if (in.bad()) return Fail("cannot copy", source, std::make_error_code(std::errc::io_error));
   AtomicWriteOptions own;
   own.replaceLink = true;
-  if (const Status st = WriteFileAtomically(target, program, own); !st)
-    return Status::Fail("cannot copy " + source.string() + ": " + st.error());
+  if (const Status copied = WriteFileAtomically(target, program, own); !copied)
+    return Status::Fail("cannot copy " + source.string() + ": " + copied.error());
   const fs::perms perms = fs::status(source, ec).permissions();
   if (ec) return Fail("cannot examine", source, ec);
   fs::permissions(target, perms, fs::perm_options::replace | fs::perm_options::nofollow, ec);
