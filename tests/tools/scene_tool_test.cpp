@@ -521,9 +521,16 @@ TEST_F(SceneTool, BuildStopsAnEndlessInputAtItsLimit) {
       {"standard input from /dev/zero", exe + " build - " + out + " </dev/zero"},
       {"an endless pipe", "yes '{\"Signature\": ' | " + exe + " build - " + out},
   };
+#if defined(__SANITIZE_ADDRESS__)
+  // The address sanitizer reserves far more address space than the cap leaves; the tool
+  // stops at its own limit all the same.
+  const std::string cap;
+#else
+  const std::string cap = "ulimit -v 4194304; ";
+#endif
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string cmd = "ulimit -v 4194304; " + c.cmd + " 2>" + err;
+    const std::string cmd = cap + c.cmd + " 2>" + err;
     const int status = std::system(("sh -c " + Quote(cmd)).c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
