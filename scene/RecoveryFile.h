@@ -24,7 +24,7 @@ namespace orvel {
 struct RecoveryRecord {
   SceneRecord scene;
   std::filesystem::path scenePath;
-  std::optional<FileStamp> sceneStamp;
+  std::optional<FileStamp> sceneStamp{};
 };
 Result<std::vector<uint8_t>> EncodeRecovery(const SceneRecord& scene,
                                             const std::filesystem::path& scenePath,
