@@ -22,6 +22,9 @@ fi
 rc=0
 "$ROOT/scripts/check-format.sh" || rc=1
 ctest --test-dir "$BUILD" --output-on-failure -LE gl -j "$(nproc)" || rc=1
-ctest --test-dir "$SANITIZED" --output-on-failure -LE gl -j "$(nproc)" || rc=1
+# The sanitized run goes without the display, as headless tests run anywhere: what a
+# display's libraries load and leave behind is none of ours.
+env -u DISPLAY -u WAYLAND_DISPLAY \
+  ctest --test-dir "$SANITIZED" --output-on-failure -LE gl -j "$(nproc)" || rc=1
 ctest --test-dir "$BUILD" --output-on-failure -L gl || rc=1
 exit $rc
