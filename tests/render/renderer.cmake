@@ -26,7 +26,7 @@ set_tests_properties(render_command_no_display PROPERTIES LABELS gl)
 # The imported model's buffered drawing against the per-vertex form, in pixels; also run
 # with no display at all.
 add_executable(render_model_draw_gltest ${CMAKE_CURRENT_LIST_DIR}/model_draw_gltest.cpp)
-target_link_libraries(render_model_draw_gltest PRIVATE orvel_render orvel_testfakes
+target_link_libraries(render_model_draw_gltest PRIVATE orvel_render orvel_testfakes Qt6::Gui
                       GTest::gtest_main orvel_warnings)
 gtest_discover_tests(render_model_draw_gltest DISCOVERY_MODE PRE_TEST PROPERTIES LABELS gl)
 add_test(NAME render_model_draw_no_display
@@ -36,8 +36,8 @@ set_tests_properties(render_model_draw_no_display PROPERTIES LABELS gl)
 
 # Picking and the selection outline in pixels, on the offscreen view; also with no display.
 add_executable(render_pick_gltest ${CMAKE_CURRENT_LIST_DIR}/pick_gltest.cpp)
-target_link_libraries(render_pick_gltest PRIVATE orvel_render orvel_testfakes GTest::gtest_main
-                      orvel_warnings)
+target_link_libraries(render_pick_gltest PRIVATE orvel_render orvel_testfakes Qt6::Gui
+                      GTest::gtest_main orvel_warnings)
 gtest_discover_tests(render_pick_gltest DISCOVERY_MODE PRE_TEST PROPERTIES LABELS gl)
 add_test(NAME render_pick_no_display
          COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
@@ -46,12 +46,13 @@ set_tests_properties(render_pick_no_display PROPERTIES LABELS gl)
 
 # The view drawn into X windows of another owner; needs the X display.
 add_executable(render_xwindow_gltest ${CMAKE_CURRENT_LIST_DIR}/xwindow_gltest.cpp)
-target_link_libraries(render_xwindow_gltest PRIVATE orvel_render GTest::gtest_main orvel_warnings)
+target_link_libraries(render_xwindow_gltest PRIVATE orvel_view_x11 Qt6::Gui GTest::gtest_main
+                      orvel_warnings)
 gtest_discover_tests(render_xwindow_gltest DISCOVERY_MODE PRE_TEST PROPERTIES LABELS gl)
 
 # Frames recorded as command lists and replayed against frames drawn at once, in pixels.
 add_executable(render_frame_replay_gltest ${CMAKE_CURRENT_LIST_DIR}/frame_replay_gltest.cpp)
-target_link_libraries(render_frame_replay_gltest PRIVATE orvel_render orvel_testfakes
+target_link_libraries(render_frame_replay_gltest PRIVATE orvel_render orvel_testfakes Qt6::Gui
                       GTest::gtest_main orvel_warnings)
 target_compile_definitions(render_frame_replay_gltest PRIVATE
                            ORVEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
@@ -59,6 +60,6 @@ gtest_discover_tests(render_frame_replay_gltest DISCOVERY_MODE PRE_TEST PROPERTI
 
 # Mesh models loaded from their files, in pixels.
 add_executable(render_mesh_draw_gltest ${CMAKE_CURRENT_LIST_DIR}/mesh_draw_gltest.cpp)
-target_link_libraries(render_mesh_draw_gltest PRIVATE orvel_render orvel_testfakes
+target_link_libraries(render_mesh_draw_gltest PRIVATE orvel_render orvel_testfakes Qt6::Gui
                       GTest::gtest_main orvel_warnings)
 gtest_discover_tests(render_mesh_draw_gltest DISCOVERY_MODE PRE_TEST PROPERTIES LABELS gl)
