@@ -14,6 +14,7 @@
 #include "render/ModelLoad.h"
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
+#include "tools/CommandErrors.h"
 #include "tools/ExitCodes.h"
 #include "tools/OutputFile.h"
 #include "tools/PictureArgs.h"
@@ -56,14 +57,10 @@ Exit status: 0 written, 1 bad scene or model file, 2 wrong arguments,
 3 OUT cannot be written, 4 no OpenGL to draw with.
 )";
 
-int Fail(int code, const std::string& message) {
-  std::fprintf(stderr, "orvel-scene render: %s\n", message.c_str());
-  return code;
-}
+constexpr std::string_view kCommand = "orvel-scene render";
 
-int Usage(const std::string& message) {
-  return Fail(kExitUsage, message + " (see \"orvel-scene render --help\")");
-}
+int Fail(int code, const std::string& message) { return FailWith(kCommand, code, message); }
+int Usage(const std::string& message) { return UsageOf(kCommand, message); }
 
 // A picture the plain frame cannot give: supersampled, transparent, framed on the scene,
 // or larger than one framebuffer.

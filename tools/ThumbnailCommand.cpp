@@ -13,6 +13,7 @@
 #include "render/ModelLoad.h"
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
+#include "tools/CommandErrors.h"
 #include "tools/ExitCodes.h"
 #include "tools/OutputFile.h"
 #include "tools/PngImage.h"
@@ -60,14 +61,10 @@ readable model file, 2 wrong arguments, 3 OUT.png cannot be written, 4 no
 OpenGL to draw with.
 )";
 
-int Fail(int code, const std::string& message) {
-  std::fprintf(stderr, "orvel-scene thumbnail: %s\n", message.c_str());
-  return code;
-}
+constexpr std::string_view kCommand = "orvel-scene thumbnail";
 
-int Usage(const std::string& message) {
-  return Fail(kExitUsage, message + " (see \"orvel-scene thumbnail --help\")");
-}
+int Fail(int code, const std::string& message) { return FailWith(kCommand, code, message); }
+int Usage(const std::string& message) { return UsageOf(kCommand, message); }
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "saver/mConstants.h"
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
+#include "tools/CommandErrors.h"
 #include "tools/ExitCodes.h"
 #include "tools/PictureArgs.h"
 #include "tools/TurntableView.h"
@@ -85,14 +86,10 @@ Exit status: 0 written, 1 bad scene or model file or ffmpeg missing, 2 wrong
 arguments, 3 OUT cannot be written, 4 no OpenGL to draw with.
 )";
 
-int Fail(int code, const std::string& message) {
-  std::fprintf(stderr, "orvel-scene turntable: %s\n", message.c_str());
-  return code;
-}
+constexpr std::string_view kCommand = "orvel-scene turntable";
 
-int Usage(const std::string& message) {
-  return Fail(kExitUsage, message + " (see \"orvel-scene turntable --help\")");
-}
+int Fail(int code, const std::string& message) { return FailWith(kCommand, code, message); }
+int Usage(const std::string& message) { return UsageOf(kCommand, message); }
 
 volatile sig_atomic_t stopSignal = 0;
 void Stop(int sig) { stopSignal = sig; }

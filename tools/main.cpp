@@ -9,6 +9,7 @@
 #include "scene/ErrnoText.h"
 #include "scene/SceneCodec.h"
 #include "scene/SceneFile.h"
+#include "tools/CommandErrors.h"
 #include "tools/ExitCodes.h"
 #include "tools/OutputFile.h"
 #include "tools/RenderCommand.h"
@@ -71,14 +72,12 @@ Exit status:
   4  render, thumbnail and turntable only: no GL context to draw with
 )";
 
-int Fail(int code, const std::string& message) {
-  std::fprintf(stderr, "orvel-scene: %s\n", message.c_str());
-  return code;
-}
+constexpr std::string_view kProgram = "orvel-scene";
 
-int UsageError(const std::string& message) {
-  return Fail(kExitUsage, message + " (see \"orvel-scene --help\")");
+int Fail(int code, const std::string& message) {
+  return orvel::tool::FailWith(kProgram, code, message);
 }
+int UsageError(const std::string& message) { return orvel::tool::UsageOf(kProgram, message); }
 
 // The most JSON build reads: a scene's JSON is a few hundred kilobytes at most, and an
 // endless input (/dev/zero, a pipe that never ends) stops here instead of filling memory.
