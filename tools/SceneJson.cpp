@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <type_traits>
@@ -14,6 +15,7 @@
 
 #include "scene/Cp1251.h"
 #include "scene/SceneCodec.h"
+#include "scene/Utf8.h"
 
 namespace orvel {
 namespace {
@@ -23,14 +25,11 @@ using nlohmann::json;
 // The most characters of an offending text or number that a message quotes.
 constexpr size_t kQuotedChars = 40;
 
-// The first kQuotedChars characters of `s` (UTF-8 sequences count as one; stray bytes
-// too), with "..." when something was cut.
+// The first kQuotedChars characters of `s` (UTF-8 sequences count as one; a malformed
+// byte too), with "..." when something was cut.
 std::string Clip(std::string_view s) {
   size_t i = 0;
-  for (size_t chars = 0; i < s.size() && chars < kQuotedChars; ++chars) {
-    ++i;
-    while (i < s.size() && (static_cast<uint8_t>(s[i]) & 0xC0) == 0x80) ++i;
-  }
+  for (size_t chars = 0; i < s.size() && chars < kQuotedChars; ++chars) NextCodePoint(s, i);
   if (i >= s.size()) return std::string(s);
   return std::string(s.substr(0, i)) + "...";
 }
@@ -65,17 +64,14 @@ void AppendValue(std::string& out, const std::string& v) { out += Quoted(v); }
 std::string FirstCharacterOutsideCp1251(std::string_view utf8) {
   size_t i = 0;
   while (i < utf8.size()) {
-    const auto b0 = static_cast<uint8_t>(utf8[i]);
-    const size_t len = b0 < 0x80 ? 1 : (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3 : 4;
-    const std::string_view ch = utf8.substr(i, len);
-    if (ch != "?" && Utf8ToCp1251(ch) == "?") {
-      char32_t c = len == 1 ? b0 : len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
-      for (size_t k = 1; k < ch.size(); ++k) c = (c << 6) | (static_cast<uint8_t>(ch[k]) & 0x3F);
+    const size_t start = i;
+    const std::optional<char32_t> c = NextCodePoint(utf8, i);
+    const std::string_view ch = utf8.substr(start, i - start);
+    if (c && ch != "?" && Utf8ToCp1251(ch) == "?") {
       char buf[16];
-      std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
+      std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(*c));
       return buf;
     }
-    i += len;
   }
   return "";
 }
@@ -86,27 +82,18 @@ std::string Printable(std::string_view s) {
   std::string out;
   size_t i = 0;
   while (i < s.size() && out.size() < 240) {
-    const auto b0 = static_cast<uint8_t>(s[i]);
-    size_t len = b0 < 0x80             ? 1
-                 : (b0 & 0xE0) == 0xC0 ? 2
-                 : (b0 & 0xF0) == 0xE0 ? 3
-                 : (b0 & 0xF8) == 0xF0 ? 4
-                                       : 0;
-    bool valid = len > 0 && i + len <= s.size() && !(len == 2 && b0 < 0xC2) && b0 < 0xF5;
-    for (size_t k = 1; valid && k < len; ++k)
-      valid = (static_cast<uint8_t>(s[i + k]) & 0xC0) == 0x80;
+    const size_t start = i;
+    const auto b0 = static_cast<uint8_t>(s[start]);
+    const std::optional<char32_t> c = NextCodePoint(s, i);
     char buf[16];
-    if (!valid) {
+    if (!c) {
       std::snprintf(buf, sizeof buf, "<%02X>", b0);
       out += buf;
-      ++i;
-    } else if (b0 < 0x20 || b0 == 0x7F) {
-      std::snprintf(buf, sizeof buf, "<U+%04X>", b0);
+    } else if (*c < 0x20 || *c == 0x7F) {
+      std::snprintf(buf, sizeof buf, "<U+%04X>", static_cast<unsigned>(*c));
       out += buf;
-      ++i;
     } else {
-      out.append(s.substr(i, len));
-      i += len;
+      out.append(s.substr(start, i - start));
     }
   }
   if (i < s.size()) out += "...";
