@@ -32,6 +32,7 @@
 #include "render/CXXX.h"
 #include "render/LumenWidget.h"
 #include "render/ModelLoad.h"
+#include "scene/PackedRgb.h"
 #include "scene/SceneOps.h"
 #include "scene/SharedState.h"
 
@@ -459,7 +460,7 @@ Commands& InstallCommands(frmMain& form, CXXX& renderer) {
   if (QWindow* top = form.windowHandle()) top->installEventFilter(c);
   // The view shows which object is selected, in the highlight colour.
   const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
-  renderer.OutlineColour = highlight.red() | highlight.green() << 8 | highlight.blue() << 16;
+  renderer.OutlineColour = PackRgb(highlight.red(), highlight.green(), highlight.blue());
   renderer.OutlineSelection = true;
   return *c;
 }

@@ -19,6 +19,7 @@
 #include "editor/Platform.h"
 #include "render/FormUnits.h"
 #include "render/LumenWidget.h"
+#include "scene/PackedRgb.h"
 
 namespace orvel {
 namespace {
@@ -103,7 +104,7 @@ class Desktop final : public Platform {
     const QColor from = FromBgr(static_cast<uint32_t>(start));  // packed RGB: the same layout
     const QColor c = QColorDialog::getColor(from, owner);
     if (!c.isValid()) return std::nullopt;
-    return c.red() + 256 * c.green() + 65536 * c.blue();
+    return PackRgb(c.red(), c.green(), c.blue());
   }
   BoxAnswer MessageBox(const MessageRequest& r) override {
     const bool yesNo = r.buttons == BoxButtons::YesNo;

@@ -10,6 +10,7 @@
 #include <QSlider>
 
 #include "render/FormUnits.h"
+#include "scene/PackedRgb.h"
 
 namespace orvel {
 namespace {
@@ -62,7 +63,7 @@ frmColor::frmColor(QWidget* parent) : QDialog(parent) {
 
 int32_t frmColor::PictureRGBBackColor() const {
   const QColor c = PictureRGB->palette().color(QPalette::Window);
-  return c.red() + 256 * c.green() + 65536 * c.blue();
+  return PackRgb(c.red(), c.green(), c.blue());
 }
 
 void frmColor::SetPictureRGBBackColor(int32_t rgb) {
@@ -75,7 +76,7 @@ void frmColor::Slider_Scroll() {
   const auto r = static_cast<int16_t>(SliderR->value());
   const auto g = static_cast<int16_t>(SliderG->value());
   const auto b = static_cast<int16_t>(SliderB->value());
-  SetPictureRGBBackColor(r + 256 * g + 65536 * b);
+  SetPictureRGBBackColor(PackRgb(r, g, b));
 }
 
 void frmColor::Command1_Click() { hide(); }

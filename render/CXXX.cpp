@@ -14,6 +14,7 @@
 #include "render/SceneTables.h"
 #include "render/ViewSetUp.h"
 #include "scene/Numbers.h"
+#include "scene/PackedRgb.h"
 #include "scene/SceneOps.h"
 #include "scene/SharedState.h"
 
@@ -139,8 +140,8 @@ void CXXX::DrawSelectionOutline() {
     for (int i = 0; i <= slot; ++i) drawn = drawn && InUse(t, i);
   });
   if (!drawn) return;
-  const float r = (OutlineColour & 0xFF) / 255.0f, g = ((OutlineColour >> 8) & 0xFF) / 255.0f,
-              b = ((OutlineColour >> 16) & 0xFF) / 255.0f;
+  const float r = RedOf(OutlineColour) / 255.0f, g = GreenOf(OutlineColour) / 255.0f,
+              b = BlueOf(OutlineColour) / 255.0f;
   TableStyle style;
   style.colouring = TableStyle::Colouring::None;
   style.textColour = OutlineColour;

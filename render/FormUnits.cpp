@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <cmath>
 
+#include "scene/PackedRgb.h"
+
 namespace orvel {
 
 double TwipsPerPixel() {
@@ -29,8 +31,6 @@ QRect TwipRect(double left, double top, double width, double height) {
                TwipsToPixels(height));
 }
 
-QColor FromBgr(uint32_t bgr) {
-  return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
+QColor FromBgr(uint32_t bgr) { return QColor(RedOf(bgr), GreenOf(bgr), BlueOf(bgr)); }
 
 }  // namespace orvel

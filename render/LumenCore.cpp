@@ -13,6 +13,7 @@
 #include "render/FrameBudget.h"
 #include "render/OutlineFont.h"
 #include "render/Primitives.h"
+#include "scene/PackedRgb.h"
 
 namespace orvel {
 namespace {
@@ -138,8 +139,8 @@ void LumenCore::SetClearAlpha(float a) {
 }
 
 void LumenCore::ApplyClearColour() {
-  glClearColor((backColor_ & 0xFF) / 255.0f, ((backColor_ >> 8) & 0xFF) / 255.0f,
-               ((backColor_ >> 16) & 0xFF) / 255.0f, clearAlpha_);
+  glClearColor(RedOf(backColor_) / 255.0f, GreenOf(backColor_) / 255.0f,
+               BlueOf(backColor_) / 255.0f, clearAlpha_);
   backColorPending_ = false;
 }
 
@@ -228,9 +229,9 @@ void LumenCore::StartFrame() {
   n[fs::kWidth] = width_, n[fs::kHeight] = height_;
   if (backColorPending_) {
     n[fs::kSetClear] = 1;
-    n[fs::kClear] = (backColor_ & 0xFF) / 255.0f;
-    n[fs::kClear + 1] = ((backColor_ >> 8) & 0xFF) / 255.0f;
-    n[fs::kClear + 2] = ((backColor_ >> 16) & 0xFF) / 255.0f;
+    n[fs::kClear] = RedOf(backColor_) / 255.0f;
+    n[fs::kClear + 1] = GreenOf(backColor_) / 255.0f;
+    n[fs::kClear + 2] = BlueOf(backColor_) / 255.0f;
     backColorPending_ = false;
   }
   n[fs::kClearAlpha] = clearAlpha_;

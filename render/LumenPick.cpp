@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "render/LumenCore.h"
+#include "scene/PackedRgb.h"
 
 namespace orvel {
 
@@ -69,7 +70,7 @@ int32_t LumenCore::PickColour(float x, float y, const std::function<void()>& dra
     glFinish();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(px, h - 1 - py, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    picked = int32_t(rgba[0]) | int32_t(rgba[1]) << 8 | int32_t(rgba[2]) << 16;
+    picked = PackRgb(rgba[0], rgba[1], rgba[2]);
 
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();

@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "render/GlyphSolid.h"
+#include "scene/PackedRgb.h"
 #include "scene/Utf8.h"
 
 namespace orvel::font {
@@ -252,7 +253,7 @@ void DrawText3D(int32_t font, int shareGroup, const std::string& text, float x, 
   // The colour reaches the material, so lit text keeps its colour.
   glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
   glEnable(GL_COLOR_MATERIAL);
-  glColor3ub(GLubyte(colour & 0xFF), GLubyte((colour >> 8) & 0xFF), GLubyte((colour >> 16) & 0xFF));
+  glColor3ub(GLubyte(RedOf(colour)), GLubyte(GreenOf(colour)), GLubyte(BlueOf(colour)));
   glNormal3f(0, 0, 1);
   const GLuint list = Reg().cacheTexts ? TextListFor(glyphs, clean) : 0;
   if (list)

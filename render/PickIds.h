@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "scene/PackedRgb.h"
+
 namespace orvel {
 
 struct PickedObject {
@@ -15,7 +17,7 @@ struct PickedObject {
 // Packed RGB of an object's pick colour: red the kind, green the slot, blue full. The
 // background (black) and every other colour name no object.
 constexpr int32_t PickColourOf(int32_t kind, int32_t slot) {
-  return (kind & 0xFF) | (slot & 0xFF) << 8 | 0xFF << 16;
+  return PackRgb(kind & 0xFF, slot & 0xFF, 0xFF);
 }
 
 // The object a pick colour names; nothing for the background, a failed pick (-1) or a

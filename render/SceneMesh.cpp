@@ -13,6 +13,7 @@
 #include "render/Geometry.h"
 #include "render/OutlineFont.h"
 #include "scene/KindNames.h"
+#include "scene/PackedRgb.h"
 
 namespace orvel {
 namespace {
@@ -200,8 +201,7 @@ class MeshBuilder final : public Lumen, public GLApi {
   }
   void DrawText3D(int32_t font, const std::string& text, float x, float y, float z, double size,
                   int32_t colour) override {
-    colour_ = {uint8_t(colour & 0xFF), uint8_t((colour >> 8) & 0xFF),
-               uint8_t((colour >> 16) & 0xFF)};
+    colour_ = {uint8_t(RedOf(colour)), uint8_t(GreenOf(colour)), uint8_t(BlueOf(colour))};
     Object(kText, font::TextMesh(font, text, x, y, z, size));
   }
   int32_t PickColour(float, float, const std::function<void()>&) override { return -1; }

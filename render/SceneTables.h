@@ -12,6 +12,7 @@
 #include "render/Lumen.h"
 #include "render/PickIds.h"
 #include "scene/Numbers.h"
+#include "scene/PackedRgb.h"
 #include "scene/Scene.h"
 
 namespace orvel {
@@ -69,7 +70,7 @@ void Each(GLApi& gl, const Table& t, int32_t kind, const TableStyle& style, Prel
     if (style.colouring == TableStyle::Colouring::Pick) {
       if (kind != kText) {
         const int32_t c = PickColourOf(kind, i);
-        gl.Color3d((c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0);
+        gl.Color3d(RedOf(c) / 255.0, GreenOf(c) / 255.0, BlueOf(c) / 255.0);
       }
     } else if (style.colouring == TableStyle::Colouring::Own) {
       if constexpr (requires { t.Red; }) gl.Color3d(t.Red[i], t.Green[i], t.Blue[i]);

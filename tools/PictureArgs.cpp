@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "scene/PackedRgb.h"
 #include "tools/WholeNumber.h"
 
 namespace orvel::tool {
@@ -38,8 +39,8 @@ std::optional<int32_t> ParseBackground(const std::string& text) {
     if (v < 0) return std::nullopt;
     rgb = rgb * 16 + v;
   }
-  const int32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-  return r | (g << 8) | (b << 16);
+  // Written red first, so red is the high byte here.
+  return PackRgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
 }  // namespace orvel::tool
