@@ -1,14 +1,13 @@
 // Undo and redo in the main window.
 #include "editor/EditHistory.h"
 
+#include <QAbstractSlider>
 #include <QAction>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QScrollBar>
 #include <utility>
 
-#include "editor/frmMain.h"
 #include "scene/SharedState.h"
 
 namespace orvel {
@@ -43,19 +42,10 @@ QString StepNoun(StepKind kind) {
   return {};
 }
 
-EditHistory::EditHistory(frmMain& f) : QObject(&f), form_(f) {
-  // Every control the user edits is a run of its own; the camera bars change no scene,
-  // but touching them still ends the run of another control.
-  using K = StepKind;
-  const std::pair<QScrollBar*, StepKind> bars[] = {
-      {f.VScroll1, K::Position}, {f.VScroll2, K::Position}, {f.VScroll3, K::Position},
-      {f.HScrollR, K::Size},     {f.HScroll1, K::Size},     {f.HScroll2, K::Size},
-      {f.HScroll9, K::Size},     {f.HScroll3, K::Size},     {f.HScroll4, K::Size},
-      {f.HScroll5, K::Size},     {f.VScroll4, K::Turn},     {f.VScroll5, K::Turn},
-      {f.VScroll6, K::Turn},     {f.HScroll6, K::None},     {f.HScroll7, K::None},
-      {f.HScroll8, K::None},     {f.VScroll7, K::Edges},    {f.VScroll8, K::Edges}};
+EditHistory::EditHistory(QObject* parent, EditControls controls)
+    : QObject(parent), controls_(std::move(controls)) {
   int control = 0;
-  for (const auto& [bar, kind] : bars) {
+  for (const auto& [bar, kind] : controls_.bars) {
     const int key = control++;
     // Every user move of a bar (drag, arrow, page, key, wheel) is an action; values set
     // from code are not.
@@ -72,9 +62,7 @@ EditHistory::EditHistory(frmMain& f) : QObject(&f), form_(f) {
       UpdateItems();
     });
   }
-  const std::pair<QLineEdit*, StepKind> boxes[] = {
-      {f.txtAngel, K::Angle}, {f.txt3dtext, K::Text}, {f.Text1, K::Edges}, {f.Text2, K::Edges}};
-  for (const auto& [box, kind] : boxes) {
+  for (const auto& [box, kind] : controls_.boxes) {
     const int key = control++;
     connect(box, &QLineEdit::textEdited, this, [this, key, kind = kind, box = box] {
       Touch(key, kind);
@@ -82,14 +70,13 @@ EditHistory::EditHistory(frmMain& f) : QObject(&f), form_(f) {
     });
     box->installEventFilter(this);
   }
-  connect(f.mnuEUndo, &QAction::triggered, this, [this] { mnuEUndo_Click(); });
-  connect(f.mnuERedo, &QAction::triggered, this, [this] { mnuERedo_Click(); });
+  connect(controls_.undo, &QAction::triggered, this, [this] { mnuEUndo_Click(); });
+  connect(controls_.redo, &QAction::triggered, this, [this] { mnuERedo_Click(); });
   Reset();
 }
 
 LiveEditState EditHistory::Live() const {
-  return LiveEditState{Scene,  CurrentKind, CurrentSlot,
-                       Slices, Stacks,      form_.SceneFiles.Name(SceneFileOpen)};
+  return LiveEditState{Scene, CurrentKind, CurrentSlot, Slices, Stacks, controls_.sceneFile()};
 }
 
 void EditHistory::SetClock(UndoHistory::Clock clock) { history_.SetClock(std::move(clock)); }
@@ -139,8 +126,8 @@ bool EditHistory::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress: {
       auto* key = static_cast<QKeyEvent*>(event);
-      const bool undo = IsShortcutOf(key, form_.mnuEUndo);
-      if (!undo && !IsShortcutOf(key, form_.mnuERedo)) return false;
+      const bool undo = IsShortcutOf(key, controls_.undo);
+      if (!undo && !IsShortcutOf(key, controls_.redo)) return false;
       // The box takes the keys either way, so no other shortcut sees them.
       key->accept();
       if (event->type() == QEvent::ShortcutOverride) return true;
@@ -149,7 +136,7 @@ bool EditHistory::eventFilter(QObject* watched, QEvent* event) {
         ownEdit_ = box;
         return true;
       }
-      QAction* item = undo ? form_.mnuEUndo : form_.mnuERedo;
+      QAction* item = undo ? controls_.undo : controls_.redo;
       if (item->isEnabled()) item->trigger();
       return true;
     }
@@ -173,20 +160,17 @@ void EditHistory::Restore(const EditState& s) {
   restoring_ = true;
   Scene = s.Scene;
   // The edge counts through their spinners, so the boxes beside them follow.
-  form_.VScroll7->setValue(100 - s.Slices);
-  form_.VScroll8->setValue(100 - s.Stacks);
+  controls_.slicesSpinner->setValue(100 - s.Slices);
+  controls_.stacksSpinner->setValue(100 - s.Stacks);
   Slices = s.Slices;
   Stacks = s.Stacks;
   CurrentKind = s.CurrentKind;
   CurrentSlot = s.CurrentSlot;
   // Save writes where the restored scene belongs, or asks when it never had a file.
-  form_.SceneFiles.Restore(s.File, SceneFileOpen);
+  controls_.restoreSceneFile(s.File);
   // The lists and the panel show the restored object, so the next frame's store writes
   // back what was restored.
-  if (!form_.SelectObject(s.CurrentKind, s.CurrentSlot)) {
-    form_.ClearLists();
-    form_.EndStoreHoldBack();
-  }
+  if (!controls_.selectObject(s.CurrentKind, s.CurrentSlot)) controls_.clearSelection();
   restoring_ = false;
 }
 
@@ -199,8 +183,8 @@ void EditHistory::UpdateItems() {
     if (item->isEnabled() != can) item->setEnabled(can);
     if (item->text() != text) item->setText(text);
   };
-  update(form_.mnuEUndo, "Отменить", history_.CanUndo(), history_.UndoLabel());
-  update(form_.mnuERedo, "Повторить", history_.CanRedo(), history_.RedoLabel());
+  update(controls_.undo, "Отменить", history_.CanUndo(), history_.UndoLabel());
+  update(controls_.redo, "Повторить", history_.CanRedo(), history_.RedoLabel());
 }
 
 }  // namespace orvel

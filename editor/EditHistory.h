@@ -5,14 +5,19 @@
 
 #include <QObject>
 #include <QString>
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
 
+#include "scene/SceneFile.h"
 #include "scene/UndoHistory.h"
 
+class QAbstractSlider;
+class QAction;
 class QLineEdit;
 
 namespace orvel {
-
-class frmMain;
 
 // What a step does, named in "Отменить" and "Повторить".
 enum class StepKind : int {
@@ -34,9 +39,30 @@ enum class StepKind : int {
 // The short noun of a kind of step ("удаление", "цвет"), empty for None.
 QString StepNoun(StepKind kind);
 
+// What the history reaches of the main window.
+struct EditControls {
+  // The controls whose user edits are steps, each with the kind of step it makes; each is
+  // a run of its own (the camera bars change no scene, but touching them still ends the
+  // run of another control).
+  std::vector<std::pair<QAbstractSlider*, StepKind>> bars;
+  std::vector<std::pair<QLineEdit*, StepKind>> boxes;
+  QAction* undo = nullptr;  // "Отменить"
+  QAction* redo = nullptr;  // "Повторить"
+  // The edge counts' spinners (value 100 - count).
+  QAbstractSlider* slicesSpinner = nullptr;
+  QAbstractSlider* stacksSpinner = nullptr;
+  // The scene's file, which Save writes, and its restore.
+  std::function<SceneFileName()> sceneFile;
+  std::function<void(const SceneFileName&)> restoreSceneFile;
+  // Shows the object in the lists and the panel; false when there is none to show.
+  std::function<bool(int32_t kind, int32_t slot)> selectObject;
+  // Empties the lists and ends the hold-back of the panel's store.
+  std::function<void()> clearSelection;
+};
+
 class EditHistory : public QObject {
  public:
-  explicit EditHistory(frmMain& form);
+  EditHistory(QObject* parent, EditControls controls);
 
   // Forgets every step; the scene as it is now is where undo stops.
   void Reset();
@@ -69,7 +95,7 @@ class EditHistory : public QObject {
   void Restore(const EditState& state);
   void UpdateItems();
 
-  frmMain& form_;
+  EditControls controls_;
   UndoHistory history_;
   bool restoring_ = false;
   QLineEdit* ownEdit_ = nullptr;

@@ -29,6 +29,7 @@
 
 #include "editor/EditHistory.h"
 #include "editor/FileMessages.h"
+#include "editor/PanelBars.h"
 #include "editor/PanelScrollBar.h"
 #include "editor/frmColor.h"
 #include "render/FormUnits.h"
@@ -90,6 +91,42 @@ QScrollBar* MakeBar(QWidget* parent, Qt::Orientation o, PanelBar which) {
   return MakeBar(parent, o, d.min, d.max, d.value);
 }
 
+// The undo history's view of the window: the panel's bars, then the edge spinners, the
+// text boxes, the menu items, and how an object is shown.
+EditControls HistoryControlsOf(frmMain& f) {
+  // A bar's kind of step is its frame's: sizes, position, turn; the camera's is none.
+  auto step_of = [](const PanelBarRow& row) {
+    switch (row.frame) {
+      case 0: return StepKind::Size;
+      case 1: return StepKind::Position;
+      case 2: return StepKind::Turn;
+      default: return StepKind::None;
+    }
+  };
+  EditControls c;
+  for (const PanelBarRow& row : PanelBarRows()) c.bars.emplace_back(f.*row.bar, step_of(row));
+  c.bars.emplace_back(f.VScroll7, StepKind::Edges);
+  c.bars.emplace_back(f.VScroll8, StepKind::Edges);
+  c.boxes = {{f.txtAngel, StepKind::Angle},
+             {f.txt3dtext, StepKind::Text},
+             {f.Text1, StepKind::Edges},
+             {f.Text2, StepKind::Edges}};
+  c.undo = f.mnuEUndo;
+  c.redo = f.mnuERedo;
+  c.slicesSpinner = f.VScroll7;
+  c.stacksSpinner = f.VScroll8;
+  c.sceneFile = [&f] { return f.SceneFiles.Name(SceneFileOpen); };
+  c.restoreSceneFile = [&f](const SceneFileName& name) {
+    f.SceneFiles.Restore(name, SceneFileOpen);
+  };
+  c.selectObject = [&f](int32_t kind, int32_t slot) { return f.SelectObject(kind, slot); };
+  c.clearSelection = [&f] {
+    f.ClearLists();
+    f.EndStoreHoldBack();
+  };
+  return c;
+}
+
 QLabel* MakeLabel(QWidget* parent, const QString& text) {
   auto* label = new QLabel(text, parent);
   label->adjustSize();
@@ -115,7 +152,7 @@ frmMain::frmMain(Platform& platform)
   RecoveryTimer->setInterval(kRecoveryIntervalMs);
   connect(RecoveryTimer, &QTimer::timeout, this, [this] { (void)RefreshRecovery(); });
   RecoveryTimer->start();
-  Edits = std::make_unique<EditHistory>(*this);
+  Edits = std::make_unique<EditHistory>(this, HistoryControlsOf(*this));
 }
 
 std::optional<FileStamp> frmMain::KeptStamp() const {
@@ -337,102 +374,46 @@ void frmMain::BuildPanel() {
     return c;
   };
 
-  // "Размеры": seven rows, caption left, bar, read-out right.
-  {
-    QGroupBox* f = Frames[0];
-    struct Row {
-      QScrollBar** bar;
-      QLabel** label;
-      const char* caption;
-      PanelBar which;
-      const char* readout;
-    } rows[7] = {{&HScrollR, &Label7, "R", PanelBar::HScrollR, "1"},
-                 {&HScroll1, &Label8, "r", PanelBar::HScroll1, "1"},
-                 {&HScroll2, &Label9, "H", PanelBar::HScroll2, "1"},
-                 {&HScroll9, &Label22, "RI", PanelBar::HScroll9, "4"},
-                 {&HScroll3, &Label15, "X", PanelBar::HScroll3, "1"},
-                 {&HScroll4, &Label16, "Y", PanelBar::HScroll4, "1"},
-                 {&HScroll5, &Label17, "Z", PanelBar::HScroll5, "1"}};
-    for (int i = 0; i < 7; ++i) {
-      const double top = 270 + i * 270;
-      caption_at(f, rows[i].caption, 120, top + 15);
-      *rows[i].bar = MakeBar(f, Qt::Horizontal, rows[i].which);
-      place(*rows[i].bar, 480, top, 2100, 240);
-      *rows[i].label = MakeLabel(f, QString::fromUtf8(rows[i].readout));
-      (*rows[i].label)->move(TwipsToPixels(2640), TwipsToPixels(top + 15));
+  // The bars of "Размеры", "Координаты", "Поворот" and "Камера", each with its caption and
+  // read-out, in the order of their rows; the angle and the text box come before the
+  // camera's bars.
+  // The rotation read-outs stand side by side: each gets the room of its widest value,
+  // centred under its bar, so "29.99" next to "29.99" stays apart.
+  const PanelBarRow& axis = PanelBarRowOf(PanelBar::VScroll4);
+  const int room = WidestReadout(Frames[axis.frame]->font(), DesignOf(axis.id).max,
+                                 static_cast<int>(*axis.divisor));
+  auto build_row = [&](const PanelBarRow& row) {
+    QGroupBox* f = Frames[row.frame];
+    caption_at(f, row.caption, row.captionAt.left, row.captionAt.top);
+    QScrollBar* bar = MakeBar(f, row.orientation, row.id);
+    this->*row.bar = bar;
+    place(bar, row.place.left, row.place.top, row.place.width, row.place.height);
+    QLabel* label = MakeLabel(f, QString::fromUtf8(row.readoutText));
+    this->*row.readout = label;
+    if (row.readoutCentred) {
+      label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+      label->setFixedSize(room, label->height());
+      const int centre = TwipsToPixels(row.place.left) + TwipsToPixels(row.place.width) / 2;
+      label->move(centre - room / 2, TwipsToPixels(row.readoutAt.top));
+    } else {
+      label->move(TwipsToPixels(row.readoutAt.left), TwipsToPixels(row.readoutAt.top));
     }
-  }
+  };
+  for (const PanelBarRow& row : PanelBarRows())
+    if (row.frame != kCameraFrame) build_row(row);
 
-  // "Координаты": three vertical bars with captions above and read-outs below.
-  {
-    QGroupBox* f = Frames[1];
-    QScrollBar** bars[3] = {&VScroll1, &VScroll2, &VScroll3};
-    const PanelBar which[3] = {PanelBar::VScroll1, PanelBar::VScroll2, PanelBar::VScroll3};
-    QLabel** labels[3] = {&Label3, &Label4, &Label5};
-    const char* names[3] = {"X", "Y", "Z"};
-    for (int i = 0; i < 3; ++i) {
-      const double left = 240 + i * 480;
-      caption_at(f, names[i], left + 60, 270);
-      *bars[i] = MakeBar(f, Qt::Vertical, which[i]);
-      place(*bars[i], left, 510, 255, 1800);
-      *labels[i] = MakeLabel(f, QStringLiteral("150"));
-      (*labels[i])->move(TwipsToPixels(left), TwipsToPixels(2370));
-    }
-  }
-
-  // "Поворот": three vertical axis bars, read-outs below, then the angle.
-  {
-    QGroupBox* f = Frames[2];
-    QScrollBar** bars[3] = {&VScroll4, &VScroll5, &VScroll6};
-    const PanelBar which[3] = {PanelBar::VScroll4, PanelBar::VScroll5, PanelBar::VScroll6};
-    QLabel** labels[3] = {&Label12, &Label13, &Label14};
-    const char* names[3] = {"X", "Y", "Z"};
-    // The three read-outs stand side by side: each gets the room of its widest value,
-    // centred under its bar, so "29.99" next to "29.99" stays apart.
-    const int room = WidestReadout(f->font(), DesignOf(PanelBar::VScroll4).max, 100);
-    for (int i = 0; i < 3; ++i) {
-      const double left = 150 + i * 420;
-      caption_at(f, names[i], left + 60, 270);
-      *bars[i] = MakeBar(f, Qt::Vertical, which[i]);
-      place(*bars[i], left, 510, 255, 1380);
-      *labels[i] = MakeLabel(f, QStringLiteral("0"));
-      (*labels[i])->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-      (*labels[i])->setFixedSize(room, (*labels[i])->height());
-      const int centre = TwipsToPixels(left) + TwipsToPixels(255) / 2;
-      (*labels[i])->move(centre - room / 2, TwipsToPixels(1950));
-    }
-    caption_at(f, "Угол", 120, 2310);
-    txtAngel = new QLineEdit(QString::fromUtf8(kAngelDesignText), f);
-    place(txtAngel, 600, 2250, 735, 300);
-  }
+  // "Поворот": the angle under the axis bars.
+  caption_at(Frames[2], "Угол", 120, 2310);
+  txtAngel = new QLineEdit(QString::fromUtf8(kAngelDesignText), Frames[2]);
+  place(txtAngel, 600, 2250, 735, 300);
 
   // "Текст".
   txt3dtext = new QLineEdit(QString::fromUtf8(k3dTextDesignText), Frames[3]);
   place(txt3dtext, 120, 240, 3015, 300);
   txt3dtext->setEnabled(false);
 
-  // "Камера": column caption at the left, three bars with read-outs at their right.
-  {
-    QGroupBox* f = Frames[4];
-    struct Row {
-      QScrollBar** bar;
-      QLabel** label;
-      PanelBar which;
-      const char* readout;
-    } rows[3] = {{&HScroll6, &Label18, PanelBar::HScroll6, "-1"},
-                 {&HScroll7, &Label19, PanelBar::HScroll7, "3"},
-                 {&HScroll8, &Label20, PanelBar::HScroll8, "10"}};
-    const char* letters[3] = {"X", "Y", "Z"};
-    for (int i = 0; i < 3; ++i) {
-      const double top = 270 + i * 345;
-      // The column caption "X Y Z" as one letter beside each bar.
-      caption_at(f, letters[i], 180, top + 15);
-      *rows[i].bar = MakeBar(f, Qt::Horizontal, rows[i].which);
-      place(*rows[i].bar, 480, top, 2100, 240);
-      *rows[i].label = MakeLabel(f, QString::fromUtf8(rows[i].readout));
-      (*rows[i].label)->move(TwipsToPixels(2640), TwipsToPixels(top + 15));
-    }
-  }
+  for (const PanelBarRow& row : PanelBarRows())
+    if (row.frame == kCameraFrame) build_row(row);
 
   // "Выбор обьектов": the kind list and the slot list.
   {
@@ -537,27 +518,7 @@ bool frmMain::CheckedBeforeClick(QAction* item) {
 
 int16_t frmMain::Value(PanelBar bar) const { return static_cast<int16_t>(Bar(bar)->value()); }
 
-QScrollBar* frmMain::Bar(PanelBar bar) const {
-  switch (bar) {
-    case PanelBar::VScroll1: return VScroll1;
-    case PanelBar::VScroll2: return VScroll2;
-    case PanelBar::VScroll3: return VScroll3;
-    case PanelBar::HScrollR: return HScrollR;
-    case PanelBar::HScroll1: return HScroll1;
-    case PanelBar::HScroll2: return HScroll2;
-    case PanelBar::HScroll9: return HScroll9;
-    case PanelBar::HScroll3: return HScroll3;
-    case PanelBar::HScroll4: return HScroll4;
-    case PanelBar::HScroll5: return HScroll5;
-    case PanelBar::VScroll4: return VScroll4;
-    case PanelBar::VScroll5: return VScroll5;
-    case PanelBar::VScroll6: return VScroll6;
-    case PanelBar::HScroll6: return HScroll6;
-    case PanelBar::HScroll7: return HScroll7;
-    case PanelBar::HScroll8: return HScroll8;
-  }
-  return VScroll1;
-}
+QScrollBar* frmMain::Bar(PanelBar bar) const { return this->*PanelBarRowOf(bar).bar; }
 
 char frmMain::DecimalSeparator() const { return UserDecimalSeparator(); }
 

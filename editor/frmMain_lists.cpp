@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "editor/EditHistory.h"
+#include "editor/PanelBars.h"
 #include "editor/frmMain.h"
 #include "scene/KindNames.h"
 #include "scene/SharedState.h"
@@ -105,12 +106,8 @@ void frmMain::InstallFocusHandlers() {
     focusIn_[w] = [this, n] { ShowHighlight(n); };
     w->installEventFilter(this);
   };
-  for (QWidget* w : {HScrollR, HScroll1, HScroll2, HScroll9, HScroll3, HScroll4, HScroll5})
-    highlight(w, 1);
-  for (QWidget* w : {VScroll1, VScroll2, VScroll3}) highlight(w, 2);
-  for (QWidget* w : {VScroll4, VScroll5, VScroll6}) highlight(w, 3);
+  for (const PanelBarRow& row : PanelBarRows()) highlight(this->*row.bar, row.frame + 1);
   highlight(txt3dtext, 4);
-  for (QWidget* w : {HScroll6, HScroll7, HScroll8}) highlight(w, 5);
   for (QWidget* w : std::initializer_list<QWidget*>{Text1, Text2, VScroll7, VScroll8})
     highlight(w, 7);
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "editor/PanelBars.h"
 #include "editor/frmMain.h"
 #include "render/PanelBinding.h"
 #include "scene/Numbers.h"
@@ -37,19 +38,17 @@ void ShowOnBar(QScrollBar* bar, double product) {
 }  // namespace
 
 void frmMain::ResetPanel(PanelReset reset) {
-  VScroll1->setValue(150);
-  txt3dtext->setEnabled(false);
-  VScroll2->setValue(150);
-  VScroll3->setValue(150);
-  VScroll4->setValue(1);
-  VScroll5->setValue(1);
-  VScroll6->setValue(1);
-  for (QScrollBar* b : {HScroll1, HScroll2, HScroll3, HScroll4, HScroll5, HScrollR})
-    b->setValue(100);
-  // A create command enables the rings bar too; a pick leaves it as it is.
-  for (QScrollBar* b : {HScroll1, HScroll2, HScroll3, HScroll4, HScroll5, HScroll9, HScrollR}) {
-    if (b == HScroll9 && reset != PanelReset::ForCreate) continue;
-    b->setEnabled(true);
+  // The bars go back step by step; the text box is disabled right after the first.
+  for (int step = 1; const PanelBarRow* row = PanelBarRowOfResetStep(step); ++step) {
+    (this->*row->bar)->setValue(row->reset->value);
+    if (step == 1) txt3dtext->setEnabled(false);
+  }
+  // The size bars come back enabled; a create command enables the rings bar too, a pick
+  // leaves it as it is.
+  for (const PanelBarRow& row : PanelBarRows()) {
+    if (row.frame != 0 || (row.id == PanelBar::HScroll9 && reset != PanelReset::ForCreate))
+      continue;
+    (this->*row.bar)->setEnabled(true);
   }
   txtAngel->setText(QStringLiteral("0"));
 }
@@ -103,21 +102,11 @@ void frmMain::txtAngel_LostFocus() {
 }
 
 void frmMain::ConnectHandlers() {
-  struct ReadOutBinding {
-    QScrollBar* bar;
-    QLabel* label;
-    double divisor;
-  } readouts[] = {
-      {VScroll1, Label3, 1},    {VScroll2, Label4, 1},    {VScroll3, Label5, 1},
-      {HScrollR, Label7, 100},  {HScroll1, Label8, 100},  {HScroll2, Label9, 100},
-      {HScroll9, Label22, 1},   {HScroll3, Label15, 100}, {HScroll4, Label16, 100},
-      {HScroll5, Label17, 100}, {VScroll4, Label12, 100}, {VScroll5, Label13, 100},
-      {VScroll6, Label14, 100},
-  };
-  for (const ReadOutBinding& r : readouts) {
-    QLabel* label = r.label;
-    const double divisor = r.divisor;
-    connect(r.bar, &QScrollBar::valueChanged, this,
+  for (const PanelBarRow& row : PanelBarRows()) {
+    if (!row.divisor) continue;
+    QLabel* label = this->*row.readout;
+    const double divisor = *row.divisor;
+    connect(this->*row.bar, &QScrollBar::valueChanged, this,
             [this, label, divisor](int v) { ReadOut(label, v / divisor); });
   }
   connect(txtAngel, &QLineEdit::textChanged, this, [this] { txtAngel_Change(); });
