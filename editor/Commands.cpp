@@ -19,9 +19,11 @@
 #include <QWindow>
 #include <filesystem>
 #include <type_traits>
+#include <vector>
 
 #include "editor/EditHistory.h"
 #include "editor/FileMessages.h"
+#include "editor/PanelBars.h"
 #include "editor/PictureExport.h"
 #include "editor/RecentFiles.h"
 #include "editor/ScreenSaveCommand.h"
@@ -323,64 +325,78 @@ void Commands::mnuHAbout_Click() { AboutForm().ShowModal(); }
 
 void Commands::ResetPanel() { form_.ResetPanel(frmMain::PanelReset::ForCreate); }
 
+namespace {
+
+// A create command of the toolbar: its button's key, the kind it adds, the size bars it
+// leaves disabled, a set-up of its own after the panel's reset, and the add.
+struct CreateCommand {
+  const char* key;  // UTF-8
+  int32_t kind;
+  std::vector<PanelBar> disabled;
+  void (*setUp)(frmMain& f);
+  void (*add)(CXXX& r);
+};
+
+const CreateCommand kCreateCommands[] = {
+    // "box" makes a cube too, with the cube's single size bar.
+    {"box",
+     kCube,
+     {PanelBar::HScroll1, PanelBar::HScroll2, PanelBar::HScroll9},
+     nullptr,
+     [](CXXX& r) { r.DrawКубы(0, 0, 0, 1.0f); }},
+    {"куб", kCube, {}, nullptr, [](CXXX& r) { r.DrawКубы(0, 0, 0, 1.0f); }},
+    {"sphere",
+     kSphere,
+     {PanelBar::HScroll1, PanelBar::HScroll2, PanelBar::HScroll9},
+     nullptr,
+     [](CXXX& r) { r.DrawСферы(0, 0, 0, 1); }},
+    {"cone",
+     kCone,
+     {PanelBar::HScroll3, PanelBar::HScroll4, PanelBar::HScroll5, PanelBar::HScroll2,
+      PanelBar::HScroll9},
+     nullptr,
+     [](CXXX& r) { r.DrawКонусы(0, 0, 0, 1.0f, 0.1f); }},
+    {"cylinder",
+     kCylinder,
+     {PanelBar::HScroll9},
+     nullptr,
+     [](CXXX& r) { r.DrawЦилиндры(0, 0, 0, 1.0f, 1.0f, 1.0f); }},
+    {"Icosahedron",
+     kIcosahedron,
+     {PanelBar::HScrollR, PanelBar::HScroll1, PanelBar::HScroll2, PanelBar::HScroll9},
+     nullptr,
+     [](CXXX& r) { r.DrawIcosahedrons(0, 0, 0, 1.0f); }},
+    {"Tetrahedron",
+     kTetrahedron,
+     {PanelBar::HScrollR, PanelBar::HScroll1, PanelBar::HScroll2, PanelBar::HScroll9},
+     nullptr,
+     [](CXXX& r) { r.DrawTetrahedrons(0, 0, 0, 1.0f); }},
+    {"Torys",
+     kTorus,
+     {},
+     [](frmMain& f) { f.HScroll2->setValue(300); },
+     [](CXXX& r) { r.DrawTorus(); }},
+    {"text",
+     kText,
+     {PanelBar::HScrollR, PanelBar::HScroll1, PanelBar::HScroll9},
+     [](frmMain& f) { f.txt3dtext->setEnabled(true); },
+     [](CXXX& r) { r.DrawТекст(); }},
+};
+
+}  // namespace
+
 bool Commands::RunCreate(const QString& key) {
-  frmMain& f = form_;
-  auto disable = [](std::initializer_list<QScrollBar*> bars) {
-    for (QScrollBar* b : bars) b->setEnabled(false);
-  };
-  if (key == "box" || key == QString::fromUtf8("куб")) {
+  for (const CreateCommand& c : kCreateCommands) {
+    if (key != QString::fromUtf8(c.key)) continue;
     ResetPanel();
-    if (key == "box") disable({f.HScroll1, f.HScroll2, f.HScroll9});
-    CurrentKind = kCube;
-    f.EndStoreHoldBack();
-    renderer_.DrawКубы(0, 0, 0, 1.0f);
-  } else if (key == "sphere") {
-    ResetPanel();
-    disable({f.HScroll1, f.HScroll2, f.HScroll9});
-    CurrentKind = kSphere;
-    f.EndStoreHoldBack();
-    renderer_.DrawСферы(0, 0, 0, 1);
-  } else if (key == "cone") {
-    ResetPanel();
-    disable({f.HScroll3, f.HScroll4, f.HScroll5, f.HScroll2, f.HScroll9});
-    CurrentKind = kCone;
-    f.EndStoreHoldBack();
-    renderer_.DrawКонусы(0, 0, 0, 1.0f, 0.1f);
-  } else if (key == "cylinder") {
-    ResetPanel();
-    disable({f.HScroll9});
-    CurrentKind = kCylinder;
-    f.EndStoreHoldBack();
-    renderer_.DrawЦилиндры(0, 0, 0, 1.0f, 1.0f, 1.0f);
-  } else if (key == "Icosahedron") {
-    ResetPanel();
-    disable({f.HScrollR, f.HScroll1, f.HScroll2, f.HScroll9});
-    CurrentKind = kIcosahedron;
-    f.EndStoreHoldBack();
-    renderer_.DrawIcosahedrons(0, 0, 0, 1.0f);
-  } else if (key == "Tetrahedron") {
-    ResetPanel();
-    disable({f.HScrollR, f.HScroll1, f.HScroll2, f.HScroll9});
-    CurrentKind = kTetrahedron;
-    f.EndStoreHoldBack();
-    renderer_.DrawTetrahedrons(0, 0, 0, 1.0f);
-  } else if (key == "Torys") {
-    ResetPanel();
-    CurrentKind = kTorus;
-    f.HScroll2->setValue(300);
-    f.EndStoreHoldBack();
-    renderer_.DrawTorus();
-  } else if (key == "text") {
-    ResetPanel();
-    f.txt3dtext->setEnabled(true);
-    disable({f.HScrollR, f.HScroll1, f.HScroll9});
-    f.EndStoreHoldBack();
-    renderer_.DrawТекст();
-    CurrentKind = kText;
-  } else {
-    return false;
+    if (c.setUp) c.setUp(form_);
+    for (PanelBar bar : c.disabled) (form_.*PanelBarRowOf(bar).bar)->setEnabled(false);
+    CurrentKind = c.kind;
+    form_.EndStoreHoldBack();
+    c.add(renderer_);
+    return true;
   }
-  return true;
+  return false;
 }
 
 void Commands::Toolbar1_ButtonClick(QAction* Button) {
