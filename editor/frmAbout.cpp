@@ -15,6 +15,7 @@
 #include "editor/Platform.h"
 #include "editor/ProductLogo.h"
 #include "render/FormUnits.h"
+#include "render/ViewSetUp.h"
 
 namespace orvel {
 namespace {
@@ -123,21 +124,11 @@ void frmAbout::InitGL() {
   if (!AboutView) return;  // frames come only after the load
   Lumen& v = *AboutView;
   v.SetBackColor(0xFFFFFF);
-  LumenCamera& cam = v.Camera();
-  cam.FarPlane(100);
-  cam.NearPlane(0.01);
-  cam.FieldOfView(45);
-  cam.SetEye(-1, 3, 10);
-  cam.SetTarget(0, 0, 0);
-  cam.SetOrtho(-5, 5, 5, -5);
+  SetUpStartCamera(v.Camera(), {-5, 5, 5, -5});
   v.SetGridExtent(10, 10, 10);
   v.SetShowAxes(true);
   v.CameraTool().SetSpeed(2, 3, 4);
-  float depth = 0.3f;
-  int32_t colour = 192;
-  int32_t flags = 0;
-  v.CreateOutlineFont(mainView_.DeviceContext(), AboutFontBase, "Comic Sans MS", 0, 0, depth,
-                      colour, flags);
+  CreateEditorTextFont(v, mainView_.DeviceContext(), AboutFontBase);
 }
 
 void frmAbout::Draw() {

@@ -58,11 +58,7 @@ void CXXX::InitGL() {
 
   SetUpViewDefaults(view_);
 
-  const int32_t dc = view_.DeviceContext();
-  float depth = kTextDepth;
-  int32_t colour = 192;
-  int32_t flags = 0;
-  view_.CreateOutlineFont(dc, FontBase, kTextFace, 0, 0, depth, colour, flags);
+  CreateEditorTextFont(view_, view_.DeviceContext(), FontBase);
 
   m_Grids = true;
 }

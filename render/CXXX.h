@@ -14,13 +14,12 @@
 #include "render/ModelGroups.h"
 #include "render/PickIds.h"
 #include "render/SceneTables.h"
+#include "render/ViewSetUp.h"
 
 namespace orvel {
 
-// The face and extrusion (a fraction of the glyph height) of the text objects' font, and
-// the subdivisions of spheres, cones and cylinders from the renderer's creation.
-inline constexpr char kTextFace[] = "Comic Sans MS";
-inline constexpr float kTextDepth = 0.3f;
+// The subdivisions of spheres, cones and cylinders from the renderer's creation (the text
+// objects' face and extrusion are ViewSetUp's kTextFace and kTextDepth).
 inline constexpr int32_t kStartSubdivisions = 16;
 
 class CXXX {

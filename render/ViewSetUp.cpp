@@ -10,13 +10,21 @@ void SetUpClearLightAndCamera(Lumen& view, GLApi& gl, const std::array<double, 4
   light.Position(90, 90, 150);
   light.Enabled(true);
 
-  LumenCamera& cam = view.Camera();
+  SetUpStartCamera(view.Camera(), ortho);
+}
+
+void SetUpStartCamera(LumenCamera& cam, const std::array<double, 4>& ortho) {
   cam.FarPlane(100);
   cam.NearPlane(0.01);
   cam.FieldOfView(45);
   cam.SetEye(-1, 3, 10);
   cam.SetTarget(0, 0, 0);
   cam.SetOrtho(ortho[0], ortho[1], ortho[2], ortho[3]);
+}
+
+void CreateTextFont(Lumen& view, int32_t dc, int32_t& font, float depth, int32_t colour) {
+  int32_t flags = 0;
+  view.CreateOutlineFont(dc, font, kTextFace, 0, 0, depth, colour, flags);
 }
 
 void SetUpViewDefaults(Lumen& view) {

@@ -21,11 +21,7 @@ void CXXX::InitGL() {
   gl_.Enable(GL_COLOR_MATERIAL);
 
   // A flat white font, made before the projection is switched.
-  const int32_t dc = view_.DeviceContext();
-  float depth = 0.0f;
-  int32_t colour = 16777215;
-  int32_t flags = 0;
-  view_.CreateOutlineFont(dc, FontBase, "Comic Sans MS", 0, 0, depth, colour, flags);
+  CreateTextFont(view_, view_.DeviceContext(), FontBase, 0.0f, 16777215);
 
   view_.SetPerspective(false);
   int32_t off = 0;
