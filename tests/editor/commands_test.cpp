@@ -39,6 +39,7 @@
 #include "tests/editor/ScriptedPlatform.h"
 #include "tests/fakes/FileFaults.h"
 #include "tests/fakes/Recording.h"
+#include "tests/fakes/TestFolder.h"
 
 // Readable QStrings in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -76,11 +77,7 @@ struct Commands_ : orvel::testing::CommandsFixture {
         boxes.emplace_back(r.text, r.title);
     };
     OpenForm();
-    dir = fs::temp_directory_path() /
-          ("orvel_commands_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = fakes::FreshTestFolder("orvel_commands_");
   }
   void TearDown() override {
     CloseForm();

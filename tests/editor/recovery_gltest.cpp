@@ -30,6 +30,7 @@
 #include "tests/editor/ScriptedPlatform.h"
 #include "tests/editor/XWindows.h"
 #include "tests/fakes/FileFaults.h"
+#include "tests/fakes/TestFolder.h"
 
 namespace orvel {
 namespace {
@@ -41,10 +42,7 @@ class Recovery : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetSharedState();
-    home = fs::temp_directory_path() /
-           ("orvel_recovery_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(home);
+    home = fakes::FreshTestFolder("orvel_recovery_");
     fs::create_directories(home / "data");
     ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
     platform.dataFolder = QtPlatform().DataFolder();

@@ -17,6 +17,7 @@
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
 #include "tests/editor/ScriptedPlatform.h"
+#include "tests/fakes/TestFolder.h"
 
 namespace fs = std::filesystem;
 using namespace orvel;
@@ -48,11 +49,7 @@ SceneRecord SampleScene() {
 class ScreenSaveExport : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("saver_export_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-            std::to_string(::getpid()));
-    fs::remove_all(root);
+    root = fakes::FreshTestFolder("saver_export_");
     editor = root / "editor";
     fs::create_directories(editor);
     folder = editor / "ScreenSave";

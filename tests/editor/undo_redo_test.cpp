@@ -31,6 +31,7 @@
 #include "tests/editor/CommandsFixture.h"
 #include "tests/editor/ScriptedPlatform.h"
 #include "tests/fakes/Recording.h"
+#include "tests/fakes/TestFolder.h"
 
 namespace fs = std::filesystem;
 using namespace orvel;
@@ -45,11 +46,7 @@ struct Undo : orvel::testing::CommandsFixture {
     ResetSharedState();
     OpenForm();
     form->Edits->SetClock([this] { return now; });
-    dir = fs::temp_directory_path() /
-          ("orvel_undo_" + std::to_string(QCoreApplication::applicationPid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = fakes::FreshTestFolder("orvel_undo_");
   }
   void TearDown() override {
     CloseForm();

@@ -13,6 +13,7 @@
 #include "saver/CursorCounter.h"
 #include "saver/SaverLogic.h"
 #include "saver/XOptions.h"
+#include "tests/fakes/TestFolder.h"
 
 namespace fs = std::filesystem;
 using namespace orvel::saver;
@@ -106,13 +107,7 @@ TEST(SettingText, UserSeparatorBothWays) {
 
 class SceneFileSearch : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("saver_find_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
+  void SetUp() override { dir = orvel::fakes::FreshTestFolder("saver_find_"); }
   void TearDown() override { fs::remove_all(dir); }
   void Touch(const char* name) { std::ofstream(dir / name) << "x"; }
   fs::path dir;

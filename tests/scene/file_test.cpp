@@ -11,6 +11,7 @@
 #include "scene/SceneCodec.h"
 #include "scene/SceneFile.h"
 #include "tests/fakes/FileFaults.h"
+#include "tests/fakes/TestFolder.h"
 
 using namespace orvel;
 using fakes::Bytes;
@@ -21,13 +22,7 @@ namespace {
 
 class SceneFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("orvel-scene-file-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
+  void SetUp() override { dir = fakes::FreshTestFolder("orvel-scene-file-"); }
   void TearDown() override { fs::remove_all(dir); }
 
   static SceneRecord Sample(float radius) {
