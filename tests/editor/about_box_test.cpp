@@ -14,6 +14,7 @@
 #include "editor/frmSplash.h"
 #include "tests/editor/ScriptedPlatform.h"
 #include "tests/fakes/Recording.h"
+#include "tests/fakes/SetUpLines.h"
 
 using orvel::fakes::CallLog;
 using orvel::fakes::RecordingGL;
@@ -109,19 +110,16 @@ TEST_F(AboutFixture, InitGLSetsUpTheViewAndTheFontFromTheMainView) {
   form.Form_Load();
   log.Clear();
   form.InitGL();
-  const std::vector<std::string> expected = {
-      "SetBackColor(16777215)",
-      "Camera.FarPlane(100)",
-      "Camera.NearPlane(0.01)",
-      "Camera.FieldOfView(45)",
-      "Camera.SetEye(-1,3,10)",
-      "Camera.SetTarget(0,0,0)",
-      "Camera.SetOrtho(-5,5,5,-5)",
-      "SetGridExtent(10,10,10)",
-      "SetShowAxes(true)",
-      "CameraTool.SetSpeed(2,3,4)",
-      "CreateOutlineFont(77,\"Comic Sans MS\",0,0,0.3,192,0)",
-  };
+  const std::vector<std::string> expected = orvel::fakes::Joined({
+      {"SetBackColor(16777215)"},
+      orvel::fakes::StartCameraLines(),
+      {
+          "SetGridExtent(10,10,10)",
+          "SetShowAxes(true)",
+          "CameraTool.SetSpeed(2,3,4)",
+          "CreateOutlineFont(77,\"Comic Sans MS\",0,0,0.3,192,0)",
+      },
+  });
   EXPECT_EQ(log.lines, expected);
   EXPECT_EQ(mainLog.Only("DeviceContext").size(), 1u);
   EXPECT_EQ(form.AboutFontBase, 5);

@@ -11,6 +11,7 @@
 #include "render/Model.h"
 #include "scene/SharedState.h"
 #include "tests/fakes/Recording.h"
+#include "tests/fakes/SetUpLines.h"
 #include "tests/render/RendererPanel.h"
 
 namespace orvel {
@@ -88,31 +89,23 @@ TEST_F(CxxxTest, CreationValues) {
 TEST_F(CxxxTest, InitGLCallOrder) {
   view.nextFont = 7;
   r.InitGL();
-  const Lines want = {
-      "ClearColor(0.3,0.3,0.3,0)",
-      "Lights.Item(1).Position(90,90,150)",
-      "Lights.Item(1).Enabled(true)",
-      "Camera.FarPlane(100)",
-      "Camera.NearPlane(0.01)",
-      "Camera.FieldOfView(45)",
-      "Camera.SetEye(-1,3,10)",
-      "Camera.SetTarget(0,0,0)",
-      "Camera.SetOrtho(-5,5,5,-5)",
-      "Enable(GL_DEPTH_TEST)",
-      "Enable(GL_COLOR_MATERIAL)",
-      "Materialfv(GL_FRONT,GL_SPECULAR,{1,1,1,1})",
-      "Materialf(GL_FRONT,GL_SHININESS,128)",
-      "SetPerspective(true)",
-      "CameraTool.Active(0)",
-      "SetViewPlane(1)",
-      "SetGridExtent(30,30,30)",
-      "SetShowAxes(true)",
-      "CameraTool.SetSpeed(2,3,4)",
-      "SetGridStep(1)",
-      "SetSmoothLines(true)",
-      "DeviceContext()",
-      "CreateOutlineFont(1,\"Comic Sans MS\",0,0,0.3,192,0)",
-  };
+  const Lines want = fakes::Joined({
+      fakes::ClearLightAndCameraLines(),
+      {
+          "Enable(GL_DEPTH_TEST)",
+          "Enable(GL_COLOR_MATERIAL)",
+          "Materialfv(GL_FRONT,GL_SPECULAR,{1,1,1,1})",
+          "Materialf(GL_FRONT,GL_SHININESS,128)",
+          "SetPerspective(true)",
+          "CameraTool.Active(0)",
+          "SetViewPlane(1)",
+      },
+      fakes::ViewDefaultsLines(),
+      {
+          "DeviceContext()",
+          "CreateOutlineFont(1,\"Comic Sans MS\",0,0,0.3,192,0)",
+      },
+  });
   EXPECT_EQ(log.lines, want);
   EXPECT_EQ(r.FontBase, 7);
   EXPECT_TRUE(r.m_Grids);

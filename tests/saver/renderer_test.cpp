@@ -8,6 +8,7 @@
 #include "saver/mConstants.h"
 #include "scene/SharedState.h"
 #include "tests/fakes/Recording.h"
+#include "tests/fakes/SetUpLines.h"
 
 using namespace orvel;
 using orvel::fakes::CallLog;
@@ -60,29 +61,19 @@ TEST_F(SaverRenderer, InitGLInOrderWithFlatWhiteFontBeforeTheProjection) {
   view.nextFont = 7;
   view.deviceContext = 42;
   r.InitGL();
-  const Lines expected = {
-      "ClearColor(0.3,0.3,0.3,0)",
-      "Lights.Item(1).Position(90,90,150)",
-      "Lights.Item(1).Enabled(true)",
-      "Camera.FarPlane(100)",
-      "Camera.NearPlane(0.01)",
-      "Camera.FieldOfView(45)",
-      "Camera.SetEye(-1,3,10)",
-      "Camera.SetTarget(0,0,0)",
-      "Camera.SetOrtho(-5,5,5,-5)",
-      "Enable(GL_DEPTH_TEST)",
-      "Enable(GL_COLOR_MATERIAL)",
-      "DeviceContext()",
-      "CreateOutlineFont(42,\"Comic Sans MS\",0,0,0,16777215,0)",
-      "SetPerspective(false)",
-      "CameraTool.Active(0)",
-      "SetViewPlane(1)",
-      "SetGridExtent(30,30,30)",
-      "SetShowAxes(true)",
-      "CameraTool.SetSpeed(2,3,4)",
-      "SetGridStep(1)",
-      "SetSmoothLines(true)",
-  };
+  const Lines expected = orvel::fakes::Joined({
+      orvel::fakes::ClearLightAndCameraLines(),
+      {
+          "Enable(GL_DEPTH_TEST)",
+          "Enable(GL_COLOR_MATERIAL)",
+          "DeviceContext()",
+          "CreateOutlineFont(42,\"Comic Sans MS\",0,0,0,16777215,0)",
+          "SetPerspective(false)",
+          "CameraTool.Active(0)",
+          "SetViewPlane(1)",
+      },
+      orvel::fakes::ViewDefaultsLines(),
+  });
   EXPECT_EQ(log.lines, expected);
   EXPECT_EQ(r.FontBase, 7);
   EXPECT_TRUE(log.Only("Material").empty());
