@@ -17,6 +17,7 @@
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
 #include "tests/fakes/FileFaults.h"
+#include "tests/fakes/SphereScene.h"
 #include "tools/RenderCommand.h"
 
 namespace orvel {
@@ -73,13 +74,8 @@ class RenderCommand : public ::testing::Test {
 
   // A blue sphere of radius 2 at the origin.
   fs::path SphereScene() {
-    SceneRecord s;
-    s.Signature = {'Z', 'V', 'N'};
-    auto& t = s.SphereTable;
-    t.Radius[0] = 2;
-    t.ScaleX[0] = t.ScaleY[0] = t.ScaleZ[0] = 1;
-    t.Blue[0] = 1;
-    t.AxisZ[0] = 1;
+    SceneRecord s = fakes::SphereSceneRecord(0, 0, 1);
+    s.SphereTable.AxisZ[0] = 1;
     const fs::path p = dir_ / "sphere.3dx";
     EXPECT_TRUE(WriteSceneFile(p, s));
     return p;

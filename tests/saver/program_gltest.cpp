@@ -2,19 +2,20 @@
 // the screen; the modes without a window end at once.
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <QThread>
 #include <cstdlib>
 #include <filesystem>
 
 #include "editor/ScreenSaveExport.h"
 #include "scene/Scene.h"
 #include "scene/SceneFile.h"
+#include "tests/fakes/SphereScene.h"
 
 namespace fs = std::filesystem;
 
@@ -58,12 +59,7 @@ TEST(ScreensaverProgram, RunsFromAnExportedFolderAndDrawsTheScene) {
   fs::create_directories(editor);
   fs::copy_file(kProgram, editor / "Nimbrel.dll");
 
-  orvel::SceneRecord s;
-  s.Signature = {'Z', 'V', 'N'};
-  s.SphereTable.Radius[0] = 2;
-  s.SphereTable.Red[0] = 1;
-  s.SphereTable.Green[0] = 1;
-  s.SphereTable.ScaleX[0] = s.SphereTable.ScaleY[0] = s.SphereTable.ScaleZ[0] = 1;
+  const orvel::SceneRecord s = orvel::fakes::SphereSceneRecord(1, 1, 0);
   ASSERT_TRUE(orvel::ExportScreenSaver(editor, s));
   const fs::path folder = editor / "ScreenSave";
   ASSERT_TRUE(fs::exists(folder / "basa.dll"));
@@ -77,11 +73,12 @@ TEST(ScreensaverProgram, RunsFromAnExportedFolderAndDrawsTheScene) {
   saver.start(QString::fromStdString((folder / "ScreenSave.scr").string()), {QStringLiteral("/s")});
   ASSERT_TRUE(saver.waitForStarted(10000));
 
+  // Screen shots until the sphere shows, while the program runs, for at most 15 s.
   QImage shot;
   int yellow = 0;
-  for (int attempt = 0; attempt < 30 && yellow < 1000; ++attempt) {
-    QThread::msleep(500);
-    ASSERT_EQ(saver.state(), QProcess::Running) << saver.readAllStandardError().toStdString();
+  const QDeadlineTimer deadline(15000);
+  while (yellow < 1000 && !deadline.hasExpired()) {
+    ASSERT_FALSE(saver.waitForFinished(50)) << saver.readAllStandardError().toStdString();
     shot = ScreenShot(tmp.filePath(QStringLiteral("shot.png")));
     yellow = shot.isNull() ? 0 : YellowPixels(shot);
   }

@@ -17,6 +17,7 @@
 
 #include "scene/SceneFile.h"
 #include "tests/fakes/CostlyScene.h"
+#include "tests/fakes/SphereScene.h"
 
 namespace fs = std::filesystem;
 
@@ -94,11 +95,7 @@ class XHost : public ::testing::Test {
 
   // A blue sphere of radius 2 at the origin, written as `file`.
   std::string SphereScene(const fs::path& file) {
-    orvel::SceneRecord s;
-    s.Signature = {'Z', 'V', 'N'};
-    s.SphereTable.Radius[0] = 2;
-    s.SphereTable.Blue[0] = 1;
-    s.SphereTable.ScaleX[0] = s.SphereTable.ScaleY[0] = s.SphereTable.ScaleZ[0] = 1;
+    const orvel::SceneRecord s = orvel::fakes::SphereSceneRecord(0, 0, 1);
     fs::create_directories(file.parent_path());
     EXPECT_TRUE(orvel::WriteSceneFile(file, s));
     return file.string();
