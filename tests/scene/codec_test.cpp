@@ -14,19 +14,31 @@ using namespace orvel;
 
 namespace {
 
+// The mark of a field, by its table's and its own name: its place in kFieldOffsets, from 1.
+// Marks go by name, not by the order of the visit, so a visit that swaps two fields
+// writes each one's mark where the other belongs.
+int MarkOf(std::string_view table, std::string_view field) {
+  int k = 1;
+  for (const FieldOffset& f : kFieldOffsets) {
+    if (table == f.table && field == f.field) return k;
+    ++k;
+  }
+  ADD_FAILURE() << table << "." << field << " has no offset";
+  return 0;
+}
+
 // Marks slot 0 and slot 50 of every field with a value unique to the field.
 SceneRecord Marked() {
   SceneRecord s;
-  int k = 1;
-  SceneRecord::VisitTables(s, [&](std::string_view, auto& table) {
+  SceneRecord::VisitTables(s, [&](std::string_view tableName, auto& table) {
     using Table = std::remove_reference_t<decltype(table)>;
-    Table::Visit(table, [&](std::string_view, auto& slots) {
+    Table::Visit(table, [&](std::string_view field, auto& slots) {
       using T = typename std::remove_reference_t<decltype(slots)>::value_type;
       if constexpr (!std::is_same_v<T, std::string>) {
+        const int k = MarkOf(tableName, field);
         slots[0] = static_cast<T>(k);
         slots[50] = static_cast<T>(k + 1000);
       }
-      ++k;
     });
   });
   return s;
@@ -50,14 +62,12 @@ void CheckOffsets(const SceneRecord& s, size_t textBytes) {
   auto bytes = EncodeScene(s);
   ASSERT_TRUE(bytes) << bytes.error();
   ASSERT_EQ(bytes.value().size(), kRecordSize);
-  int k = 1;
   for (const auto& f : kFieldOffsets) {
-    if (std::string_view(f.table) == "TextTable" && std::string_view(f.field) == "ScaleZ") ++k;
+    const int k = MarkOf(f.table, f.field);
     const size_t off = static_cast<size_t>(f.offset) + (f.shifted ? textBytes : 0);
     const size_t width = std::string_view(f.field) == "Wire" ? 2 : 4;
     EXPECT_EQ(ValueAt(bytes.value(), f, off), k) << f.table << "." << f.field;
     EXPECT_EQ(ValueAt(bytes.value(), f, off + 50 * width), k + 1000) << f.table << "." << f.field;
-    ++k;
   }
 }
 
