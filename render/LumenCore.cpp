@@ -373,6 +373,12 @@ void LumenCore::RunFrameStart(const double* n) {
   }
 }
 
+void LumenCore::InitGraphics() {
+  if (!OpenGraphics()) return;
+  started_ = true;
+  GraphicsStarted();
+}
+
 void LumenCore::ContextReady(int shareGroup) {
   shareGroup_ = shareGroup;
   ++LiveViewsPerGroup()[shareGroup];

@@ -139,7 +139,15 @@ class LumenCore : public Lumen {
   // camera, whatever its view.
   void SetMeasuringBox(const std::optional<std::array<double, 6>>& box);
 
+  // Opens the back end (OpenGraphics) and lets the events flow from the next frame on; a
+  // back end that cannot open keeps them stopped and tells why in its own way.
+  void InitGraphics() final;
+
  protected:
+  // The back end's own open step: its context and what it draws into.
+  virtual Status OpenGraphics() = 0;
+  // What the back end does once the events may flow (the widget starts its frames).
+  virtual void GraphicsStarted() {}
   // Called by the subclass with its context current.
   void ContextReady(int shareGroup);  // default GL state, once per context
   // Init/InitGL once after InitGraphics, then Draw: drawn at once, or recorded and replayed

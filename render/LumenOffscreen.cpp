@@ -235,13 +235,10 @@ Status LumenOffscreen::SetSize(int32_t width, int32_t height) {
   return s;
 }
 
-void LumenOffscreen::InitGraphics() {
+Status LumenOffscreen::OpenGraphics() {
   Status s = Open();
-  if (!s) {
-    lastError_ = s.error();
-    return;
-  }
-  started_ = true;
+  if (!s) lastError_ = s.error();
+  return s;
 }
 
 Status LumenOffscreen::DrawFrame() {

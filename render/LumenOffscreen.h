@@ -42,10 +42,12 @@ class LumenOffscreen final : public LumenCore {
   // The last failure of InitGraphics or Redraw, which cannot return one.
   const std::string& LastError() const { return lastError_; }
 
-  void InitGraphics() override;
   bool Animate() const override { return animate_; }
   void SetAnimate(bool on) override { animate_ = on; }  // frames come only from DrawFrame
   void Redraw() override;
+
+ protected:
+  Status OpenGraphics() override;
 
  private:
   Status CreateFramebuffer();

@@ -177,8 +177,7 @@ void LumenWidget::ReleaseContext() {
 
 bool LumenWidget::MakeCurrent() { return EnsureContext(); }
 
-void LumenWidget::InitGraphics() {
-  started_ = true;
+void LumenWidget::GraphicsStarted() {
   UpdateTimer();
   if (window_->isExposed()) window_->requestUpdate();
 }

@@ -28,7 +28,6 @@ class LumenWidget : public QWidget, public LumenCore {
   // automatically when this library's widget is linked in; calling it again is harmless.
   static void PrepareApplication();
 
-  void InitGraphics() override;
   bool Animate() const override { return animate_; }
   void SetAnimate(bool on) override;
   // Draws one frame at once; the context stays current with the frame in the bound
@@ -55,6 +54,9 @@ class LumenWidget : public QWidget, public LumenCore {
   QWindow* Surface() const;
 
  protected:
+  // The widget's context comes with its first exposed frame.
+  Status OpenGraphics() override { return Status::Ok(); }
+  void GraphicsStarted() override;
   double PixelRatio() const override { return devicePixelRatioF(); }
   void keyPressEvent(QKeyEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;

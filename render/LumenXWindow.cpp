@@ -165,13 +165,10 @@ bool LumenXWindow::MakeCurrent() {
   return glXMakeCurrent(Dpy(display_), window_, static_cast<GLXContext>(context_));
 }
 
-void LumenXWindow::InitGraphics() {
+Status LumenXWindow::OpenGraphics() {
   Status s = Open();
-  if (!s) {
-    lastError_ = s.error();
-    return;
-  }
-  started_ = true;
+  if (!s) lastError_ = s.error();
+  return s;
 }
 
 Status LumenXWindow::DrawFrame() {

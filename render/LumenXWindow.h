@@ -28,12 +28,14 @@ class LumenXWindow final : public LumenCore {
   int32_t Height() const { return height_; }
   const std::string& LastError() const { return lastError_; }
 
-  void InitGraphics() override;
   bool Animate() const override { return animate_; }
   void SetAnimate(bool on) override { animate_ = on; }  // the caller paces the frames
   void Redraw() override;
   bool MakeCurrent() override;
   Result<RgbImage> ReadFrame() override;
+
+ protected:
+  Status OpenGraphics() override;
 
  private:
   Status QuerySize();
