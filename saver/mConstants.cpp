@@ -1,15 +1,12 @@
-// The screensaver's start procedure and settings store.
+// The screensaver's start procedure (its settings store is SpinSettings.cpp).
 #include "saver/mConstants.h"
 
 #include <QApplication>
-#include <QLocale>
-#include <QSettings>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
-#include "render/Regional.h"
 #include "saver/CXXX.h"
 #include "saver/SaverLogic.h"
 #include "saver/frmMain.h"
@@ -17,20 +14,6 @@
 
 namespace orvel::saver::mConstants {
 namespace {
-
-QString Key(const char* name) { return QString(kSettingsGroup) + '/' + name; }
-
-QSettings Store() {
-  return QSettings(QSettings::UserScope, QString(kSettingsName), QString(kSettingsName));
-}
-
-float Read(QSettings& s, const char* name, char sep) {
-  return SettingValue(s.value(Key(name), QString()).toString().toStdString(), sep);
-}
-
-void Write(QSettings& s, const char* name, float v, char sep) {
-  s.setValue(Key(name), QString::fromStdString(SettingText(v, sep)));
-}
 
 // Run mode's window and renderer live until the program ends.
 std::unique_ptr<frmMain> MainForm;
@@ -74,27 +57,6 @@ int RunScreenSaver() {
 
 }  // namespace
 
-bool LoadSettings() {
-  QSettings s = Store();
-  if (s.value(Key("RotatedX"), QString()).toString().isEmpty()) return false;
-  const char sep = UserDecimalSeparator();
-  SpinX = Read(s, "RotatedX", sep);
-  SpinY = Read(s, "RotatedY", sep);
-  SpinZ = Read(s, "RotatedZ", sep);
-  SpinSpeed = Read(s, "Angel", sep);
-  return true;
-}
-
-void SaveSettings() {
-  QSettings s = Store();
-  const char sep = UserDecimalSeparator();
-  Write(s, "RotatedX", SpinX, sep);
-  Write(s, "RotatedY", SpinY, sep);
-  Write(s, "RotatedZ", SpinZ, sep);
-  Write(s, "Angel", SpinSpeed, sep);
-  s.sync();
-}
-
 int Main(const std::string& commandLine) {
   LoadSettings();
   switch (CommandMode(commandLine)) {
@@ -108,7 +70,5 @@ int Main(const std::string& commandLine) {
   }
   return 0;
 }
-
-void ResetGlobals() { SpinX = SpinY = SpinZ = SpinSpeed = SpinAngle = 0; }
 
 }  // namespace orvel::saver::mConstants
