@@ -6,28 +6,30 @@
 
 namespace orvel::tool {
 
-// The main window's forwarding of the view's events to the renderer.
+// The main window's forwarding of the view's events to the renderer, but for the grid: only
+// the frame after the start-up one reaches the picture, and the grid keeps no GL state past
+// its own drawing, so the start-up frame leaves it out. Its smoothed lines are the costliest
+// part of that frame.
 class StartupView::Forward final : public LumenEvents {
  public:
-  Forward(CXXX& r, Lumen& view) : r_(r), view_(view) {}
+  explicit Forward(CXXX& r) : r_(r) {}
   void Init() override { r_.Init(); }
   void InitGL() override {
     r_.InitGL();
-    view_.DrawGrid();
+    r_.m_Grids = false;
   }
   void Draw() override { r_.Draw(); }
   void KeyDown(int16_t& KeyCode, int16_t Shift) override { r_.KeyDown(KeyCode, Shift); }
 
  private:
   CXXX& r_;
-  Lumen& view_;
 };
 
 StartupView::StartupView(int32_t width, int32_t height)
     : view_(width, height),
       panel_(std::make_unique<DesignPanel>()),
       renderer_(std::make_unique<CXXX>(view_, *panel_)),
-      events_(std::make_unique<Forward>(*renderer_, view_)) {
+      events_(std::make_unique<Forward>(*renderer_)) {
   view_.SetEvents(events_.get());
 }
 

@@ -15,11 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "render/CXXX.h"
+#include "render/DesignPanel.h"
 #include "render/LumenOffscreen.h"
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
 #include "tests/fakes/CostlyScene.h"
 #include "tools/RenderCommand.h"
+#include "tools/StartupView.h"
 #include "tools/ThumbnailCommand.h"
 
 namespace orvel {
@@ -122,6 +125,59 @@ TEST_F(Pictures, ThumbnailIsTheStartUpViewWithoutTheGridAtTheAskedSize) {
     ASSERT_EQ(Thumbnail({"--size", s.arg, sphere, out.string()}), 0) << s.arg;
     EXPECT_EQ(QImage(QString::fromStdString(out.string()), "png").size(), s.size) << s.arg;
   }
+}
+
+// The editor's start: the grid drawn at InitGL and in the first frame, then the frame kept.
+class GriddedStart final : public LumenEvents {
+ public:
+  GriddedStart(CXXX& r, Lumen& view) : r_(r), view_(view) {}
+  void InitGL() override {
+    r_.InitGL();
+    view_.DrawGrid();
+  }
+  void Draw() override { r_.Draw(); }
+
+ private:
+  CXXX& r_;
+  Lumen& view_;
+};
+
+// The start-up picture leaves the grid out of its start-up frame; the frame kept, with the
+// grid or without, in every view, is the one the editor's gridded start leads to.
+TEST_F(Pictures, TheStartUpPictureIsTheFrameAfterAGriddedStart) {
+  auto scene = ReadSceneFile(ORVEL_DEMO_SCENE);  // every kind and a text
+  ASSERT_TRUE(scene) << scene.error();
+  for (const bool grid : {true, false})
+    for (const int32_t view : {0, 2, 5}) {
+      ResetSharedState();
+      Scene = scene.value();
+      LumenOffscreen editor(160, 120);
+      DesignPanel panel;
+      CXXX renderer(editor, panel);
+      GriddedStart events(renderer, editor);
+      editor.SetEvents(&events);
+      editor.InitGraphics();
+      ASSERT_TRUE(editor.DrawFrame());
+      if (view != 0) {
+        panel.values[PanelBar::HScroll6] = 0;
+        renderer.Pan();
+        panel.values[PanelBar::HScroll7] = 0;
+        renderer.Pan();
+        int32_t chosen = view;
+        renderer.ViewS(chosen);
+      }
+      renderer.m_Grids = grid;
+      ASSERT_TRUE(editor.DrawFrame());
+      auto expected = editor.ReadFrame();
+      ASSERT_TRUE(expected);
+
+      tool::StartupView picture(160, 120);
+      ASSERT_TRUE(picture.Draw(view, grid));
+      auto drawn = picture.View().ReadFrame();
+      ASSERT_TRUE(drawn);
+      EXPECT_TRUE(drawn.value().rgb == expected.value().rgb) << "view " << view << " grid " << grid;
+      editor.SetEvents(nullptr);
+    }
 }
 
 TEST_F(Pictures, ThumbnailDrawsAMeshModelAndRefusesABadOne) {
