@@ -30,6 +30,7 @@
 #include "editor/Toolbar.h"
 #include "editor/frmColor.h"
 #include "editor/frmMain.h"
+#include "exchange/MeshWrite.h"
 #include "export/SaveViewBMP.h"
 #include "render/CXXX.h"
 #include "render/LumenWidget.h"
@@ -52,15 +53,25 @@ QString NameOf(const std::filesystem::path& path) {
   return QFile::decodeName(QByteArray::fromStdString(path.string()));
 }
 
-// The snapshot's proposed name: the scene file's folder and base name with ".bmp", or no
-// name while the scene has no file. Never the scene file itself.
-QString PictureNameFor(const std::filesystem::path& scene) {
+// The name proposed for a picture or model of the scene: the scene file's folder and base
+// name with `extension`, or no name while the scene has no file. Never the scene file itself.
+QString SiblingNameFor(const std::filesystem::path& scene, const char* extension) {
   if (scene.empty()) return {};
-  std::filesystem::path picture = scene;
-  picture.replace_extension(".bmp");
-  if (picture == scene) return {};  // a scene already named "*.bmp"
-  return NameOf(picture);
+  std::filesystem::path sibling = scene;
+  sibling.replace_extension(extension);
+  if (sibling == scene) return {};  // a scene already named so
+  return NameOf(sibling);
 }
+
+QString PictureNameFor(const std::filesystem::path& scene) { return SiblingNameFor(scene, ".bmp"); }
+
+// The model export's formats, glTF first; its first pattern gives a bare name ".glb".
+const QString kModelFilter = QString::fromUtf8(
+    "glTF (*.glb *.gltf)|*.glb;*.gltf|"
+    "OBJ с материалами (*.obj)|*.obj|"
+    "STL для 3D-печати (*.stl)|*.stl|"
+    "PLY с цветами вершин (*.ply)|*.ply|"
+    "3MF для 3D-печати (*.3mf)|*.3mf");
 
 // Makes one undo step of a command: what it changes, and what the following frames
 // change until the next step opens.
@@ -208,6 +219,23 @@ class DialogTitled {
   CommonDialog& dlg_;
   QString usual_;
 };
+
+void Commands::mnuFExportModel_Click() {
+  auto& dlg = form_.CommonDialog1;
+  const DialogTitled titled(dlg, form_.mnuFExportModel);
+  dlg.Filter = kModelFilter;
+  dlg.FileName = SiblingNameFor(form_.SceneFiles.ScenePath(), ".glb");
+  const bool chosen = dlg.ShowSave();
+  dlg.Filter = kSceneFilter;
+  if (!chosen) return;
+  const QString name = dlg.FileName;
+  Status written = Status::Ok();
+  {
+    const BusyPointer busy(form_.Host());
+    written = exchange::WriteMeshFiles(renderer_.ExportMeshes(), PathOf(name));
+  }
+  if (!written) FileErrorBox(form_.Host(), &form_, SaveFailedText(name, written.error()));
+}
 
 void Commands::SaveUnderChosenName(bool becomesTarget) {
   auto& dlg = form_.CommonDialog1;
@@ -440,6 +468,7 @@ Commands& InstallCommands(frmMain& form, CXXX& renderer) {
       {form.mnuLoadModel, &Commands::mnuLoadModel_Click},
       {form.mnufileSave, &Commands::mnufileSave_Click},
       {form.mnuFileSaveAs, &Commands::mnuFileSaveAs_Click},
+      {form.mnuFExportModel, &Commands::mnuFExportModel_Click},
       {form.mnuFSaveBMP, &Commands::mnuFSaveBMP_Click},
       {form.mnuScreenSave, &Commands::mnuScreenSave_Click},
       {form.mnuESolid, &Commands::mnuESolid_Click},

@@ -32,6 +32,7 @@ class Commands : public QObject {
   // "Сохранить как…": always asks for a name, writes as Save does, and from then on Save
   // writes to that file without asking.
   void mnuFileSaveAs_Click();
+  void mnuFExportModel_Click();
   void mnuLoadModel_Click();
   void mnuFSaveBMP_Click();
   void mnuScreenSave_Click();

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "editor/Platform.h"
+#include "exchange/MeshWrite.h"
 #include "export/SaveViewBMP.h"
 #include "scene/AtomicWrite.h"
 #include "scene/ErrnoText.h"
@@ -37,6 +38,10 @@ const std::pair<std::regex, const char*>* Translations(size_t& count) {
       {std::regex(std::string("^") + mSaveBMP::kUnreadablePixels + "$"),
        "не удалось прочитать изображение вида"},
       {std::regex("^picture size must be positive$"), "нет изображения для сохранения"},
+      {std::regex(std::string("^") + exchange::kNothingToExport + "$"),
+       "в сцене нет объектов для экспорта"},
+      {std::regex("^unknown format: the known extensions are (.+)$"),
+       "неизвестный формат: экспорт знает расширения $1"},
       {std::regex("^picture too large for a BMP file$"),
        "изображение слишком велико для файла BMP"},
   };

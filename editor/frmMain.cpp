@@ -462,6 +462,7 @@ void frmMain::BuildMenus() {
   mnuLoadModel = item(mnuFile, "Загрузить модель");
   mnufileSave = item(mnuFile, "Сохранить", QKeySequence(Qt::CTRL | Qt::Key_S));
   mnuFileSaveAs = item(mnuFile, "Сохранить как…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  mnuFExportModel = item(mnuFile, "Экспорт модели…");
   mnuFSaveBMP = item(mnuFile, "Сохранить как BMP");
   mnuFExportImage = item(mnuFile, "Экспорт изображения…");
   mnuFExportAnimation = item(mnuFile, "Экспорт анимации…");

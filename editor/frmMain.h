@@ -139,7 +139,8 @@ class frmMain : public QMainWindow, public LumenEvents {
   QAction* mnuFileOpen = nullptr;
   QAction* mnuLoadModel = nullptr;
   QAction* mnufileSave = nullptr;
-  QAction* mnuFileSaveAs = nullptr;  // "Сохранить как…", Ctrl+Shift+S
+  QAction* mnuFileSaveAs = nullptr;    // "Сохранить как…", Ctrl+Shift+S
+  QAction* mnuFExportModel = nullptr;  // "Экспорт модели…": the scene as a mesh file
   QAction* mnuFSaveBMP = nullptr;
   QAction* mnuFExportImage = nullptr;      // "Экспорт изображения…"
   QAction* mnuFExportAnimation = nullptr;  // "Экспорт анимации…"

@@ -97,7 +97,7 @@ Result<std::vector<uint8_t>> WriteGltf(const MeshScene& scene, bool binary) {
     m.nodes.push_back(node);
     root.nodes.push_back(int(m.nodes.size() - 1));
   }
-  if (m.nodes.empty()) return R::Fail("the scene has no surface to write");
+  if (m.nodes.empty()) return R::Fail(kNothingToExport);
   while (m.buffers[0].data.size() % 4) m.buffers[0].data.push_back(0);
   m.scenes.push_back(root);
   m.defaultScene = 0;

@@ -50,6 +50,9 @@ Result<std::vector<ExportedFile>> ExportFiles(const MeshScene& scene,
   using R = Result<std::vector<ExportedFile>>;
   if (!(options.scale > 0) || !std::isfinite(options.scale))
     return R::Fail("the scale must be a number above 0");
+  size_t triangles = 0;
+  for (const MeshObject& o : scene.objects) triangles += o.indices.size() / 3;
+  if (triangles == 0) return R::Fail(kNothingToExport);
   const MeshScene s = Oriented(scene, options.up.value_or(DefaultUp(f)), options.scale);
   auto bytesOf = [](const std::string& text) {
     return std::vector<uint8_t>(text.begin(), text.end());
@@ -76,6 +79,17 @@ Result<std::vector<ExportedFile>> ExportFiles(const MeshScene& scene,
     }
   }
   return R::Fail("unknown format");
+}
+
+Status WriteMeshFiles(const MeshScene& scene, const std::filesystem::path& out,
+                      const ExportOptions& options, const AtomicWriteOptions& write) {
+  const auto format = ExportFormatOf(out);
+  if (!format) return Status::Fail(kUnknownExportFormat);
+  auto files = ExportFiles(scene, out, *format, options);
+  if (!files) return Status::Fail(files.error());
+  for (const ExportedFile& f : files.value())
+    if (Status st = WriteFileAtomically(f.path, f.bytes, write); !st) return st;
+  return Status::Ok();
 }
 
 }  // namespace orvel::exchange

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "exchange/Mesh.h"
+#include "scene/AtomicWrite.h"
 #include "scene/Result.h"
 
 namespace orvel::exchange {
@@ -46,6 +47,17 @@ struct ExportedFile {
 Result<std::vector<ExportedFile>> ExportFiles(const MeshScene& scene,
                                               const std::filesystem::path& out, ExportFormat f,
                                               const ExportOptions& options);
+
+// The reasons of the failures the export makes itself.
+inline constexpr const char kNothingToExport[] = "the scene has no surface to write";
+inline constexpr const char kUnknownExportFormat[] =
+    "unknown format: the known extensions are .glb, .gltf, .obj, .stl, .ply, .3mf";
+
+// Exports `scene` to `out` in the format its extension names, each file replaced whole
+// through the atomic writer (OBJ's library before the OBJ). The failure is kUnknownExportFormat,
+// kNothingToExport, or the writer's or the system's reason.
+Status WriteMeshFiles(const MeshScene& scene, const std::filesystem::path& out,
+                      const ExportOptions& options = {}, const AtomicWriteOptions& write = {});
 
 // The scene turned to the file's up axis and scaled; normals stay unit length.
 MeshScene Oriented(const MeshScene& scene, UpAxis up, double scale);

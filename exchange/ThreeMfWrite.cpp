@@ -80,7 +80,7 @@ Result<std::vector<uint8_t>> Write3mf(const MeshScene& scene) {
       return R::Fail("lib3mf cannot add a build item");
     any = true;
   }
-  if (!any) return R::Fail("the scene has no surface to write");
+  if (!any) return R::Fail(kNothingToExport);
   Owned<NMR::PLib3MFModelWriter> writer;
   if (NMR::lib3mf_model_querywriter(model.p, "3mf", &writer.p) != LIB3MF_OK)
     return R::Fail("lib3mf has no 3MF writer");

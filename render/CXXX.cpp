@@ -93,12 +93,7 @@ void CXXX::Draw() {
   UpdateFrameRate();
 }
 
-TableStyle CXXX::FrameStyle(TableStyle style) {
-  style.font = FontBase;
-  style.slices = &Slices;
-  style.stacks = &Stacks;
-  return style;
-}
+TableStyle CXXX::FrameStyle(TableStyle style) { return FrameTableStyle(FontBase, style); }
 
 void CXXX::DrawTables(TableStyle style) { DrawTablesOf(Scene, style); }
 
@@ -108,18 +103,7 @@ void CXXX::DrawTablesOf(const SceneRecord& scene, TableStyle style) {
   });
 }
 
-exchange::MeshScene CXXX::ExportMeshes() {
-  if (ModelLoaded != kTrue) return SceneMeshes(Scene, FrameStyle({}));
-  if (ModelIsMesh) {
-    // A mesh model goes out as it was read, its objects before the scene's.
-    exchange::MeshScene out = ModelMesh;
-    exchange::MeshScene scene = SceneMeshes(Scene, FrameStyle({}));
-    for (exchange::MeshObject& o : scene.objects) out.objects.push_back(std::move(o));
-    return out;
-  }
-  const ModelGroups groups = GroupModelRows(ModelRows, ModelCount);
-  return SceneMeshes(Scene, FrameStyle({}), &groups);
-}
+exchange::MeshScene CXXX::ExportMeshes() { return SharedSceneMeshes(FontBase); }
 
 // How far a text's outline copies are moved, in glyph heights.
 constexpr float kTextOutlineShift = 0.06f;

@@ -74,29 +74,33 @@ struct Flattener {
   }
 };
 
-// Drops repeated points, the closing repeat and points on a straight line between their
-// neighbours; what is left with fewer than three points is no loop.
-Loop Cleaned(Loop in) {
+// Drops repeated points (the closing repeat too), then, one at a time, points that lie on
+// a straight line with their neighbours; what is left with fewer than three points is no
+// loop.
+Loop Cleaned(const Loop& in) {
+  Loop out;
+  for (const P2& p : in)
+    if (out.empty() || !(out.back() == p)) out.push_back(p);
+  while (out.size() > 1 && out.front() == out.back()) out.pop_back();
   bool changed = true;
-  while (changed && in.size() >= 3) {
+  while (changed && out.size() >= 3) {
     changed = false;
-    Loop out;
-    const size_t n = in.size();
-    for (size_t i = 0; i < n; ++i) {
-      const P2& prev = in[(i + n - 1) % n];
-      const P2& p = in[i];
-      const P2& next = in[(i + 1) % n];
+    for (size_t i = 0; i < out.size() && out.size() >= 3;) {
+      const size_t n = out.size();
+      const P2& prev = out[(i + n - 1) % n];
+      const P2& p = out[i];
+      const P2& next = out[(i + 1) % n];
       const double cross = (p.x - prev.x) * (next.y - p.y) - (p.y - prev.y) * (next.x - p.x);
-      if (p == prev || cross == 0) {
+      if (cross == 0) {
+        out.erase(out.begin() + long(i));
         changed = true;
-        continue;
+      } else {
+        ++i;
       }
-      out.push_back(p);
     }
-    in = std::move(out);
   }
-  if (in.size() < 3) in.clear();
-  return in;
+  if (out.size() < 3) out.clear();
+  return out;
 }
 
 // Where the filled region touches itself at a point (two loops meeting at a corner, or a
@@ -294,13 +298,13 @@ std::vector<Loop> GlyphLoops(FT_Face face, FT_UInt index) {
   if (FT_Outline_Decompose(&face->glyph->outline, &funcs, &f) != 0) return {};
   std::vector<Loop> raw;
   for (Loop& l : f.loops)
-    if (Loop c = Cleaned(std::move(l)); !c.empty()) raw.push_back(std::move(c));
+    if (Loop c = Cleaned(l); !c.empty()) raw.push_back(std::move(c));
   if (raw.empty()) return {};
   TessOut resolved = Tessellate(raw, true);
   if (resolved.failed) return {};
   std::vector<Loop> loops;
   for (Loop& l : resolved.loops)
-    if (Loop c = Cleaned(std::move(l)); !c.empty()) loops.push_back(std::move(c));
+    if (Loop c = Cleaned(l); !c.empty()) loops.push_back(std::move(c));
   SeparateTouchingCorners(loops);
   return loops;
 }

@@ -11,9 +11,11 @@
 #include <unordered_map>
 
 #include "render/Geometry.h"
+#include "render/Model.h"
 #include "render/OutlineFont.h"
 #include "scene/KindNames.h"
 #include "scene/PackedRgb.h"
+#include "scene/SharedState.h"
 
 namespace orvel {
 namespace {
@@ -348,6 +350,26 @@ exchange::MeshScene SceneMeshes(const SceneRecord& scene, const TableStyle& styl
   }
   DrawSceneTables(scene, b, b, style, [] {});
   return std::move(b.scene);
+}
+
+TableStyle FrameTableStyle(int32_t font, TableStyle style) {
+  style.font = font;
+  style.slices = &Slices;
+  style.stacks = &Stacks;
+  return style;
+}
+
+exchange::MeshScene SharedSceneMeshes(int32_t font) {
+  if (ModelLoaded != kTrue) return SceneMeshes(Scene, FrameTableStyle(font));
+  if (ModelIsMesh) {
+    // A mesh model goes out as it was read, its objects before the scene's.
+    exchange::MeshScene out = ModelMesh;
+    exchange::MeshScene scene = SceneMeshes(Scene, FrameTableStyle(font));
+    for (exchange::MeshObject& o : scene.objects) out.objects.push_back(std::move(o));
+    return out;
+  }
+  const ModelGroups groups = GroupModelRows(ModelRows, ModelCount);
+  return SceneMeshes(Scene, FrameTableStyle(font), &groups);
 }
 
 }  // namespace orvel

@@ -18,4 +18,12 @@ namespace orvel {
 exchange::MeshScene SceneMeshes(const SceneRecord& scene, const TableStyle& style,
                                 const ModelGroups* model = nullptr);
 
+// The editor frame's table style: the text font `font`, and the shared Slices and Stacks
+// (the cylinder takes them by reference).
+TableStyle FrameTableStyle(int32_t font, TableStyle style = {});
+
+// The shared Scene, with the loaded model when ModelLoaded is set, as the editor's frame
+// draws it with the text font `font`.
+exchange::MeshScene SharedSceneMeshes(int32_t font);
+
 }  // namespace orvel

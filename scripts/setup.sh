@@ -45,6 +45,24 @@ if ((${#missing[@]})); then
   $SUDO apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# The test tools from npm: Node and npm from Debian where the machine has none, then the
+# glTF validator (pinned) into the build folder, which the tests find there.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  echo "orvel: installing nodejs npm"
+  SUDO=""
+  if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get -o DPkg::Lock::Timeout=900 update -qq
+  $SUDO apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends nodejs npm
+fi
+GLTF_VALIDATOR_VERSION=2.0.0-dev.3.10
+if ! grep -qs "\"version\": \"$GLTF_VALIDATOR_VERSION\"" \
+    "$BUILD/npm-tools/node_modules/gltf-validator/package.json"; then
+  mkdir -p "$BUILD/npm-tools"
+  npm install --prefix "$BUILD/npm-tools" --no-audit --no-fund --no-save \
+    "gltf-validator@$GLTF_VALIDATOR_VERSION"
+fi
+
 if [[ -n "$PRESET" || ! -f "$BUILD/CMakeCache.txt" ]]; then
   (cd "$ROOT" && cmake --preset "${PRESET:-default}" -B "$BUILD" >/dev/null)
 fi

@@ -11,6 +11,7 @@
 #include "scene/SceneFile.h"
 #include "tools/CommandErrors.h"
 #include "tools/ExitCodes.h"
+#include "tools/ExportCommand.h"
 #include "tools/OutputFile.h"
 #include "tools/RenderCommand.h"
 #include "tools/SceneJson.h"
@@ -39,6 +40,8 @@ Commands:
   turntable ...     Write the screensaver's spin of a scene file as an animation
                     (WebP, GIF, PNG frames, MP4 or WebM); see
                     "orvel-scene turntable --help".
+  export ...        Write the scene's objects as a glTF, OBJ, STL, PLY or 3MF
+                    mesh file; see "orvel-scene export --help".
   -h, --help        Show this help.
 
 The JSON is one object: "Signature" (3 characters), then the nine tables in
@@ -147,6 +150,9 @@ int main(int argc, char** argv) {
   }
   if (command == "render") {
     return RunRenderCommand(std::vector<std::string>(args.begin() + 1, args.end()));
+  }
+  if (command == "export") {
+    return RunExportCommand(std::vector<std::string>(args.begin() + 1, args.end()));
   }
   if (command == "thumbnail") {
     return RunThumbnailCommand(std::vector<std::string>(args.begin() + 1, args.end()));

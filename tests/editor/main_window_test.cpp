@@ -159,6 +159,7 @@ TEST_F(MainWindow, MenusHoldTheirItemsShortcutsAndStartStates) {
       {&frmMain::mnufileSave, "Сохранить", QKeySequence(Qt::CTRL | Qt::Key_S), false, true},
       {&frmMain::mnuFileSaveAs, "Сохранить как…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
        false, true},
+      {&frmMain::mnuFExportModel, "Экспорт модели…", {}, false, true},
       {&frmMain::mnuFSaveBMP, "Сохранить как BMP", {}, false, true},
       {&frmMain::mnuFExportImage, "Экспорт изображения…", {}, false, true},
       {&frmMain::mnuFExportAnimation, "Экспорт анимации…", {}, false, true},
@@ -184,12 +185,13 @@ TEST_F(MainWindow, MenusHoldTheirItemsShortcutsAndStartStates) {
   }
   EXPECT_TRUE(form->mnusep5->isSeparator());
   EXPECT_FALSE(form->mnusep5->isVisible());
-  EXPECT_EQ(form->mnuFile->actions(),
-            (QList<QAction*>{
-                form->mnuFileNew, form->mnuFileOpen, form->mnuLoadModel, form->mnufileSave,
-                form->mnuFileSaveAs, form->mnuFSaveBMP, form->mnuFExportImage,
-                form->mnuFExportAnimation, form->mnusep5, form->mnuScreenSave, form->mnufileSep1,
-                form->mnuFileRecent->menuAction(), form->mnuFileSep2, form->mnuFileExit}));
+  EXPECT_EQ(
+      form->mnuFile->actions(),
+      (QList<QAction*>{form->mnuFileNew, form->mnuFileOpen, form->mnuLoadModel, form->mnufileSave,
+                       form->mnuFileSaveAs, form->mnuFExportModel, form->mnuFSaveBMP,
+                       form->mnuFExportImage, form->mnuFExportAnimation, form->mnusep5,
+                       form->mnuScreenSave, form->mnufileSep1, form->mnuFileRecent->menuAction(),
+                       form->mnuFileSep2, form->mnuFileExit}));
   EXPECT_TRUE(form->mnuFileSep2->isSeparator());
   EXPECT_TRUE(form->mnuFileSep2->isVisible());
   EXPECT_EQ(form->mnuFileRecent->title(), "Недавние файлы");

@@ -28,22 +28,20 @@
 
 #include "editor/Platform.h"
 #include "render/QtRussian.h"
+#include "tests/editor/DialogKeys.h"
 
 namespace orvel {
 namespace {
+
+using testing::FilterItems;
+using testing::Press;
+using testing::Type;
+using testing::WhenShown;
 
 QStringList Texts(const QWidget* w) {
   QStringList out;
   for (const QLabel* l : w->findChildren<QLabel*>()) out << l->text();
   for (const QAbstractButton* b : w->findChildren<QAbstractButton*>()) out << b->text();
-  return out;
-}
-
-QStringList FilterItems(const QFileDialog* d) {
-  QStringList out;
-  const auto* combo = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-  if (!combo) return out;
-  for (int i = 0; i < combo->count(); ++i) out << combo->itemText(i);
   return out;
 }
 
@@ -56,39 +54,6 @@ QStringList Listed(const QFileDialog* d) {
   for (int r = 0; r < list->model()->rowCount(root); ++r)
     out << list->model()->index(r, 0, root).data().toString();
   return out;
-}
-
-// Runs `step` against the modal dialog of type W once it is up and has the focus, while
-// the call that opened it blocks.
-template <class W>
-void WhenShown(std::function<void(W*)> step) {
-  auto* poll = new QTimer(qApp);
-  QObject::connect(poll, &QTimer::timeout, [poll, step] {
-    auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
-    if (!w || !w->isVisible()) return;
-    // Keys go to the focused widget, so wait until the focus is inside the dialog.
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus || !w->isAncestorOf(focus)) {
-      w->activateWindow();
-      return;
-    }
-    poll->deleteLater();
-    poll->stop();
-    step(w);
-  });
-  poll->start(20);
-}
-
-void Type(const QString& text) {
-  QWidget* focus = QApplication::focusWidget();
-  ASSERT_NE(focus, nullptr);
-  QTest::keyClicks(focus, text);
-}
-
-void Press(Qt::Key key) {
-  QWidget* focus = QApplication::focusWidget();
-  ASSERT_NE(focus, nullptr);
-  QTest::keyClick(focus, key);
 }
 
 struct QtDialogs : ::testing::Test {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "render/CXXX.h"
+#include "render/GlyphSolid.h"
 #include "render/Model.h"
 #include "render/OutlineFont.h"
 #include "render/SceneMesh.h"
@@ -78,6 +79,26 @@ TEST(SceneMesh, EveryKindIsAClosedSolidFacingOutwardUnderEveryPlacement) {
       EXPECT_TRUE(m.colours.empty());
     }
   }
+}
+
+// The front of an extruded glyph covers what its outline fills: for a glyph of straight
+// lines only ("А" of DejaVu Sans: an outer contour and the triangle of its counter) the
+// area of the front faces is the outline's area, counter cut out.
+TEST(SceneMesh, TextFrontCoversTheGlyphOutlineWithItsCounterCut) {
+  const std::string face = font::FaceFileFor("DejaVu Sans", "А");
+  ASSERT_FALSE(face.empty());
+  const geometry::Mesh m = geometry::TextSolid(face, "А", 72, 20);
+  double front = 0;
+  size_t triangles = 0;
+  for (size_t i = 0; i + 2 < m.positions.size(); i += 3) {
+    const auto &a = m.positions[i], &b = m.positions[i + 1], &c = m.positions[i + 2];
+    if (a[2] != 0 || b[2] != 0 || c[2] != 0) continue;
+    front += ((b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0])) / 2;
+    ++triangles;
+  }
+  // 1090.0 for the outer contour less 252.1 for the counter (FreeType's points at 72 units).
+  EXPECT_NEAR(front, 1090.0 - 252.1, 0.2);
+  EXPECT_EQ(triangles, 11u);  // 11 corners, one hole: 11 + 2 - 2
 }
 
 TEST(SceneMesh, SubdivisionsAreTheScenesValues) {

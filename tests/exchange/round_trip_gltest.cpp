@@ -1,0 +1,131 @@
+// The export read back by the editor's own model loader and drawn with the same camera
+// and size matches the editor's picture of the scene: the silhouettes (the pixels that are
+// not background) agree, intersection over union at least 0.99, for every kind of object in
+// every format, in the perspective view and two preset views.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "exchange/MeshWrite.h"
+#include "render/CXXX.h"
+#include "render/Model.h"
+#include "render/ModelLoad.h"
+#include "render/OutlineFont.h"
+#include "render/SceneMesh.h"
+#include "scene/KindNames.h"
+#include "scene/SharedState.h"
+#include "tests/exchange/ExportScenes.h"
+#include "tools/StartupView.h"
+
+namespace orvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t kWidth = 320, kHeight = 240;
+constexpr int32_t kBackground = 0xFF00FF;  // a colour no lit object of these scenes takes
+
+// The picture of the shared Scene and model in view `view`, grid off; empty without GL.
+RgbImage Picture(int32_t view) {
+  tool::StartupView picture(kWidth, kHeight);
+  picture.SetBackground(kBackground);
+  if (!picture.Draw(view, false)) return {};
+  auto frame = picture.View().ReadFrame();
+  return frame ? frame.value() : RgbImage{};
+}
+
+bool IsBackground(const RgbImage& img, int x, int y) {
+  const uint8_t* p = img.At(x, y);
+  return p[0] == 0xFF && p[1] == 0 && p[2] == 0xFF;
+}
+
+// Intersection over union of the two pictures' non-background pixels, and the union's size.
+std::pair<double, long> SilhouetteAgreement(const RgbImage& a, const RgbImage& b) {
+  long both = 0, either = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      const bool ia = !IsBackground(a, x, y), ib = !IsBackground(b, x, y);
+      both += ia && ib;
+      either += ia || ib;
+    }
+  return {either ? double(both) / double(either) : 1.0, either};
+}
+
+// Keeps a picture of a failed comparison, as a PPM file in the temporary folder.
+void Keep(const RgbImage& img, const std::string& name) {
+  const fs::path out = fs::temp_directory_path() / "orvel_round_trip_failures";
+  fs::create_directories(out);
+  std::ofstream f(out / (name + ".ppm"), std::ios::binary);
+  f << "P6\n" << img.width << " " << img.height << "\n255\n";
+  f.write(reinterpret_cast<const char*>(img.rgb.data()), std::streamsize(img.rgb.size()));
+}
+
+struct RoundTrip : ::testing::Test {
+  fs::path dir;
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("orvel_round_trip_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    ResetSharedState();
+    ModelMesh = {};
+    ModelIsMesh = false;
+    fs::remove_all(dir);
+  }
+};
+
+TEST_F(RoundTrip, EveryKindInEveryFormatDrawsAsTheSceneDoes) {
+  const int32_t views[] = {0, 2, 3};  // perspective, top, front
+  const char* formats[] = {".glb", ".gltf", ".obj", ".stl", ".ply", ".3mf"};
+  for (int32_t kind : testing::kAllKinds) {
+    // Turned, stretched and mirrored, so the transforms and the winding all count.
+    // Big enough to fill a good part of the picture; the text is wide already.
+    const float k = kind == kText ? 1.6f : 2;
+    SceneRecord scene;
+    testing::PutObject(scene, kind, 0,
+                       {.x = kind == kText ? -2.1f : 0.15f,
+                        .sx = -1.3f * k,
+                        .sy = 0.9f * k,
+                        .sz = 1.1f * k,
+                        .angle = 25,
+                        .ax = 1,
+                        .ay = 1,
+                        .az = 0});
+    ResetSharedState();
+    Scene = scene;
+    Slices = Stacks = kStartSubdivisions;
+    RgbImage shown[3];
+    for (int v = 0; v < 3; ++v) {
+      shown[v] = Picture(views[v]);
+      ASSERT_GT(shown[v].width, 0) << "no GL to draw with";
+    }
+    const exchange::MeshScene meshes =
+        SharedSceneMeshes(font::CreateOutlineFont(kTextFace, kTextDepth));
+    for (const char* ext : formats) {
+      const fs::path file = dir / (std::string("scene") + ext);
+      // The file's own up axis would turn the picture: the scene's Y-up is kept.
+      ASSERT_TRUE(exchange::WriteMeshFiles(meshes, file, {.up = exchange::UpAxis::Y}));
+      ResetSharedState();
+      ASSERT_TRUE(LoadModel(file)) << file;
+      ModelLoaded = kTrue;
+      for (int v = 0; v < 3; ++v) {
+        SCOPED_TRACE(KindName(kind) + " " + ext + " view " + std::to_string(views[v]));
+        const RgbImage back = Picture(views[v]);
+        ASSERT_EQ(back.width, kWidth);
+        const auto [iou, area] = SilhouetteAgreement(shown[v], back);
+        EXPECT_GT(area, 300) << "the object fills too little of the picture";
+        EXPECT_GE(iou, 0.99);
+        if (iou < 0.99) {
+          const std::string name = std::to_string(kind) + ext + "_" + std::to_string(views[v]);
+          Keep(shown[v], name + "_scene");
+          Keep(back, name + "_read_back");
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orvel

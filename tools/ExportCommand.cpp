@@ -1,0 +1,145 @@
+// orvel-scene export: reads a scene file, builds its meshes as the editor's view draws
+// them and writes them in the format OUT's extension names.
+#include "tools/ExportCommand.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "exchange/MeshWrite.h"
+#include "render/CXXX.h"
+#include "render/ModelLoad.h"
+#include "render/OutlineFont.h"
+#include "render/SceneMesh.h"
+#include "scene/SceneFile.h"
+#include "scene/SharedState.h"
+#include "tools/ExitCodes.h"
+#include "tools/OutputFile.h"
+
+namespace {
+
+using namespace orvel;
+using namespace orvel::tool;
+
+constexpr const char kExportUsage[] = R"(Usage: orvel-scene export SCENE OUT [OPTIONS]
+
+Writes the objects of the scene file SCENE as a mesh file OUT, in the format
+its extension names (upper or lower case):
+  .glb          glTF 2.0, binary
+  .gltf         glTF 2.0, one JSON file with its buffer embedded
+  .obj          Wavefront OBJ, with its materials in NAME.mtl beside it
+  .stl          STL, binary (text with --ascii)
+  .ply          PLY, binary little-endian with a colour per vertex (text with --ascii)
+  .3mf          3MF
+
+The geometry is what the editor's view draws: every object it shows, with the
+scene's subdivisions, under its own turn, scale and place, one named object
+("Сфера 0", "Текст 2") in its colour per object. Wireframe objects are written
+as their solids; texts as closed extruded letters. STL has no colours.
+Needs no display.
+
+Options:
+  --model FILE  also write the model file FILE, as the editor's
+                "Загрузить модель" loads it
+  --up y|z      the axis that is up in OUT. The scene is Y-up; the default is
+                z for STL and 3MF (the printing formats) and y for the others
+  --scale F     multiply every coordinate by F (above 0; default 1). Scene
+                units are metres in glTF; STL and 3MF take them as millimetres
+  --ascii       STL and PLY as text
+
+Exit status: 0 written, 1 bad scene or model file, 2 wrong arguments or an
+unknown extension, 3 OUT cannot be written.
+)";
+
+int Fail(int code, const std::string& message) {
+  std::fprintf(stderr, "orvel-scene export: %s\n", message.c_str());
+  return code;
+}
+
+int Usage(const std::string& message) {
+  return Fail(kExitUsage, message + " (see \"orvel-scene export --help\")");
+}
+
+std::optional<double> ParseScale(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  errno = 0;
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v) || !(v > 0))
+    return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+int RunExportCommand(const std::vector<std::string>& args) {
+  std::vector<std::string> positional;
+  std::optional<std::string> model;
+  exchange::ExportOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto next = [&]() -> std::optional<std::string> {
+      if (i + 1 >= args.size()) return std::nullopt;
+      return args[++i];
+    };
+    if (a == "-h" || a == "--help") {
+      std::fputs(kExportUsage, stdout);
+      return std::fflush(stdout) == 0 ? kExitOk : kExitWrite;
+    } else if (a == "--model") {
+      const auto v = next();
+      if (!v) return Usage("--model needs a file");
+      model = *v;
+    } else if (a == "--up") {
+      const auto v = next();
+      if (v == "y" || v == "Y")
+        options.up = exchange::UpAxis::Y;
+      else if (v == "z" || v == "Z")
+        options.up = exchange::UpAxis::Z;
+      else
+        return Usage("--up needs y or z");
+    } else if (a == "--scale") {
+      const auto v = next();
+      const auto scale = v ? ParseScale(*v) : std::nullopt;
+      if (!scale) return Usage("--scale needs a number above 0");
+      options.scale = *scale;
+    } else if (a == "--ascii") {
+      options.ascii = true;
+    } else if (a.size() > 1 && a[0] == '-') {
+      return Usage("unknown option \"" + a + "\"");
+    } else {
+      positional.push_back(a);
+    }
+  }
+  if (positional.size() != 2) return Usage("export takes two arguments: SCENE OUT");
+  const std::string& scenePath = positional[0];
+  const std::string& outPath = positional[1];
+  if (outPath.empty()) return Usage("the output name is empty");
+  const auto format = exchange::ExportFormatOf(outPath);
+  if (!format)
+    return Usage("unknown format of \"" + outPath + "\": OUT must end in one of " +
+                 exchange::kExportExtensions);
+
+  auto scene = ReadSceneFile(scenePath);
+  if (!scene)
+    return Fail(kExitBadInput, "cannot read scene \"" + scenePath + "\": " + scene.error());
+  ResetSharedState();
+  Scene = std::move(scene).value();
+  Slices = Stacks = kStartSubdivisions;
+  if (model) {
+    const Status st = LoadModel(*model);
+    if (!st) return Fail(kExitBadInput, "cannot load model \"" + *model + "\": " + st.error());
+    ModelLoaded = kTrue;
+  }
+
+  const exchange::MeshScene meshes =
+      SharedSceneMeshes(font::CreateOutlineFont(kTextFace, kTextDepth));
+  auto files = exchange::ExportFiles(meshes, outPath, *format, options);
+  if (!files) return Fail(kExitWrite, "cannot write \"" + outPath + "\": " + files.error());
+  for (const exchange::ExportedFile& f : files.value()) {
+    if (Status st = ReplaceFile(f.path, f.bytes); !st)
+      return Fail(kExitWrite, "cannot write \"" + f.path.string() + "\": " + st.error());
+  }
+  return kExitOk;
+}
