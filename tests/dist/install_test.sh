@@ -94,9 +94,11 @@ s=share/applications/orvel-screensaver.desktop
 desktop-file-validate $s || fail "desktop-file-validate $s"
 grep -qx 'Exec=orvel-screensaver /c' $s || fail "the screensaver entry does not open its settings"
 grep -qx 'Icon=orvel' $s || fail "the screensaver entry's icon"
-# No text sends the user to the hidden export command.
-if grep -q 'Создать заставку\|export' share/applications/*.desktop \
-     share/xscreensaver/config/orvel-screensaver.xml <(zcat share/man/man*/*.gz); then
+# No text sends the user to the hidden export command. orvel-scene's "export" command,
+# which writes mesh files, is another one: its two lines in orvel-scene(1) are left out.
+if grep -h 'Создать заставку\|export' share/applications/*.desktop \
+     share/xscreensaver/config/orvel-screensaver.xml <(zcat share/man/man*/*.gz) |
+     grep -qvx '\.B orvel-scene export\|\.BI export " SCENE OUT"'; then
   fail "a desktop text names the hidden export"
 fi
 
