@@ -16,20 +16,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "exchange/GifAnimation.h"
 #include "exchange/WebpAnimation.h"
 #include "export/PictureFile.h"
 #include "scene/AtomicWrite.h"
+#include "scene/ErrnoText.h"
 
 namespace orvel {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ErrnoText(int e) { return std::generic_category().message(e); }
 
 std::string Lower(std::string s) {
   for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
