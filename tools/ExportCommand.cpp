@@ -15,6 +15,7 @@
 #include "render/SceneMesh.h"
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
+#include "tools/CommandErrors.h"
 #include "tools/ExitCodes.h"
 #include "tools/OutputFile.h"
 
@@ -80,13 +81,9 @@ int RunExportCommand(const std::vector<std::string>& args) {
   exchange::ExportOptions options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    auto next = [&]() -> std::optional<std::string> {
-      if (i + 1 >= args.size()) return std::nullopt;
-      return args[++i];
-    };
+    auto next = [&] { return NextArg(args, i); };
     if (a == "-h" || a == "--help") {
-      std::fputs(kExportUsage, stdout);
-      return std::fflush(stdout) == 0 ? kExitOk : kExitWrite;
+      return PrintHelp(kExportUsage);
     } else if (a == "--model") {
       const auto v = next();
       if (!v) return Usage("--model needs a file");

@@ -113,13 +113,9 @@ int RunRenderCommand(const std::vector<std::string>& args) {
 
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    auto next = [&]() -> std::optional<std::string> {
-      if (i + 1 >= args.size()) return std::nullopt;
-      return args[++i];
-    };
+    auto next = [&] { return NextArg(args, i); };
     if (a == "-h" || a == "--help") {
-      std::fputs(kRenderUsage, stdout);
-      return std::fflush(stdout) == 0 ? kExitOk : kExitWrite;
+      return PrintHelp(kRenderUsage);
     } else if (a == "--size") {
       const auto v = next();
       if (!v) return Usage("--size needs a value WxH");

@@ -75,8 +75,7 @@ int RunThumbnailCommand(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "-h" || a == "--help") {
-      std::fputs(kThumbnailUsage, stdout);
-      return std::fflush(stdout) == 0 ? kExitOk : kExitWrite;
+      return PrintHelp(kThumbnailUsage);
     } else if (a == "--size" || a == "-s") {
       if (i + 1 >= args.size()) return Usage("--size needs a value");
       const auto v = ParseWholeNumber(args[++i], 1, kThumbnailMaxSize);

@@ -138,13 +138,9 @@ int RunTurntableCommand(const std::vector<std::string>& args) {
 
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    auto next = [&]() -> std::optional<std::string> {
-      if (i + 1 >= args.size()) return std::nullopt;
-      return args[++i];
-    };
+    auto next = [&] { return NextArg(args, i); };
     if (a == "-h" || a == "--help") {
-      std::fputs(kTurntableUsage, stdout);
-      return std::fflush(stdout) == 0 ? kExitOk : kExitWrite;
+      return PrintHelp(kTurntableUsage);
     } else if (a == "--frames") {
       const auto v = next();
       const auto n = v ? ParseWholeNumber(*v, 1, kMaxFrames) : std::nullopt;

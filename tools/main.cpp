@@ -137,8 +137,7 @@ int main(int argc, char** argv) {
   if (args.empty()) return UsageError("no command given");
   const std::string& command = args[0];
   if (command == "-h" || command == "--help") {
-    std::fputs(kUsage, stdout);
-    return std::fflush(stdout) == 0 ? kExitOk : kExitWrite;
+    return orvel::tool::PrintHelp(kUsage);
   }
   if (command == "dump") {
     if (args.size() != 2) return UsageError("dump takes one argument: FILE");
