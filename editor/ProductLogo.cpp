@@ -5,7 +5,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-#include "render/FormUnits.h"
+#include "forms/FormUnits.h"
 
 namespace orvel {
 

@@ -17,7 +17,7 @@
 #include "editor/CommonDialog.h"
 #include "editor/FileKinds.h"
 #include "editor/Platform.h"
-#include "render/FormUnits.h"
+#include "forms/FormUnits.h"
 #include "render/LumenWidget.h"
 #include "scene/PackedRgb.h"
 

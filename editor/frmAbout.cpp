@@ -14,7 +14,7 @@
 
 #include "editor/Platform.h"
 #include "editor/ProductLogo.h"
-#include "render/FormUnits.h"
+#include "forms/FormUnits.h"
 #include "render/ViewSetUp.h"
 
 namespace orvel {

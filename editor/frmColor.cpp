@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <QSlider>
 
-#include "render/FormUnits.h"
+#include "forms/FormUnits.h"
 #include "scene/PackedRgb.h"
 
 namespace orvel {

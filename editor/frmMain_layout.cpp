@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "editor/frmMain.h"
-#include "render/FormUnits.h"
+#include "forms/FormUnits.h"
 
 namespace orvel {
 

@@ -13,7 +13,7 @@
 
 #include "editor/ProductLogo.h"
 #include "editor/mConstants.h"
-#include "render/FormUnits.h"
+#include "forms/FormUnits.h"
 
 namespace orvel {
 

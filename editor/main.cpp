@@ -4,9 +4,9 @@
 
 #include "editor/CommandLine.h"
 #include "editor/mConstants.h"
-#include "render/AppIdentity.h"
+#include "forms/AppIdentity.h"
+#include "forms/QtRussian.h"
 #include "render/LumenWidget.h"
-#include "render/QtRussian.h"
 
 int main(int argc, char** argv) {
   // --help and --version answer at once, without a window or a display.

@@ -3,7 +3,7 @@
 #include <QSettings>
 #include <QString>
 
-#include "render/Regional.h"
+#include "forms/Regional.h"
 #include "saver/SaverLogic.h"
 #include "saver/mConstants.h"
 

@@ -8,7 +8,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 
-#include "render/FormUnits.h"
+#include "forms/FormUnits.h"
 #include "render/LumenWidget.h"
 #include "saver/CXXX.h"
 #include "saver/CursorCounter.h"

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "render/FormUnits.h"
+#include "forms/FormUnits.h"
 #include "saver/FlatButton.h"
 #include "saver/SaverLogic.h"
 #include "saver/mConstants.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "render/AppIdentity.h"
+#include "forms/AppIdentity.h"
+#include "forms/QtRussian.h"
 #include "render/LumenWidget.h"
-#include "render/QtRussian.h"
 #include "saver/SaverLogic.h"
 #include "saver/XOptions.h"
 #include "saver/XWindowRun.h"

@@ -11,8 +11,8 @@
 #include "editor/Toolbar.h"
 #include "editor/frmMain.h"
 #include "editor/mConstants.h"
+#include "forms/QtRussian.h"
 #include "render/LumenWidget.h"
-#include "render/QtRussian.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <QToolBar>
 
 #include "editor/frmColor.h"
-#include "render/FormUnits.h"
+#include "forms/FormUnits.h"
 #include "tests/editor/MainFormFixture.h"
 
 namespace orvel::testing {

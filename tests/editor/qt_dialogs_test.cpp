@@ -27,7 +27,7 @@
 #include <memory>
 
 #include "editor/Platform.h"
-#include "render/QtRussian.h"
+#include "forms/QtRussian.h"
 #include "tests/editor/DialogKeys.h"
 
 namespace orvel {

@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "editor/mConstants.h"
-#include "render/FormUnits.h"
+#include "forms/FormUnits.h"
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
 #include "tests/editor/ScriptedPlatform.h"

@@ -12,7 +12,7 @@
 #include <cstdlib>
 
 #include "SettingsSandbox.h"
-#include "render/FormUnits.h"
+#include "forms/FormUnits.h"
 #include "saver/frmOptions.h"
 #include "saver/mConstants.h"
 #include "tests/fakes/TextFit.h"

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 
 #include "SettingsSandbox.h"
-#include "render/Regional.h"
+#include "forms/Regional.h"
 #include "saver/mConstants.h"
 
 namespace mc = orvel::saver::mConstants;

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <filesystem>
 
-#include "render/FormUnits.h"
+#include "forms/FormUnits.h"
 #include "render/LumenWidget.h"
 #include "saver/CXXX.h"
 #include "saver/CursorCounter.h"

@@ -1,5 +1,5 @@
 // Loads Qt's Russian translation from Qt's own translations folder.
-#include "render/QtRussian.h"
+#include "forms/QtRussian.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,5 +1,5 @@
 // The window icon from the icon pictures built into the program (dist/ makes them).
-#include "render/AppIdentity.h"
+#include "forms/AppIdentity.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
 // Twips to pixels through the logical DPI of the primary screen; BGR colour values.
-#include "render/FormUnits.h"
+#include "forms/FormUnits.h"
 
 #include <QGuiApplication>
 #include <QScreen>

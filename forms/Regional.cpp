@@ -1,5 +1,5 @@
 // The user's regional number format from the default locale.
-#include "render/Regional.h"
+#include "forms/Regional.h"
 
 #include <QLocale>
 #include <QString>
