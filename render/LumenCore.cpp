@@ -10,7 +10,7 @@
 #include <map>
 #include <numbers>
 
-#include "render/FrameBudget.h"
+#include "mesh/FrameBudget.h"
 #include "render/OutlineFont.h"
 #include "render/Primitives.h"
 #include "scene/PackedRgb.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <tuple>
 
-#include "render/GlyphSolid.h"
+#include "mesh/GlyphSolid.h"
 #include "scene/PackedRgb.h"
 #include "scene/Utf8.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "render/Geometry.h"
+#include "mesh/Geometry.h"
 
 namespace orvel::font {
 

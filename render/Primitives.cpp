@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "render/Geometry.h"
+#include "mesh/Geometry.h"
 
 namespace orvel::prims {
 namespace {

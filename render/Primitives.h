@@ -1,5 +1,5 @@
 // The view's primitives drawn with fixed-function GL about the origin of the current matrix
-// in the current colour: the solids from render/Geometry's meshes (the same ones the model
+// in the current colour: the solids from mesh/Geometry's meshes (the same ones the model
 // export writes), the wire forms of sphere, cone and cylinder as GLU quadrics.
 #pragma once
 

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "render/Geometry.h"
+#include "mesh/Geometry.h"
 #include "render/Model.h"
 #include "render/OutlineFont.h"
 #include "scene/KindNames.h"

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "mesh/GlyphSolid.h"
 #include "render/CXXX.h"
-#include "render/GlyphSolid.h"
 #include "render/Model.h"
 #include "render/OutlineFont.h"
 #include "render/SceneMesh.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "render/FrameBudget.h"
+#include "mesh/FrameBudget.h"
 
 namespace orvel::geometry {
 namespace {

@@ -1,5 +1,5 @@
 // Geometry of the view's own solids, without GL: counts, sizes and outward unit normals.
-#include "render/Geometry.h"
+#include "mesh/Geometry.h"
 
 #include <gtest/gtest.h>
 

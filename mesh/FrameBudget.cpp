@@ -1,9 +1,9 @@
 // Costs of divided solids and the frame's subdivision limit.
-#include "render/FrameBudget.h"
+#include "mesh/FrameBudget.h"
 
 #include <algorithm>
 
-#include "render/Geometry.h"
+#include "mesh/Geometry.h"
 
 namespace orvel::geometry {
 namespace {

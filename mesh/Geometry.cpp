@@ -1,5 +1,5 @@
 // Vertex and normal generation for the view's own solids.
-#include "render/Geometry.h"
+#include "mesh/Geometry.h"
 
 #include <algorithm>
 #include <cmath>

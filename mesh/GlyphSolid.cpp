@@ -1,6 +1,6 @@
 // Extruded text from FreeType outlines, tessellated with the GLU tessellator (no GL
 // context is needed for it).
-#include "render/GlyphSolid.h"
+#include "mesh/GlyphSolid.h"
 
 #include <GL/glu.h>
 #include <ft2build.h>

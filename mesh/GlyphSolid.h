@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "render/Geometry.h"
+#include "mesh/Geometry.h"
 
 namespace orvel::geometry {
 
