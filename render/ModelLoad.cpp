@@ -5,10 +5,10 @@
 
 #include <new>
 
+#include "exchange/MemoryLimit.h"
 #include "exchange/MeshRead.h"
-#include "render/MemoryLimit.h"
+#include "exchange/ModelFile.h"
 #include "render/Model.h"
-#include "render/ModelFile.h"
 
 namespace orvel {
 
@@ -21,6 +21,16 @@ namespace {
 constexpr int kKeptFreeMemory = 128 << 20;
 
 }  // namespace
+
+Status LoadModelFile(const std::filesystem::path& path, const MemorySources& memory) {
+  ModelData data;
+  const Status st = ReadModelFile(path, data, memory);
+  if (data.Rows.empty()) return st;  // failed before the rows were made: the model stays
+  ModelRows = std::move(data.Rows);
+  ModelCount = data.Count;
+  ++ModelGeneration;
+  return st;
+}
 
 Status LoadModel(const std::filesystem::path& path) {
   if (!exchange::MeshFormatOf(path)) {

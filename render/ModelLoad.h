@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "exchange/MemoryLimit.h"
 #include "scene/Result.h"
 
 namespace orvel {
@@ -12,5 +13,15 @@ namespace orvel {
 // other name goes to LoadModelFile, exactly as before. Either way the caller sets
 // ModelLoaded from the result; ModelGeneration moves on with every new model.
 Status LoadModel(const std::filesystem::path& path);
+
+// The menu command's load: reads the file and replaces ModelRows and ModelCount. A file
+// that cannot be opened, or is too large for the rows or the memory, leaves them as they
+// were; a file that fails while being read (a read error, a row past the last) leaves the
+// rows stored up to the error. The caller sets ModelLoaded from the result. A regular
+// file is read in pieces, so its bytes never sit in memory beside the rows.
+// Only a regular file is read: a FIFO or device is refused unread (kNotARegularFile), as
+// opening or reading one could wait forever. The memory the read needs (ModelReadNeed) is
+// checked against the memory available now (`memory`) before anything is allocated.
+Status LoadModelFile(const std::filesystem::path& path, const MemorySources& memory = {});
 
 }  // namespace orvel

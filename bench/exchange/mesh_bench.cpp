@@ -24,11 +24,11 @@
 #include <string>
 #include <vector>
 
+#include "exchange/MemoryLimit.h"
 #include "exchange/MeshRead.h"
 #include "render/CXXX.h"
 #include "render/DesignPanel.h"
 #include "render/LumenOffscreen.h"
-#include "render/MemoryLimit.h"
 #include "render/Model.h"
 #include "render/ModelLoad.h"
 #include "scene/SharedState.h"

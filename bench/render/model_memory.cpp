@@ -14,10 +14,11 @@
 
 #include "bench/render/BenchSupport.h"
 #include "bench/render/ModelFileMaker.h"
+#include "exchange/ModelFile.h"
 #include "render/CXXX.h"
 #include "render/DesignPanel.h"
 #include "render/Model.h"
-#include "render/ModelFile.h"
+#include "render/ModelLoad.h"
 #include "scene/SharedState.h"
 
 namespace {

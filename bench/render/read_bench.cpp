@@ -10,7 +10,9 @@
 #include <random>
 #include <string>
 
-#include "render/ModelFile.h"
+#include "exchange/ModelFile.h"
+#include "render/Model.h"
+#include "render/ModelLoad.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <QRegularExpression>
 #include <functional>
 
-#include "render/ModelFile.h"
+#include "exchange/ModelFile.h"
 #include "tests/editor/MainFormFixture.h"
 
 namespace orvel::testing {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "render/ModelFile.h"
+#include "exchange/ModelFile.h"
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/fuzz/ModelReference.h"
 

@@ -16,12 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "exchange/ModelFile.h"
 #include "render/CXXX.h"
 #include "render/GLApi.h"
 #include "render/LumenOffscreen.h"
 #include "render/Model.h"
-#include "render/ModelFile.h"
 #include "render/ModelGroups.h"
+#include "render/ModelLoad.h"
 #include "scene/SharedState.h"
 #include "tests/fakes/Recording.h"
 #include "tests/render/ModelPerVertex.h"

@@ -15,9 +15,10 @@
 #include <locale>
 #include <string>
 
-#include "render/MemoryLimit.h"
-#include "render/ModelFile.h"
+#include "exchange/MemoryLimit.h"
+#include "exchange/ModelFile.h"
 #include "render/ModelGroups.h"
+#include "render/ModelLoad.h"
 #include "scene/AtomicWrite.h"
 
 namespace orvel {

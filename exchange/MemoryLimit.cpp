@@ -1,6 +1,6 @@
 // The process's memory ceiling and what it can have now, from sysconf, /proc/meminfo and
 // the control group files.
-#include "render/MemoryLimit.h"
+#include "exchange/MemoryLimit.h"
 
 #include <unistd.h>
 

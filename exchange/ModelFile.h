@@ -1,4 +1,4 @@
-// Reading a model file: text bytes to model rows, and the loader that fills the globals.
+// Reading a point-list model file: text bytes to model rows.
 #pragma once
 
 #include <cstdint>
@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "render/MemoryLimit.h"
-#include "render/Model.h"
+#include "exchange/MemoryLimit.h"
+#include "exchange/ModelRow.h"
 #include "scene/Result.h"
 
 namespace orvel {
@@ -29,15 +29,15 @@ Result<double> ModelNumber(std::string_view text);
 // Fails at once, before anything is stored, for more bytes than rows of Long indices hold.
 Status ReadModel(std::string_view bytes, ModelData& out);
 
-// The menu command's load: reads the file and replaces ModelRows and ModelCount. A file
-// that cannot be opened, or is too large for the rows or the memory, leaves them as they
-// were; a file that fails while being read (a read error, a row past the last) leaves the
-// rows stored up to the error. The caller sets ModelLoaded from the result. A regular
-// file is read in pieces, so its bytes never sit in memory beside the rows.
+// Reads the model file at `path` into `out`, which must be empty. A file that cannot be
+// opened, or is too large for the rows or the memory, leaves `out` empty; a file that fails
+// while being read (a read error, a row past the last) leaves the rows stored up to the
+// error. A regular file is read in pieces, so its bytes never sit in memory beside the rows.
 // Only a regular file is read: a FIFO or device is refused unread (kNotARegularFile), as
 // opening or reading one could wait forever. The memory the read needs (ModelReadNeed) is
 // checked against the memory available now (`memory`) before anything is allocated.
-Status LoadModelFile(const std::filesystem::path& path, const MemorySources& memory = {});
+Status ReadModelFile(const std::filesystem::path& path, ModelData& out,
+                     const MemorySources& memory = {});
 
 // The memory a file of `size` bytes needs at most while it is read: its rows, and the read
 // buffer, which grows past the file's size for a file without spaces.

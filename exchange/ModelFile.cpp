@@ -1,5 +1,5 @@
-// Model file reader: bytes to rows, numbers read with "." as the decimal point.
-#include "render/ModelFile.h"
+// Point-list model file reader: bytes to rows, numbers read with "." as the decimal point.
+#include "exchange/ModelFile.h"
 
 #include <fcntl.h>
 #include <string.h>
@@ -17,7 +17,7 @@
 #include <system_error>
 #include <vector>
 
-#include "render/MemoryLimit.h"
+#include "exchange/MemoryLimit.h"
 #include "scene/AtomicWrite.h"
 
 namespace orvel {
@@ -303,7 +303,8 @@ Status ReadPieces(int fd, std::uintmax_t size, const std::filesystem::path& path
   return st;
 }
 
-Status ReadModelFile(const std::filesystem::path& path, const MemorySources& memory) {
+Status ReadPointList(const std::filesystem::path& path, ModelData& data,
+                     const MemorySources& memory) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec))
     return Status::Fail("cannot read " + path.string() + ": it is a folder");
@@ -317,7 +318,6 @@ Status ReadModelFile(const std::filesystem::path& path, const MemorySources& mem
     return Status::Fail("cannot read " + path.string() + ": " + std::strerror(errno));
   if (!S_ISREG(info.st_mode)) return Status::Fail(kNotARegularFile);
 
-  ModelData data;
   Status st;
   const std::uintmax_t size = std::uintmax_t(info.st_size);
   if (!ModelSizeFits(size)) return TooLarge(size);
@@ -327,10 +327,6 @@ Status ReadModelFile(const std::filesystem::path& path, const MemorySources& mem
     return Status::Fail("not enough memory for a model file of " + std::to_string(size) + " bytes");
   posix_fadvise(file.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   st = ReadPieces(file.fd, size, path, data);
-  if (data.Rows.empty()) return st;  // failed before the rows were made: the model stays
-  ModelRows = std::move(data.Rows);
-  ModelCount = data.Count;
-  ++ModelGeneration;
   return st;
 }
 
@@ -346,12 +342,14 @@ uint64_t ModelReadNeed(uint64_t size) {
   return rows + (buffer > kReadBuffer ? buffer + buffer / 2 : buffer);
 }
 
-Status LoadModelFile(const std::filesystem::path& path, const MemorySources& memory) {
-  // A file larger than the memory can hold fails like one that cannot be read, leaving
-  // the model as it was.
+Status ReadModelFile(const std::filesystem::path& path, ModelData& out,
+                     const MemorySources& memory) {
+  // A file larger than the memory can hold fails like one that cannot be read, with no
+  // rows.
   try {
-    return ReadModelFile(path, memory);
+    return ReadPointList(path, out, memory);
   } catch (const std::bad_alloc&) {
+    out = {};
     return Status::Fail("not enough memory to read " + path.string());
   }
 }
