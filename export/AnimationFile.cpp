@@ -18,9 +18,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "exchange/GifAnimation.h"
-#include "exchange/WebpAnimation.h"
+#include "export/GifAnimation.h"
 #include "export/PictureFile.h"
+#include "export/WebpAnimation.h"
 #include "scene/AtomicWrite.h"
 #include "scene/ErrnoText.h"
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "exchange/AnimationFrames.h"
+#include "export/AnimationFrames.h"
 
 namespace orvel {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "exchange/GifAnimation.h"
-#include "exchange/WebpAnimation.h"
 #include "export/AnimationFile.h"
+#include "export/GifAnimation.h"
 #include "export/Picture.h"
+#include "export/WebpAnimation.h"
 #include "render/LumenOffscreen.h"
 #include "saver/mConstants.h"
 #include "scene/SceneFile.h"

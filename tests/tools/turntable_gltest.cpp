@@ -25,8 +25,8 @@
 #include <thread>
 #include <vector>
 
-#include "exchange/GifAnimation.h"
 #include "export/AnimationFile.h"
+#include "export/GifAnimation.h"
 #include "export/Picture.h"
 #include "saver/mConstants.h"
 #include "scene/SceneFile.h"

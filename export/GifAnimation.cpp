@@ -1,5 +1,5 @@
 // Animated GIF through giflib's writer and quantiser.
-#include "exchange/GifAnimation.h"
+#include "export/GifAnimation.h"
 
 #include <gif_lib.h>
 

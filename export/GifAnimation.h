@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "exchange/AnimationFrames.h"
+#include "export/AnimationFrames.h"
 
 namespace orvel {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "exchange/AnimationFrames.h"
+#include "export/AnimationFrames.h"
 
 namespace orvel {
 

@@ -1,5 +1,5 @@
 // Animated WebP through WebPAnimEncoder.
-#include "exchange/WebpAnimation.h"
+#include "export/WebpAnimation.h"
 
 #include <webp/encode.h>
 #include <webp/mux.h>
