@@ -30,7 +30,8 @@ call() {
 }
 call GetSupported | grep -q "application/x-orvel-scene" || { echo "tumbler does not offer the scene type"; exit 1; }
 call Queue "['$1']" "['application/x-orvel-scene']" normal default 0 >/dev/null
-for _ in $(seq 200); do
+# Up to a minute: a sanitized build under a full machine takes seconds for one picture.
+for _ in $(seq 1200); do
   [[ -s $2 ]] && exit 0
   sleep 0.05
 done
