@@ -55,19 +55,33 @@ void SmoothTriangle(Mesh& m, const Vec3& a, Vec3 b, Vec3 c, const Vec3& na, Vec3
 // two parts of a solid comes out bit for bit the same in both.
 Vec3 ToVec(double x, double y, double z) { return {float(x), float(y), float(z)}; }
 
-// Edges of a solid given by its vertices and faces: each shared edge once.
+Vec3 Add(const Vec3& a, const Vec3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
+
+// Edges of a convex solid about the origin given by its vertices and faces: each shared edge
+// once, its normal halfway between the outward normals of the two faces that meet there.
 Edges EdgesOf(const std::vector<Vec3>& v, const std::vector<std::array<int, 3>>& faces) {
   std::vector<std::pair<int, int>> seen;
-  Edges e;
+  std::vector<Vec3> sums;
   for (const auto& f : faces) {
+    Vec3 n = Normalized(Cross(Sub(v[f[1]], v[f[0]]), Sub(v[f[2]], v[f[0]])));
+    if (Dot(n, v[f[0]]) < 0) n = Scaled(n, -1);
     for (int k = 0; k < 3; ++k) {
-      int a = f[k], b = f[(k + 1) % 3];
-      auto key = std::minmax(a, b);
-      if (std::find(seen.begin(), seen.end(), std::pair<int, int>(key)) != seen.end()) continue;
-      seen.emplace_back(key);
-      e.points.push_back(v[a]);
-      e.points.push_back(v[b]);
+      std::pair<int, int> key = std::minmax(f[k], f[(k + 1) % 3]);
+      auto it = std::find(seen.begin(), seen.end(), key);
+      if (it == seen.end()) {
+        seen.push_back(key);
+        sums.push_back(n);
+      } else {
+        Vec3& sum = sums[size_t(it - seen.begin())];
+        sum = Add(sum, n);
+      }
     }
+  }
+  Edges e;
+  for (size_t i = 0; i < seen.size(); ++i) {
+    const Vec3 n = Normalized(sums[i]);
+    e.points.insert(e.points.end(), {v[size_t(seen[i].first)], v[size_t(seen[i].second)]});
+    e.normals.insert(e.normals.end(), {n, n});
   }
   return e;
 }
@@ -221,13 +235,21 @@ Mesh Box(float width, float height, float depth) {
 Edges BoxEdges(float width, float height, float depth) {
   const float x = std::fabs(width) / 2, y = std::fabs(height) / 2, z = std::fabs(depth) / 2;
   Edges e;
-  const Vec3 c[8] = {{-x, -y, -z}, {x, -y, -z}, {x, y, -z}, {-x, y, -z},
-                     {-x, -y, z},  {x, -y, z},  {x, y, z},  {-x, y, z}};
+  // The corners by their signs along each axis; an edge's normal keeps the two signs its
+  // corners share and drops the axis it runs along, so it is the bisector of its two faces.
+  const Vec3 s[8] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
+                     {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
   const int pairs[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
                             {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
   for (auto& p : pairs) {
-    e.points.push_back(c[p[0]]);
-    e.points.push_back(c[p[1]]);
+    const Vec3 &a = s[p[0]], &b = s[p[1]];
+    Vec3 n;
+    for (int k = 0; k < 3; ++k) n[size_t(k)] = a[size_t(k)] == b[size_t(k)] ? a[size_t(k)] : 0;
+    n = Normalized(n);
+    for (const Vec3* c : {&a, &b}) {
+      e.points.push_back({(*c)[0] * x, (*c)[1] * y, (*c)[2] * z});
+      e.normals.push_back(n);
+    }
   }
   return e;
 }
@@ -262,11 +284,12 @@ Edges TorusEdges(float inner, float outer, int32_t sides, int32_t rings) {
   rings = Clamp(rings);
   for (int32_t i = 0; i < rings; ++i) {
     for (int32_t j = 0; j < sides; ++j) {
-      Vec3 p = TorusPoint(inner, outer, j, sides, i, rings, nullptr);
-      e.points.push_back(p);  // along the tube's cross-section
-      e.points.push_back(TorusPoint(inner, outer, j + 1, sides, i, rings, nullptr));
-      e.points.push_back(p);  // along the ring
-      e.points.push_back(TorusPoint(inner, outer, j, sides, i + 1, rings, nullptr));
+      Vec3 n, across, along;
+      const Vec3 p = TorusPoint(inner, outer, j, sides, i, rings, &n);
+      const Vec3 q = TorusPoint(inner, outer, j + 1, sides, i, rings, &across);
+      const Vec3 r = TorusPoint(inner, outer, j, sides, i + 1, rings, &along);
+      e.points.insert(e.points.end(), {p, q, p, r});  // around the tube, then along the ring
+      e.normals.insert(e.normals.end(), {n, across, n, along});
     }
   }
   return e;

@@ -17,9 +17,12 @@ struct Mesh {
   std::vector<Vec3> normals;
 };
 
-// Line segments, two points each.
+// Line segments, two points each, with the normal of the solid's surface at each point, so
+// a wire solid is lit as the solid is. Where an edge is the crease of two flat faces, its
+// normal is halfway between theirs.
 struct Edges {
   std::vector<Vec3> points;
+  std::vector<Vec3> normals;
 };
 
 // Subdivision counts beyond this are clamped, so a bad scene value cannot exhaust memory.

@@ -22,7 +22,10 @@ void Draw(const geometry::Mesh& m) {
 
 void Draw(const geometry::Edges& e) {
   glBegin(GL_LINES);
-  for (const auto& p : e.points) glVertex3fv(p.data());
+  for (size_t i = 0; i < e.points.size(); ++i) {
+    glNormal3fv(e.normals[i].data());
+    glVertex3fv(e.points[i].data());
+  }
   glEnd();
 }
 

@@ -46,6 +46,50 @@ TEST_P(Solids, NormalsAreUnitAndPointOutward) {
   }
 }
 
+// A wire solid is lit by the same normals as the solid: each edge point's normal is unit and
+// points out; on a flat-faced solid it is the same at both ends and square to the edge, the
+// bisector of the two faces that meet there, so it is lit between their two shades.
+TEST_P(Solids, EdgeNormalsAreUnitAndPointOutward) {
+  const auto& c = GetParam();
+  Edges e = c.edges();
+  ASSERT_EQ(e.points.size(), e.normals.size()) << c.name;
+  for (size_t i = 0; i < e.points.size(); ++i) {
+    EXPECT_NEAR(Len(e.normals[i]), 1, 1e-5) << c.name << " point " << i;
+    Vec3 in = c.inside(e.points[i]);
+    Vec3 out{e.points[i][0] - in[0], e.points[i][1] - in[1], e.points[i][2] - in[2]};
+    EXPECT_GT(Dot(e.normals[i], out), 0) << c.name << " point " << i;
+  }
+  if (c.radius == 0) return;  // the torus is smooth: its normals follow the tube
+  for (size_t i = 0; i + 1 < e.points.size(); i += 2) {
+    const Vec3 &a = e.points[i], &b = e.points[i + 1];
+    EXPECT_EQ(e.normals[i], e.normals[i + 1]) << c.name << " edge " << i / 2;
+    EXPECT_NEAR(Dot(e.normals[i], {b[0] - a[0], b[1] - a[1], b[2] - a[2]}), 0, 1e-5)
+        << c.name << " edge " << i / 2;
+    // Halfway between two faces: as far out as the edge's midpoint, not bent to one face.
+    Vec3 mid{(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
+    if (std::string(c.name) != "box")
+      EXPECT_NEAR(Dot(e.normals[i], mid), Len(mid), 1e-5) << c.name << " edge " << i / 2;
+  }
+}
+
+TEST(Box, EdgeNormalsBisectTheirTwoFaces) {
+  Edges e = BoxEdges(2, 4, 6);
+  const float h = std::sqrt(0.5f);
+  for (size_t i = 0; i < e.points.size(); i += 2) {
+    const Vec3 &a = e.points[i], &n = e.normals[i];
+    int zeros = 0;
+    for (int k = 0; k < 3; ++k) {
+      if (n[k] == 0) {
+        ++zeros;
+        EXPECT_NE(a[k], e.points[i + 1][k]);  // the axis the edge runs along
+      } else {
+        EXPECT_NEAR(n[k], a[k] > 0 ? h : -h, 1e-6);
+      }
+    }
+    EXPECT_EQ(zeros, 1) << "edge " << i / 2;
+  }
+}
+
 TEST_P(Solids, TrianglesWindCounterClockwiseSeenFromOutside) {
   const auto& c = GetParam();
   Mesh m = c.mesh();

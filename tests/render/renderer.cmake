@@ -63,3 +63,9 @@ add_executable(render_mesh_draw_gltest ${CMAKE_CURRENT_LIST_DIR}/mesh_draw_gltes
 target_link_libraries(render_mesh_draw_gltest PRIVATE orvel_render orvel_testfakes Qt6::Gui
                       GTest::gtest_main orvel_warnings)
 gtest_discover_tests(render_mesh_draw_gltest DISCOVERY_MODE PRE_TEST PROPERTIES LABELS gl)
+
+# Wire solids lit by their own normals, whatever was drawn before them, in pixels.
+add_executable(render_wire_light_gltest ${CMAKE_CURRENT_LIST_DIR}/wire_light_gltest.cpp)
+target_link_libraries(render_wire_light_gltest PRIVATE orvel_render orvel_testfakes Qt6::Gui
+                      GTest::gtest_main orvel_warnings)
+gtest_discover_tests(render_wire_light_gltest DISCOVERY_MODE PRE_TEST PROPERTIES LABELS gl)
