@@ -42,7 +42,9 @@ Commands:
                     "orvel-scene turntable --help".
   export ...        Write the scene's objects as a glTF, OBJ, STL, PLY or 3MF
                     mesh file; see "orvel-scene export --help".
+  help [COMMAND]    Show this help, or COMMAND's (as "COMMAND --help").
   -h, --help        Show this help.
+  --version         Show the version.
 
 The JSON is one object: "Signature" (3 characters), then the nine tables in
 file order (SphereTable, ConeTable, BoxTable, CubeTable, TorusTable, TextTable,
@@ -118,6 +120,31 @@ int Dump(const std::string& path) {
   return kExitOk;
 }
 
+int DumpCommand(const std::vector<std::string>& args);
+int BuildCommand(const std::vector<std::string>& args);
+
+// The commands, each given the words after its name.
+struct Command {
+  std::string_view name;
+  int (*run)(const std::vector<std::string>& args);
+};
+constexpr Command kCommands[] = {
+    {"dump", DumpCommand},
+    {"build", BuildCommand},
+    {"render", RunRenderCommand},
+    {"thumbnail", RunThumbnailCommand},
+    {"turntable", RunTurntableCommand},
+    {"export", RunExportCommand},
+};
+
+const Command* CommandOf(std::string_view name) {
+  for (const Command& c : kCommands)
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
+bool IsHelp(const std::string& word) { return word == "-h" || word == "--help"; }
+
 int Build(const std::string& jsonPath, const std::string& outPath) {
   auto text = ReadText(jsonPath, kMaxJsonBytes);
   if (!text) return Fail(kExitBadInput, jsonPath + ": " + text.error());
@@ -130,34 +157,46 @@ int Build(const std::string& jsonPath, const std::string& outPath) {
   return kExitOk;
 }
 
+constexpr const char kDumpHelp[] = R"(Usage: orvel-scene dump FILE
+Print the scene file FILE as JSON on standard output, one field per line.
+See "orvel-scene --help" for the JSON's form and the exit status.
+)";
+
+constexpr const char kBuildHelp[] = R"(Usage: orvel-scene build JSON OUT
+Write the scene file OUT from the JSON file JSON ("-" reads standard input).
+See "orvel-scene --help" for the JSON's form, what build refuses and the exit
+status.
+)";
+
+int DumpCommand(const std::vector<std::string>& args) {
+  if (args.size() == 1 && IsHelp(args[0])) return orvel::tool::PrintHelp(kDumpHelp);
+  if (args.size() != 1) return UsageError("dump takes one argument: FILE");
+  return Dump(args[0]);
+}
+
+int BuildCommand(const std::vector<std::string>& args) {
+  if (args.size() == 1 && IsHelp(args[0])) return orvel::tool::PrintHelp(kBuildHelp);
+  if (args.size() != 2) return UsageError("build takes two arguments: JSON OUT");
+  return Build(args[0], args[1]);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) return UsageError("no command given");
   const std::string& command = args[0];
-  if (command == "-h" || command == "--help") {
-    return orvel::tool::PrintHelp(kUsage);
+  if (IsHelp(command)) return orvel::tool::PrintHelp(kUsage);
+  if (command == "--version") return orvel::tool::PrintHelp("orvel-scene " ORVEL_VERSION "\n");
+  if (command == "help") {
+    // "help COMMAND" is "COMMAND --help"; "help" alone is the tool's own help.
+    if (args.size() == 1) return orvel::tool::PrintHelp(kUsage);
+    if (args.size() > 2) return UsageError("help takes one argument: COMMAND");
+    const Command* c = CommandOf(args[1]);
+    if (!c) return UsageError("unknown command \"" + args[1] + "\"");
+    return c->run({"--help"});
   }
-  if (command == "dump") {
-    if (args.size() != 2) return UsageError("dump takes one argument: FILE");
-    return Dump(args[1]);
-  }
-  if (command == "build") {
-    if (args.size() != 3) return UsageError("build takes two arguments: JSON OUT");
-    return Build(args[1], args[2]);
-  }
-  if (command == "render") {
-    return RunRenderCommand(std::vector<std::string>(args.begin() + 1, args.end()));
-  }
-  if (command == "export") {
-    return RunExportCommand(std::vector<std::string>(args.begin() + 1, args.end()));
-  }
-  if (command == "thumbnail") {
-    return RunThumbnailCommand(std::vector<std::string>(args.begin() + 1, args.end()));
-  }
-  if (command == "turntable") {
-    return RunTurntableCommand(std::vector<std::string>(args.begin() + 1, args.end()));
-  }
+  if (const Command* c = CommandOf(command))
+    return c->run(std::vector<std::string>(args.begin() + 1, args.end()));
   return UsageError("unknown command \"" + command + "\"");
 }

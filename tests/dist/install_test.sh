@@ -56,6 +56,13 @@ zcat share/man/man6/orvel-screensaver.6.gz | grep -qF "$STAGE/usr/libexec/xscree
 zcat share/man/man1/orvel.1.gz | grep -qF "$STAGE/usr/share/orvel/examples/demo.3dx" ||
   fail "orvel(1) does not name the installed demo"
 if zcat share/man/man*/*.gz | grep -q '@[A-Z]*DIR@'; then fail "a manual page keeps a placeholder"; fi
+# orvel(1) has one OPTIONS section, and its FILES are the names as installed.
+[[ $(zcat share/man/man1/orvel.1.gz | grep -c '^\.SH OPTIONS') == 1 ]] ||
+  fail "orvel(1) has more than one OPTIONS section"
+zcat share/man/man1/orvel.1.gz | grep -qxF ".I $STAGE/usr/share/doc/orvel/README.md.gz" ||
+  fail "orvel(1) does not name the installed README.md.gz"
+zcat share/man/man1/orvel.1.gz | grep -qF 'recovery\-PID\-' ||
+  fail "orvel(1) does not name the recovery files as the editor writes them"
 
 # Installed without DESTDIR: the desktop's caches are made for the prefix.
 [[ -s share/mime/mime.cache ]] || fail "update-mime-database did not run on the prefix"

@@ -34,6 +34,14 @@ TEST(EditorCommandLineTest, ReadsTheFileTheHelpTheVersionAndRefusesOtherOptions)
       {"an unknown long option", {"--frob"}, Action::Refuse, {}},
       {"an unknown short option", {"-x", "scene.3dx"}, Action::Refuse, {}},
       {"--help as a file after --", {"--", "--help"}, Action::Run, "--help"},
+      {"Qt's option and its value", {"-platform", "xcb", "scene.3dx"}, Action::Run, "scene.3dx"},
+      {"Qt's option in its long form", {"--style", "fusion", "a.3dx"}, Action::Run, "a.3dx"},
+      {"Qt's option with =", {"-style=fusion", "a.3dx"}, Action::Run, "a.3dx"},
+      {"Qt's flag", {"-reverse", "a.3dx"}, Action::Run, "a.3dx"},
+      {"a value that looks like a file is Qt's", {"-display", ":1"}, Action::Run, {}},
+      {"Qt's option without its value", {"a.3dx", "-platform"}, Action::Refuse, {}},
+      {"Qt's flag given a value", {"-reverse=yes"}, Action::Refuse, {}},
+      {"a near miss of Qt's option", {"-platforms", "xcb"}, Action::Refuse, {}},
   };
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -89,12 +97,17 @@ TEST(EditorCommandLineTest, HelpAndVersionPrintOnStandardOutputWithoutADisplay) 
   EXPECT_TRUE(v.err.isEmpty()) << v.err.toStdString();
 }
 
-TEST(EditorCommandLineTest, AnUnknownOptionIsRefusedWithTheUsageOnStandardError) {
-  const ProgramRun r = RunEditor({"--frobnicate"}, true);
-  EXPECT_EQ(r.exitCode, 2);
-  EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
-  EXPECT_TRUE(r.err.contains("--frobnicate")) << r.err.toStdString();
-  EXPECT_TRUE(r.err.contains("Usage: orvel"));
+TEST(EditorCommandLineTest, AnUnknownOptionIsRefusedWithTheUsageWithAndWithoutADisplay) {
+  for (bool display : {true, false}) {
+    SCOPED_TRACE(display ? "with a display" : "without a display");
+    const ProgramRun r = RunEditor({"--frobnicate"}, display);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    EXPECT_TRUE(r.err.startsWith("orvel: unknown option \"--frobnicate\"\n"))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("Usage: orvel"));
+    EXPECT_FALSE(r.err.contains("connect")) << r.err.toStdString();  // no Qt start-up fault
+  }
 }
 
 }  // namespace

@@ -390,6 +390,35 @@ TEST_F(SceneTool, HelpDocumentsCommandsAndExitCodes) {
   }
 }
 
+TEST_F(SceneTool, VersionIsTheToolsNameAndVersion) {
+  const Outcome r = Tool("--version");
+  EXPECT_EQ(r.exit, 0);
+  EXPECT_EQ(r.out, "orvel-scene " ORVEL_VERSION "\n");
+  EXPECT_EQ(r.err, "");
+}
+
+// "help COMMAND" prints exactly what "COMMAND --help" does, for every command; "help" alone
+// is the tool's help; a command it does not know is a usage error.
+TEST_F(SceneTool, HelpCommandIsCommandDashDashHelp) {
+  for (const char* command : {"dump", "build", "render", "thumbnail", "turntable", "export"}) {
+    SCOPED_TRACE(command);
+    const Outcome viaHelp = Tool(std::string("help ") + command);
+    const Outcome direct = Tool(std::string(command) + " --help");
+    EXPECT_EQ(viaHelp.exit, 0);
+    EXPECT_EQ(viaHelp.err, "");
+    EXPECT_NE(viaHelp.out.find(std::string("orvel-scene ") + command), std::string::npos)
+        << viaHelp.out;
+    EXPECT_EQ(viaHelp.out, direct.out);
+    EXPECT_EQ(viaHelp.exit, direct.exit);
+  }
+  EXPECT_EQ(Tool("help").out, Tool("--help").out);
+  const Outcome unknown = Tool("help frobnicate");
+  EXPECT_EQ(unknown.exit, 2);
+  EXPECT_EQ(unknown.err,
+            "orvel-scene: unknown command \"frobnicate\" (see \"orvel-scene --help\")\n");
+  EXPECT_EQ(Tool("help dump build").exit, 2);
+}
+
 TEST_F(SceneTool, WriteFailuresExitWithThree) {
   const std::string fixture = Quote(std::string(ORVEL_TOOLS_DATA) + "/fixture.json");
   const Outcome noFolder = Tool("build " + fixture + " " + Quote(P("none/out.3dx")));
