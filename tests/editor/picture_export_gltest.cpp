@@ -66,12 +66,18 @@ struct PictureExport : ::testing::Test, testing::ShownEditor {
     fs::remove_all(dir);
   }
 
-  // Runs `drive` on the export dialog once it is shown.
+  // Runs `drive` on the export dialog once it is shown and holds the keyboard focus (on a
+  // loaded machine the window is activated a little after it shows).
   void WhenDialogShows(std::function<void(frmExportPicture&)> drive) {
     auto* timer = new QTimer(form.get());
     timer->setInterval(20);
     QObject::connect(timer, &QTimer::timeout, [timer, drive] {
       if (auto* d = qobject_cast<frmExportPicture*>(QApplication::activeModalWidget())) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || !d->isAncestorOf(focus)) {
+          d->activateWindow();
+          return;
+        }
         timer->stop();
         timer->deleteLater();
         drive(*d);
