@@ -17,6 +17,19 @@ if [[ "${1:-}" != "--run-only" ]]; then
   fi
 fi
 
+# The suites run with a temporary folder of their own, so that whatever a test leaves
+# behind shows: the run fails when anything is left in it. The session's runtime folder
+# (which Qt makes where none is set) lies beside it, as it belongs to the session.
+# The folder is open to every user like the system's own, as tests run programs as other
+# users.
+SCRATCH="$(mktemp -d "${TMPDIR:-/tmp}/orvel-tests.XXXXXX")"
+trap 'rm -rf "$SCRATCH"' EXIT
+chmod 755 "$SCRATCH"
+mkdir -m 1777 "$SCRATCH/tmp"
+mkdir -m 700 "$SCRATCH/runtime"
+export TMPDIR="$SCRATCH/tmp"
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$SCRATCH/runtime}"
+
 # Headless tests in parallel, in the main and the sanitized build, then the display tests
 # one at a time: they open full-screen windows and take screenshots, which must not cross.
 rc=0
@@ -27,4 +40,9 @@ ctest --test-dir "$BUILD" --output-on-failure -LE gl -j "$(nproc)" || rc=1
 env -u DISPLAY -u WAYLAND_DISPLAY \
   ctest --test-dir "$SANITIZED" --output-on-failure -LE gl -j "$(nproc)" || rc=1
 ctest --test-dir "$BUILD" --output-on-failure -L gl || rc=1
+if [[ -n "$(ls -A "$TMPDIR")" ]]; then
+  echo "test.sh: the tests left these in their temporary folder:" >&2
+  ls -A "$TMPDIR" | sed 's/^/  /' >&2
+  rc=1
+fi
 exit $rc

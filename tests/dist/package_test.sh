@@ -54,8 +54,9 @@ for p in usr/bin/orvel-scene usr/libexec/orvel/orvel usr/libexec/orvel/screensav
   if readelf -SW "$OUT/tree/$p" | grep -q ' \.comment '; then fail "$p keeps its .comment section"; fi
 done
 
-# lintian, pedantic and with the informational tags: none at all.
-report=$(lintian --pedantic -I -E "$deb" 2>/dev/null || true)
+# lintian, pedantic and with the informational tags: none at all. It leaves a file of its
+# own in the temporary folder, so it gets this test's folder as its temporary one.
+report=$(TMPDIR="$OUT" lintian --pedantic -I -E "$deb" 2>/dev/null || true)
 echo "$report"
 if grep -qE '^[A-Z]: ' <<<"$report"; then fail "lintian reports tags"; fi
 echo "package OK"

@@ -25,6 +25,7 @@
 #include "render/CXXX.h"
 #include "scene/SharedState.h"
 #include "tests/editor/ShownEditor.h"
+#include "tests/fakes/TestFolder.h"
 
 namespace orvel {
 namespace {
@@ -42,11 +43,7 @@ struct PictureExport : ::testing::Test, testing::ShownEditor {
   fs::path dir;
 
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("orvel_picture_export_" + std::to_string(getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = orvel::fakes::FreshTestFolder("orvel_picture_export_");
     ResetSharedState();
     // A green cube at the origin, selected, outlined in magenta on screen.
     Scene.CubeTable.Size[0] = 2;

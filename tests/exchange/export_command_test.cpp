@@ -12,6 +12,7 @@
 
 #include "scene/SceneFile.h"
 #include "tests/exchange/ExportScenes.h"
+#include "tests/fakes/TestFolder.h"
 
 namespace orvel {
 namespace {
@@ -50,11 +51,7 @@ SceneRecord EveryKind() {
 class ExportCommand : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("orvel-export-test-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = orvel::fakes::FreshTestFolder("orvel-export-test-");
     ASSERT_TRUE(WriteSceneFile(P("every.3dx"), EveryKind()));
   }
   void TearDown() override { fs::remove_all(dir_); }

@@ -13,6 +13,7 @@
 #include "exchange/MeshRead.h"
 #include "exchange/StlRead.h"
 #include "tests/exchange/MeshBytes.h"
+#include "tests/fakes/TestFolder.h"
 
 namespace orvel::exchange {
 namespace {
@@ -419,11 +420,7 @@ TEST(MeshReadBadInput, EachFailsWithItsMessage) {
 
 class MeshFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("orvel_mesh_read_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
+  void SetUp() override { dir_ = orvel::fakes::FreshTestFolder("orvel_mesh_read_"); }
   void TearDown() override { fs::remove_all(dir_); }
   fs::path Write(const std::string& name, const std::string& bytes) {
     std::ofstream(dir_ / name, std::ios::binary) << bytes;

@@ -17,6 +17,7 @@
 #include "scene/KindNames.h"
 #include "scene/SharedState.h"
 #include "tests/exchange/ExportScenes.h"
+#include "tests/fakes/TestFolder.h"
 #include "tools/StartupView.h"
 
 namespace orvel {
@@ -64,10 +65,7 @@ void Keep(const RgbImage& img, const std::string& name) {
 
 struct RoundTrip : ::testing::Test {
   fs::path dir;
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("orvel_round_trip_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-  }
+  void SetUp() override { dir = orvel::fakes::FreshTestFolder("orvel_round_trip_"); }
   void TearDown() override {
     ResetSharedState();
     ModelMesh = {};

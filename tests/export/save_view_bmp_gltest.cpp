@@ -15,6 +15,7 @@
 
 #include "export/SaveViewBMP.h"
 #include "tests/fakes/FileFaults.h"
+#include "tests/fakes/TestFolder.h"
 
 namespace {
 
@@ -59,10 +60,7 @@ class SaveViewBmp : public ::testing::Test {
     surface_->setFormat(ctx_->format());
     surface_->create();
     ASSERT_TRUE(ctx_->makeCurrent(surface_.get()));
-    dir_ = fs::temp_directory_path() /
-           ("orvel_bmp_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::create_directories(dir_);
+    dir_ = orvel::fakes::FreshTestFolder("orvel_bmp_");
   }
 
   void TearDown() override {

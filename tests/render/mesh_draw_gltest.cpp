@@ -20,6 +20,7 @@
 #include "scene/SharedState.h"
 #include "tests/exchange/MeshBytes.h"
 #include "tests/fakes/Recording.h"
+#include "tests/fakes/TestFolder.h"
 #include "tests/render/PixelCheck.h"
 #include "tests/render/RendererPanel.h"
 
@@ -70,11 +71,7 @@ class MeshDraw : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetSharedState();
-    dir_ = fs::temp_directory_path() /
-           ("orvel_mesh_draw_" + std::to_string(getpid()) + "_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = orvel::fakes::FreshTestFolder("orvel_mesh_draw_");
     OpenView();
   }
   void TearDown() override {

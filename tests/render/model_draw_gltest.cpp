@@ -25,6 +25,7 @@
 #include "render/ModelLoad.h"
 #include "scene/SharedState.h"
 #include "tests/fakes/Recording.h"
+#include "tests/fakes/TestFolder.h"
 #include "tests/render/ModelPerVertex.h"
 #include "tests/render/PixelCheck.h"
 #include "tests/render/RendererPanel.h"
@@ -181,11 +182,7 @@ class ModelDraw : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetSharedState();
-    dir_ = fs::temp_directory_path() /
-           ("orvel_model_draw_" + std::to_string(getpid()) + "_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = orvel::fakes::FreshTestFolder("orvel_model_draw_");
     OpenView();
   }
   void TearDown() override {

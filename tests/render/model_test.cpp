@@ -20,6 +20,7 @@
 #include "render/ModelGroups.h"
 #include "render/ModelLoad.h"
 #include "scene/AtomicWrite.h"
+#include "tests/fakes/TestFolder.h"
 
 namespace orvel {
 namespace {
@@ -293,10 +294,7 @@ TEST(ModelGroups, NeverReadsPastTheRows) {
 class ModelLoad : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("orvel_model_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
+    dir_ = orvel::fakes::FreshTestFolder("orvel_model_");
     ModelRows.clear();
     ModelCount = 0;
   }

@@ -18,6 +18,7 @@
 #include "scene/SharedState.h"
 #include "tests/fakes/FileFaults.h"
 #include "tests/fakes/SphereScene.h"
+#include "tests/fakes/TestFolder.h"
 #include "tools/RenderCommand.h"
 
 namespace orvel {
@@ -60,13 +61,7 @@ bool IsBackground(const std::array<int, 3>& c) {
 
 class RenderCommand : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("orvel_render_cmd_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
+  void SetUp() override { dir_ = orvel::fakes::FreshTestFolder("orvel_render_cmd_"); }
   void TearDown() override {
     ResetSharedState();
     fs::remove_all(dir_);

@@ -17,6 +17,7 @@
 #include "saver/mConstants.h"
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
+#include "tests/fakes/TestFolder.h"
 
 namespace fs = std::filesystem;
 using namespace orvel;
@@ -40,9 +41,7 @@ class SaverWindow : public ::testing::Test {
   void SetUp() override {
     ResetSharedState();
     mc::ResetGlobals();
-    dir = fs::temp_directory_path() / ("saver_window_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = orvel::fakes::FreshTestFolder("saver_window_");
     SceneRecord s;
     s.SphereTable.Radius[0] = 2;
     s.SphereTable.Red[0] = 1;

@@ -18,6 +18,7 @@
 
 #include "scene/AtomicWrite.h"
 #include "tests/fakes/FileFaults.h"
+#include "tests/fakes/TestFolder.h"
 
 using namespace orvel;
 using namespace orvel::fakes;
@@ -29,13 +30,7 @@ std::string Text(int err) { return std::generic_category().message(err); }
 
 class AtomicWriteTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("orvel-atomic-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
+  void SetUp() override { dir = orvel::fakes::FreshTestFolder("orvel-atomic-"); }
   void TearDown() override {
     std::error_code ec;
     fs::remove_all(dir, ec);

@@ -21,6 +21,8 @@
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
 #include "tests/fakes/CostlyScene.h"
+#include "tests/fakes/SphereScene.h"
+#include "tests/fakes/TestFolder.h"
 #include "tools/RenderCommand.h"
 #include "tools/StartupView.h"
 #include "tools/ThumbnailCommand.h"
@@ -47,13 +49,7 @@ std::string Head(const fs::path& p, size_t n) {
 
 class Pictures : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("orvel_pictures_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
+  void SetUp() override { dir_ = orvel::fakes::FreshTestFolder("orvel_pictures_"); }
   void TearDown() override {
     ResetSharedState();
     fs::remove_all(dir_);
@@ -67,12 +63,7 @@ class Pictures : public ::testing::Test {
 
   // A blue sphere of radius 2 at the origin.
   fs::path SphereScene() {
-    SceneRecord s;
-    s.Signature = {'Z', 'V', 'N'};
-    auto& t = s.SphereTable;
-    t.Radius[0] = 2;
-    t.ScaleX[0] = t.ScaleY[0] = t.ScaleZ[0] = 1;
-    t.Blue[0] = 1;
+    const SceneRecord s = fakes::SphereSceneRecord(0, 0, 1);
     return Write("sphere.3dx", s);
   }
 

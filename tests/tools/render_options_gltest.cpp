@@ -15,6 +15,8 @@
 #include "render/LumenOffscreen.h"
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
+#include "tests/fakes/SphereScene.h"
+#include "tests/fakes/TestFolder.h"
 #include "tools/PngImage.h"
 #include "tools/RenderCommand.h"
 #include "tools/StartupView.h"
@@ -37,13 +39,7 @@ QImage Load(const fs::path& p) {
 
 class RenderOptions : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("orvel_render_options_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
+  void SetUp() override { dir_ = orvel::fakes::FreshTestFolder("orvel_render_options_"); }
   void TearDown() override {
     ResetSharedState();
     fs::remove_all(dir_);
@@ -51,12 +47,7 @@ class RenderOptions : public ::testing::Test {
 
   // A blue sphere of radius 2 at the origin.
   std::string SphereScene() {
-    SceneRecord s;
-    s.Signature = {'Z', 'V', 'N'};
-    auto& t = s.SphereTable;
-    t.Radius[0] = 2;
-    t.ScaleX[0] = t.ScaleY[0] = t.ScaleZ[0] = 1;
-    t.Blue[0] = 1;
+    const SceneRecord s = fakes::SphereSceneRecord(0, 0, 1);
     const fs::path p = dir_ / "sphere.3dx";
     EXPECT_TRUE(WriteSceneFile(p, s));
     return p.string();

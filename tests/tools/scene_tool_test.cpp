@@ -15,6 +15,7 @@
 
 #include "scene/SceneCodec.h"
 #include "tests/fakes/FileFaults.h"
+#include "tests/fakes/TestFolder.h"
 #include "tests/tools/RandomScene.h"
 
 namespace orvel {
@@ -47,13 +48,7 @@ struct Outcome {
 
 class SceneTool : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("orvel-scene-test-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
+  void SetUp() override { dir_ = orvel::fakes::FreshTestFolder("orvel-scene-test-"); }
   void TearDown() override { fs::remove_all(dir_); }
 
   fs::path P(const std::string& name) const { return dir_ / name; }

@@ -31,6 +31,7 @@
 #include "saver/mConstants.h"
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
+#include "tests/fakes/TestFolder.h"
 #include "tools/TurntableCommand.h"
 #include "tools/TurntableView.h"
 
@@ -70,11 +71,7 @@ constexpr int kW = 96, kH = 72;
 class Turntable : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("orvel_turntable_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = orvel::fakes::FreshTestFolder("orvel_turntable_");
     // The screensaver's settings in a folder of this test's own.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_.path());
