@@ -4,6 +4,7 @@
 
 #include "editor/frmMain.h"
 #include "render/CXXX.h"
+#include "render/PresetViews.h"
 
 namespace orvel {
 
@@ -28,15 +29,15 @@ void frmMain::PresetView(int32_t view) {
   if (Renderer) Renderer->ViewS(view);
 }
 
-void frmMain::mnuVTop_Click() { PresetView(2); }
-void frmMain::mnuVFront_Click() { PresetView(3); }
-void frmMain::mnuVBottom_Click() { PresetView(4); }
-void frmMain::mnuVLeft_Click() { PresetView(5); }
-void frmMain::mnuVBack_Click() { PresetView(6); }
-void frmMain::mnuVRight_Click() { PresetView(7); }
+void frmMain::mnuVTop_Click() { PresetView(kViewTop); }
+void frmMain::mnuVFront_Click() { PresetView(kViewFront); }
+void frmMain::mnuVBottom_Click() { PresetView(kViewBottom); }
+void frmMain::mnuVLeft_Click() { PresetView(kViewLeft); }
+void frmMain::mnuVBack_Click() { PresetView(kViewBack); }
+void frmMain::mnuVRight_Click() { PresetView(kViewRight); }
 
 void frmMain::mnuVPerpsective_Click() {
-  int32_t view = 0;
+  int32_t view = kViewPerspective;
   if (Renderer) Renderer->ViewS(view);
 }
 

@@ -12,6 +12,7 @@
 
 #include "mesh/FrameBudget.h"
 #include "render/OutlineFont.h"
+#include "render/PresetViews.h"
 #include "render/Primitives.h"
 #include "scene/PackedRgb.h"
 
@@ -55,15 +56,10 @@ struct Preset {
   Vec toEye, up;
 };
 bool PresetOf(int32_t mode, Preset& p) {
-  switch (mode) {
-    case 2: p = {{0, 1, 0}, {0, 0, -1}}; return true;  // top
-    case 3: p = {{0, 0, 1}, {0, 1, 0}}; return true;   // front
-    case 4: p = {{0, -1, 0}, {0, 0, 1}}; return true;  // bottom
-    case 5: p = {{-1, 0, 0}, {0, 1, 0}}; return true;  // left
-    case 6: p = {{0, 0, -1}, {0, 1, 0}}; return true;  // back
-    case 7: p = {{1, 0, 0}, {0, 1, 0}}; return true;   // right
-    default: return false;
-  }
+  const PresetView* view = PresetViewOf(mode);
+  if (!view || view->value == kViewPerspective) return false;
+  p = {view->toEye, view->up};
+  return true;
 }
 
 std::atomic<int32_t> nextDeviceContext{1};

@@ -26,8 +26,8 @@ inline int UsageOf(std::string_view command, const std::string& message) {
 }
 
 // A command's help on standard output: kExitOk, or kExitWrite when it cannot be written.
-inline int PrintHelp(const char* text) {
-  std::fputs(text, stdout);
+inline int PrintHelp(const std::string& text) {
+  std::fputs(text.c_str(), stdout);
   return std::fflush(stdout) == 0 ? kExitOk : kExitWrite;
 }
 

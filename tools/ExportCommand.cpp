@@ -16,6 +16,7 @@
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
 #include "tools/CommandErrors.h"
+#include "tools/CommandLine.h"
 #include "tools/ExitCodes.h"
 #include "tools/OutputFile.h"
 
@@ -24,7 +25,7 @@ namespace {
 using namespace orvel;
 using namespace orvel::tool;
 
-constexpr const char kExportUsage[] = R"(Usage: orvel-scene export SCENE OUT [OPTIONS]
+constexpr const char kExportIntro[] = R"(Usage: orvel-scene export SCENE OUT [OPTIONS]
 
 Writes the objects of the scene file SCENE as a mesh file OUT, in the format
 its extension names (upper or lower case):
@@ -42,14 +43,8 @@ as their solids; texts as closed extruded letters. STL has no colours.
 Needs no display.
 
 Options:
-  --model FILE  also write the model file FILE, as the editor's
-                "Загрузить модель" loads it
-  --up y|z      the axis that is up in OUT. The scene is Y-up; the default is
-                z for STL and 3MF (the printing formats) and y for the others
-  --scale F     multiply every coordinate by F (above 0; default 1). Scene
-                units are metres in glTF; STL and 3MF take them as millimetres
-  --ascii       STL and PLY as text
-
+)";
+constexpr const char kExportEnd[] = R"(
 Exit status: 0 written, 1 bad scene or model file, 2 wrong arguments or an
 unknown extension, 3 OUT cannot be written.
 )";
@@ -76,39 +71,45 @@ std::optional<double> ParseScale(const std::string& text) {
 }  // namespace
 
 int RunExportCommand(const std::vector<std::string>& args) {
-  std::vector<std::string> positional;
   std::optional<std::string> model;
   exchange::ExportOptions options;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto next = [&] { return NextArg(args, i); };
-    if (a == "-h" || a == "--help") {
-      return PrintHelp(kExportUsage);
-    } else if (a == "--model") {
-      const auto v = next();
-      if (!v) return Usage("--model needs a file");
-      model = *v;
-    } else if (a == "--up") {
-      const auto v = next();
-      if (v == "y" || v == "Y")
-        options.up = exchange::UpAxis::Y;
-      else if (v == "z" || v == "Z")
-        options.up = exchange::UpAxis::Z;
-      else
-        return Usage("--up needs y or z");
-    } else if (a == "--scale") {
-      const auto v = next();
-      const auto scale = v ? ParseScale(*v) : std::nullopt;
-      if (!scale) return Usage("--scale needs a number above 0");
-      options.scale = *scale;
-    } else if (a == "--ascii") {
-      options.ascii = true;
-    } else if (a.size() > 1 && a[0] == '-') {
-      return Usage("unknown option \"" + a + "\"");
-    } else {
-      positional.push_back(a);
-    }
-  }
+  const OptionTable table{
+      {ModelOption(model,
+                   "also write the model file FILE, as the editor's\n"
+                   "\"Загрузить модель\" loads it"),
+       {"--up",
+        "y|z",
+        OptionValue::kWord,
+        "the axis that is up in OUT. The scene is Y-up; the default is\n"
+        "z for STL and 3MF (the printing formats) and y for the others",
+        "--up needs y or z",
+        [&options](const std::string& v) -> std::optional<std::string> {
+          if (v == "y" || v == "Y")
+            options.up = exchange::UpAxis::Y;
+          else if (v == "z" || v == "Z")
+            options.up = exchange::UpAxis::Z;
+          else
+            return "--up needs y or z";
+          return std::nullopt;
+        },
+        {"y", "z"}},
+       {"--scale", "F", OptionValue::kWord,
+        "multiply every coordinate by F (above 0; default 1). Scene\n"
+        "units are metres in glTF; STL and 3MF take them as millimetres",
+        "--scale needs a number above 0",
+        [&options](const std::string& v) -> std::optional<std::string> {
+          const auto scale = ParseScale(v);
+          if (!scale) return "--scale needs a number above 0";
+          options.scale = *scale;
+          return std::nullopt;
+        }},
+       FlagOption(
+           "--ascii", [&options] { options.ascii = true; }, "STL and PLY as text")},
+      16};
+  const CommandLine line = ReadCommandLine(args, table);
+  if (line.help) return PrintHelp(kExportIntro + OptionsHelp(table) + kExportEnd);
+  if (line.error) return Usage(*line.error);
+  const std::vector<std::string>& positional = line.positional;
   if (positional.size() != 2) return Usage("export takes two arguments: SCENE OUT");
   const std::string& scenePath = positional[0];
   const std::string& outPath = positional[1];

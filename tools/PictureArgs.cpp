@@ -1,8 +1,9 @@
 // Parsing of the picture subcommands' argument values.
 #include "tools/PictureArgs.h"
 
-#include <map>
+#include <iterator>
 
+#include "render/PresetViews.h"
 #include "scene/PackedRgb.h"
 #include "tools/WholeNumber.h"
 
@@ -18,12 +19,19 @@ std::optional<PictureSize> ParsePictureSize(const std::string& text, int32_t max
 }
 
 std::optional<int32_t> ViewOfName(const std::string& name) {
-  static const std::map<std::string, int32_t> kViews = {
-      {"perspective", 0}, {"top", 2},  {"front", 3}, {"bottom", 4},
-      {"left", 5},        {"back", 6}, {"right", 7}};
-  const auto it = kViews.find(name);
-  if (it == kViews.end()) return std::nullopt;
-  return it->second;
+  const PresetView* view = PresetViewNamed(name);
+  if (!view) return std::nullopt;
+  return view->value;
+}
+
+std::string ViewNames() {
+  std::string names;
+  const std::size_t n = std::size(kPresetViews);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i > 0) names += i + 1 == n ? " or " : ", ";
+    names += kPresetViews[i].name;
+  }
+  return names;
 }
 
 std::optional<int32_t> ParseBackground(const std::string& text) {

@@ -15,6 +15,7 @@
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
 #include "tools/CommandErrors.h"
+#include "tools/CommandLine.h"
 #include "tools/ExitCodes.h"
 #include "tools/OutputFile.h"
 #include "tools/PictureArgs.h"
@@ -27,7 +28,7 @@ namespace {
 using namespace orvel;
 using namespace orvel::tool;
 
-constexpr const char kRenderUsage[] = R"(Usage: orvel-scene render SCENE OUT [OPTIONS]
+constexpr const char kRenderIntro[] = R"(Usage: orvel-scene render SCENE OUT [OPTIONS]
 
 Draws the scene file SCENE as the editor's view shows it right after start-up
 (camera bars at -1, 3, 10, the grid on) and writes the picture to OUT: a PNG
@@ -35,24 +36,8 @@ file when OUT ends in ".png", else a 24-bit BMP file, the same file the
 editor's "Сохранить как BMP" writes. Needs no display.
 
 Options:
-  --size WxH        size of the picture in pixels (default 640x480, each side at
-                    most 16384; larger than the framebuffer allows is drawn in tiles)
-  --view NAME       perspective (default), top, front, bottom, left, back or right,
-                    chosen as the editor's "Вид" menu chooses it
-  --no-grid         leave the reference grid out
-  --model FILE      also draw the model file FILE, as the editor's
-                    "Загрузить модель" does: a mesh by its extension (.stl,
-                    .obj, .ply, .off, .gltf, .glb, .3mf), any other name as a
-                    point list
-  --supersample N   draw N times larger and average each N x N block into one
-                    pixel, for smooth edges (1 to 8; default 1, the plain picture)
-  --transparent     PNG only: the background fully transparent, objects opaque,
-                    edges partly transparent with their own colour (straight alpha)
-  --fit             frame the camera on every object drawn and the model, with a
-                    small margin, in the chosen view
-  --background RRGGBB
-                    the background colour in hexadecimal (default the editor's grey)
-
+)";
+constexpr const char kRenderEnd[] = R"(
 Exit status: 0 written, 1 bad scene or model file, 2 wrong arguments,
 3 OUT cannot be written, 4 no OpenGL to draw with.
 )";
@@ -103,7 +88,6 @@ bool IsPngName(const std::string& path) {
 }
 
 int RunRenderCommand(const std::vector<std::string>& args) {
-  std::vector<std::string> positional;
   PictureSize size{640, 480};
   int32_t viewValue = 0;
   bool grid = true, transparent = false, fit = false;
@@ -111,51 +95,44 @@ int RunRenderCommand(const std::vector<std::string>& args) {
   std::optional<int32_t> background;
   std::optional<std::string> model;
 
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto next = [&] { return NextArg(args, i); };
-    if (a == "-h" || a == "--help") {
-      return PrintHelp(kRenderUsage);
-    } else if (a == "--size") {
-      const auto v = next();
-      if (!v) return Usage("--size needs a value WxH");
-      const auto parsed = ParsePictureSize(*v, kMaxPictureSide);
-      if (!parsed)
-        return Usage("bad size \"" + *v + "\": expected WxH, each 1 to " +
-                     std::to_string(kMaxPictureSide));
-      size = *parsed;
-    } else if (a == "--view") {
-      const auto v = next();
-      if (!v) return Usage("--view needs a name");
-      const auto view = ViewOfName(*v);
-      if (!view) return Usage("unknown view \"" + *v + "\": " + kViewNames);
-      viewValue = *view;
-    } else if (a == "--no-grid") {
-      grid = false;
-    } else if (a == "--model") {
-      const auto v = next();
-      if (!v) return Usage("--model needs a file");
-      model = *v;
-    } else if (a == "--supersample") {
-      const auto v = next();
-      const auto n = v ? ParseWholeNumber(*v, 1, kMaxSupersample) : std::nullopt;
-      if (!n)
-        return Usage("--supersample needs a whole number 1 to " + std::to_string(kMaxSupersample));
-      supersample = *n;
-    } else if (a == "--transparent") {
-      transparent = true;
-    } else if (a == "--fit") {
-      fit = true;
-    } else if (a == "--background") {
-      const auto v = next();
-      background = v ? ParseBackground(*v) : std::nullopt;
-      if (!background) return Usage("--background needs a colour RRGGBB in hexadecimal");
-    } else if (a.size() > 1 && a[0] == '-') {
-      return Usage("unknown option \"" + a + "\"");
-    } else {
-      positional.push_back(a);
-    }
-  }
+  const std::string badBackground = "--background needs a colour RRGGBB in hexadecimal";
+  const OptionTable table{
+      {SizeOption(size, kMaxPictureSide,
+                  "size of the picture in pixels (default 640x480, each side at\n"
+                  "most 16384; larger than the framebuffer allows is drawn in tiles)"),
+       ViewOption(viewValue,
+                  "perspective (default), top, front, bottom, left, back or right,\n"
+                  "chosen as the editor's \"Вид\" menu chooses it"),
+       FlagOption(
+           "--no-grid", [&grid] { grid = false; }, "leave the reference grid out"),
+       ModelOption(model,
+                   "also draw the model file FILE, as the editor's\n"
+                   "\"Загрузить модель\" does: a mesh by its extension (.stl,\n"
+                   ".obj, .ply, .off, .gltf, .glb, .3mf), any other name as a\n"
+                   "point list"),
+       SupersampleOption(supersample,
+                         "draw N times larger and average each N x N block into one\n"
+                         "pixel, for smooth edges (1 to 8; default 1, the plain picture)"),
+       FlagOption(
+           "--transparent", [&transparent] { transparent = true; },
+           "PNG only: the background fully transparent, objects opaque,\n"
+           "edges partly transparent with their own colour (straight alpha)"),
+       FlagOption(
+           "--fit", [&fit] { fit = true; },
+           "frame the camera on every object drawn and the model, with a\n"
+           "small margin, in the chosen view"),
+       {"--background", "RRGGBB", OptionValue::kWord,
+        "the background colour in hexadecimal (default the editor's grey)", badBackground,
+        [&background, &badBackground](const std::string& v) -> std::optional<std::string> {
+          background = ParseBackground(v);
+          if (!background) return badBackground;
+          return std::nullopt;
+        }}},
+      20};
+  const CommandLine line = ReadCommandLine(args, table);
+  if (line.help) return PrintHelp(kRenderIntro + OptionsHelp(table) + kRenderEnd);
+  if (line.error) return Usage(*line.error);
+  const std::vector<std::string>& positional = line.positional;
   if (positional.size() != 2) return Usage("render takes two arguments: SCENE OUT");
   const std::string& scenePath = positional[0];
   const std::string& outPath = positional[1];

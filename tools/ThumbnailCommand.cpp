@@ -14,6 +14,7 @@
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
 #include "tools/CommandErrors.h"
+#include "tools/CommandLine.h"
 #include "tools/ExitCodes.h"
 #include "tools/OutputFile.h"
 #include "tools/PngImage.h"
@@ -39,7 +40,7 @@ using namespace orvel::tool;
 constexpr int32_t kDrawWidth = 640;
 constexpr int32_t kSupersample = 2;
 
-constexpr const char kThumbnailUsage[] =
+constexpr const char kThumbnailIntro[] =
     R"(Usage: orvel-scene thumbnail [--size N] [--model FILE] SCENE OUT.png
 
 Draws the scene file SCENE as the editor shows it at start (perspective view,
@@ -52,10 +53,8 @@ exists as a regular file is rewritten in place (thumbnail services create it
 and read it back through the handle they hold); otherwise it is replaced whole.
 
 Options:
-  --size N       the longer side in pixels
-  --model FILE   also draw the model file FILE, as the editor's
-                 "Загрузить модель" does (a mesh file by its extension)
-
+)";
+constexpr const char kThumbnailEnd[] = R"(
 Exit status: 0 written, 1 SCENE is not a readable scene file or FILE not a
 readable model file, 2 wrong arguments, 3 OUT.png cannot be written, 4 no
 OpenGL to draw with.
@@ -69,29 +68,31 @@ int Usage(const std::string& message) { return UsageOf(kCommand, message); }
 }  // namespace
 
 int RunThumbnailCommand(const std::vector<std::string>& args) {
-  std::vector<std::string> positional;
   int32_t size = 256;
   std::optional<std::string> model;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "-h" || a == "--help") {
-      return PrintHelp(kThumbnailUsage);
-    } else if (a == "--size" || a == "-s") {
-      if (i + 1 >= args.size()) return Usage("--size needs a value");
-      const auto v = ParseWholeNumber(args[++i], 1, kThumbnailMaxSize);
-      if (!v)
-        return Usage("bad size \"" + args[i] + "\": expected 1 to " +
-                     std::to_string(kThumbnailMaxSize));
-      size = *v;
-    } else if (a == "--model") {
-      if (i + 1 >= args.size()) return Usage("--model needs a file");
-      model = args[++i];
-    } else if (a.size() > 1 && a[0] == '-') {
-      return Usage("unknown option \"" + a + "\"");
-    } else {
-      positional.push_back(a);
-    }
-  }
+  const OptionTable options{
+      {{"--size",
+        "N",
+        OptionValue::kWord,
+        "the longer side in pixels",
+        "--size needs a value",
+        [&size](const std::string& v) -> std::optional<std::string> {
+          const auto n = ParseWholeNumber(v, 1, kThumbnailMaxSize);
+          if (!n)
+            return "bad size \"" + v + "\": expected 1 to " + std::to_string(kThumbnailMaxSize);
+          size = *n;
+          return std::nullopt;
+        },
+        {},
+        "-s"},
+       ModelOption(model,
+                   "also draw the model file FILE, as the editor's\n"
+                   "\"Загрузить модель\" does (a mesh file by its extension)")},
+      17};
+  const CommandLine line = ReadCommandLine(args, options);
+  if (line.help) return PrintHelp(kThumbnailIntro + OptionsHelp(options) + kThumbnailEnd);
+  if (line.error) return Usage(*line.error);
+  const std::vector<std::string>& positional = line.positional;
   if (positional.size() != 2) return Usage("thumbnail takes two arguments: SCENE OUT.png");
   const std::string& scenePath = positional[0];
   const std::string& outPath = positional[1];

@@ -18,6 +18,7 @@
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
 #include "tools/CommandErrors.h"
+#include "tools/CommandLine.h"
 #include "tools/ExitCodes.h"
 #include "tools/PictureArgs.h"
 #include "tools/TurntableView.h"
@@ -52,7 +53,7 @@ constexpr int32_t kMaxFrames = 3600;
 constexpr int32_t kMaxAnimationSide = 8192;
 constexpr double kMaxFps = 240;
 
-constexpr const char kTurntableUsage[] = R"(Usage: orvel-scene turntable SCENE OUT [OPTIONS]
+constexpr const char kTurntableIntro[] = R"(Usage: orvel-scene turntable SCENE OUT [OPTIONS]
 
 Draws the scene file SCENE as the screensaver spins it (each object turned about
 the spin axes through the origin, without the credit text) over one full turn and
@@ -67,19 +68,8 @@ replaced whole (a folder's frames of the same names are replaced) or, after an
 error, Ctrl+C or SIGTERM, not at all. Needs no display.
 
 Options:
-  --frames N        frames in the turn (default 36, 1 to 3600)
-  --fps F           frames per second (default 30, above 0, at most 240)
-  --axes xyz        spin axes, any of x, y and z (default: the screensaver's
-                    settings, else z)
-  --size WxH        size of the frames in pixels (default 640x480, at most 8192)
-  --supersample N   draw N times larger and average down, for smooth edges (1 to 8)
-  --transparent     background transparent (not for .mp4; GIF keeps one key colour)
-  --view NAME       screensaver (default: the screensaver's own view), perspective,
-                    top, front, bottom, left, back or right
-  --model FILE      also draw the model file FILE, turned with the objects: a
-                    mesh by its extension, any other name as a point list
-  --quality Q       .webp only: lossy frames of quality Q (0 to 100)
-
+)";
+constexpr const char kTurntableEnd[] = R"(
 Progress ("кадр 12 из 36") goes to standard error when it is a terminal.
 
 Exit status: 0 written, 1 bad scene or model file or ffmpeg missing, 2 wrong
@@ -125,7 +115,6 @@ std::optional<double> ParseFps(const std::string& s) {
 }  // namespace
 
 int RunTurntableCommand(const std::vector<std::string>& args) {
-  std::vector<std::string> positional;
   int32_t frames = 36;
   double fps = 30;
   std::optional<std::array<float, 3>> axes;
@@ -136,58 +125,63 @@ int RunTurntableCommand(const std::vector<std::string>& args) {
   std::optional<std::string> model;
   std::optional<int32_t> quality;
 
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto next = [&] { return NextArg(args, i); };
-    if (a == "-h" || a == "--help") {
-      return PrintHelp(kTurntableUsage);
-    } else if (a == "--frames") {
-      const auto v = next();
-      const auto n = v ? ParseWholeNumber(*v, 1, kMaxFrames) : std::nullopt;
-      if (!n) return Usage("--frames needs a whole number 1 to " + std::to_string(kMaxFrames));
-      frames = *n;
-    } else if (a == "--fps") {
-      const auto v = next();
-      const auto f = v ? ParseFps(*v) : std::nullopt;
-      if (!f) return Usage("--fps needs a number above 0 and at most 240");
-      fps = *f;
-    } else if (a == "--axes") {
-      const auto v = next();
-      axes = v ? ParseAxes(*v) : std::nullopt;
-      if (!axes) return Usage("--axes needs one or more of x, y and z, each once");
-    } else if (a == "--size") {
-      const auto v = next();
-      const auto parsed = v ? ParsePictureSize(*v, kMaxAnimationSide) : std::nullopt;
-      if (!parsed) return Usage("--size needs WxH, each 1 to " + std::to_string(kMaxAnimationSide));
-      size = *parsed;
-    } else if (a == "--supersample") {
-      const auto v = next();
-      const auto n = v ? ParseWholeNumber(*v, 1, kMaxSupersample) : std::nullopt;
-      if (!n)
-        return Usage("--supersample needs a whole number 1 to " + std::to_string(kMaxSupersample));
-      supersample = *n;
-    } else if (a == "--transparent") {
-      transparent = true;
-    } else if (a == "--view") {
-      const auto v = next();
-      if (!v) return Usage("--view needs a name");
-      const auto view = *v == "screensaver" ? std::optional<int32_t>(kSaverView) : ViewOfName(*v);
-      if (!view) return Usage("unknown view \"" + *v + "\": screensaver, " + kViewNames);
-      viewValue = *view;
-    } else if (a == "--model") {
-      const auto v = next();
-      if (!v) return Usage("--model needs a file");
-      model = *v;
-    } else if (a == "--quality") {
-      const auto v = next();
-      quality = v ? ParseWholeNumber(*v, 0, 100) : std::nullopt;
-      if (!quality) return Usage("--quality needs a whole number 0 to 100");
-    } else if (a.size() > 1 && a[0] == '-') {
-      return Usage("unknown option \"" + a + "\"");
-    } else {
-      positional.push_back(a);
-    }
-  }
+  const std::string framesWanted =
+      "--frames needs a whole number 1 to " + std::to_string(kMaxFrames);
+  const std::string fpsWanted = "--fps needs a number above 0 and at most 240";
+  const std::string axesWanted = "--axes needs one or more of x, y and z, each once";
+  const std::string qualityWanted = "--quality needs a whole number 0 to 100";
+  const OptionTable table{
+      {{"--frames", "N", OptionValue::kWord, "frames in the turn (default 36, 1 to 3600)",
+        framesWanted,
+        [&](const std::string& v) -> std::optional<std::string> {
+          const auto n = ParseWholeNumber(v, 1, kMaxFrames);
+          if (!n) return framesWanted;
+          frames = *n;
+          return std::nullopt;
+        }},
+       {"--fps", "F", OptionValue::kWord, "frames per second (default 30, above 0, at most 240)",
+        fpsWanted,
+        [&](const std::string& v) -> std::optional<std::string> {
+          const auto f = ParseFps(v);
+          if (!f) return fpsWanted;
+          fps = *f;
+          return std::nullopt;
+        }},
+       {"--axes", "xyz", OptionValue::kWord,
+        "spin axes, any of x, y and z (default: the screensaver's\n"
+        "settings, else z)",
+        axesWanted,
+        [&](const std::string& v) -> std::optional<std::string> {
+          axes = ParseAxes(v);
+          if (!axes) return axesWanted;
+          return std::nullopt;
+        }},
+       SizeOption(size, kMaxAnimationSide,
+                  "size of the frames in pixels (default 640x480, at most 8192)"),
+       SupersampleOption(supersample,
+                         "draw N times larger and average down, for smooth edges (1 to 8)"),
+       FlagOption(
+           "--transparent", [&transparent] { transparent = true; },
+           "background transparent (not for .mp4; GIF keeps one key colour)"),
+       ViewOption(viewValue,
+                  "screensaver (default: the screensaver's own view), perspective,\n"
+                  "top, front, bottom, left, back or right",
+                  "screensaver", kSaverView),
+       ModelOption(model,
+                   "also draw the model file FILE, turned with the objects: a\n"
+                   "mesh by its extension, any other name as a point list"),
+       {"--quality", "Q", OptionValue::kWord, ".webp only: lossy frames of quality Q (0 to 100)",
+        qualityWanted,
+        [&](const std::string& v) -> std::optional<std::string> {
+          quality = ParseWholeNumber(v, 0, 100);
+          if (!quality) return qualityWanted;
+          return std::nullopt;
+        }}},
+      20};
+  const CommandLine line = ReadCommandLine(args, table);
+  if (line.help) return PrintHelp(kTurntableIntro + OptionsHelp(table) + kTurntableEnd);
+  if (line.error) return Usage(*line.error);
+  const std::vector<std::string>& positional = line.positional;
   if (positional.size() != 2) return Usage("turntable takes two arguments: SCENE OUT");
   const std::string& scenePath = positional[0];
   const std::string& outPath = positional[1];
