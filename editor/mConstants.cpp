@@ -118,8 +118,9 @@ static bool BenchFlag(const char* name) {
 // With ORVEL_BENCH_FRAMES=1 the program counts the main view's frames and writes the
 // count so far on SIGUSR1, for the idle benchmark's frame rate, and the view's size in
 // pixels at the first frame ("view-size W H"). With it, ORVEL_BENCH_DRAW_ALL=1 draws
-// every frame even when nothing changed, and ORVEL_BENCH_DRAG=1 moves the eye distance
-// bar a step every frame, as dragging it does.
+// every frame even when nothing changed, ORVEL_BENCH_DRAG=1 moves the eye distance bar
+// a step every frame, as dragging it does, and ORVEL_BENCH_TURN=1 turns the camera tool a
+// step every frame, as dragging in the view with the tool on does.
 static void CountFrames() {
   if (!BenchFlag("ORVEL_BENCH_FRAMES")) return;
   bench::ReportFramesOnSignal();
@@ -145,6 +146,13 @@ static void CountFrames() {
       QTimer::singleShot(0, bar, [bar] { bar->setValue(bar->value() + step); });
     });
   }
+  if (BenchFlag("ORVEL_BENCH_TURN"))
+    if (auto* view = qobject_cast<LumenWidget*>(MainForm->Lumen1Widget))
+      QObject::connect(MainForm.get(), &frmMain::frameDrawn, view, [view] {
+        int32_t on = -1;
+        view->CameraTool().Active(on);
+        QTimer::singleShot(0, view, [view] { view->CameraToolDrag(2, 0, false); });
+      });
 }
 
 void ShowMain() {

@@ -11,6 +11,7 @@
 #include <numbers>
 
 #include "mesh/FrameBudget.h"
+#include "render/KeptShapes.h"
 #include "render/OutlineFont.h"
 #include "render/PresetViews.h"
 #include "render/Primitives.h"
@@ -388,6 +389,7 @@ void LumenCore::ContextDying() {
   auto& live = LiveViewsPerGroup();
   if (--live[shareGroup_] <= 0) {
     font::ReleaseShareGroup(shareGroup_);
+    prims::ReleaseShapes(shareGroup_);
     live.erase(shareGroup_);
   }
   shareGroup_ = 0;
@@ -439,6 +441,7 @@ void LumenCore::Frame(int width, int height, FrameList* list) {
   SetSize(width, height);
   recording_ = list;
   const FrameRecording routeGL(list);
+  const prims::KeepShapesIn keep(shareGroup_);
   inFrame_ = true;
   if (started_ && !initDone_) {
     initDone_ = true;
@@ -460,6 +463,7 @@ void LumenCore::Frame(int width, int height, FrameList* list) {
 void LumenCore::ReplayFrame(const FrameList& list) {
   using Op = FrameList::Op;
   GLApi& gl = *frameGL_;
+  const prims::KeepShapesIn keep(shareGroup_);
   for (const FrameList::Command& c : list.Commands()) {
     const double* n = list.Numbers(c);
     const auto f = [n](int k) { return float(n[k]); };

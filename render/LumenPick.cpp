@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "render/KeptShapes.h"
 #include "render/LumenCore.h"
 #include "scene/PackedRgb.h"
 
@@ -63,6 +64,7 @@ int32_t LumenCore::PickColour(float x, float y, const std::function<void()>& dra
     glPushMatrix();
     glLoadMatrixd(frameModelView_.data());
     inFrame_ = true;
+    const prims::KeepShapesIn keep(shareGroup_);
     drawIds();
     inFrame_ = false;
 

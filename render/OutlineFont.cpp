@@ -48,7 +48,8 @@ class FaceCoverage;
 
 struct Registry {
   std::vector<FontSpec> fonts;  // handle = index + 1
-  std::map<std::tuple<std::string, float, int>, std::unique_ptr<FTFont>> glyphs;
+  // Per face file, depth, share group, and whether the glyphs keep display lists of their own.
+  std::map<std::tuple<std::string, float, int, bool>, std::unique_ptr<FTFont>> glyphs;
   std::map<std::string, std::string> requested;  // fontconfig's face file per family
   std::map<std::string, std::unique_ptr<FaceCoverage>> coverage;  // per face file
   ~Registry();
@@ -145,8 +146,11 @@ std::string RequestedFace(const std::string& family) {
   return file;
 }
 
-FTFont* GlyphsFor(const std::string& file, float depth, int group) {
-  auto key = std::make_tuple(file, depth, group);
+// Glyphs for texts kept as one display list each record no lists of their own: the text's
+// list then holds its glyphs' triangles directly, drawn in a few draws instead of a list
+// call and its draws for every glyph. Glyphs walked at every drawing keep their own lists.
+FTFont* GlyphsFor(const std::string& file, float depth, int group, bool ownLists) {
+  auto key = std::make_tuple(file, depth, group, ownLists);
   auto& glyphs = Reg().glyphs;
   auto it = glyphs.find(key);
   if (it != glyphs.end()) return it->second.get();
@@ -158,6 +162,7 @@ FTFont* GlyphsFor(const std::string& file, float depth, int group) {
     e->Depth(depth * kGlyphUnits);
     f = std::move(e);
   }
+  f->UseDisplayList(ownLists);
   if (f->Error() || !f->FaceSize(unsigned(kGlyphUnits))) f.reset();
   FTFont* raw = f.get();
   glyphs[key] = std::move(f);  // a failed file is remembered as null and not retried
@@ -194,8 +199,8 @@ GLuint TextListFor(FTFont* glyphs, const std::string& text) {
       texts.erase(oldest);
     }
   }
-  // The glyphs record their own lists when first met: meet them all before recording,
-  // since lists cannot be recorded inside one another.
+  // Glyphs are made when first met: meet them all before recording, so nothing but the
+  // drawing goes into the list.
   glyphs->Advance(text.c_str());
   const GLuint list = glGenLists(1);
   if (list == 0) return 0;
@@ -240,7 +245,7 @@ void DrawText3D(int32_t font, int shareGroup, const std::string& text, float x, 
     entry.lastFile = FaceFileFor(entry.family, text);
   }
   if (entry.lastFile.empty()) return;
-  FTFont* glyphs = GlyphsFor(entry.lastFile, entry.depth, shareGroup);
+  FTFont* glyphs = GlyphsFor(entry.lastFile, entry.depth, shareGroup, !Reg().cacheTexts);
   if (!glyphs) return;
   const std::string clean = EncodeUtf8(DecodeUtf8(text));
 

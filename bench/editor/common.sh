@@ -1,5 +1,12 @@
 # Shared by the editor benchmark scripts: the virtual display, a private home for the
-# programs, and medians with ranges. Source it after setting BUILD.
+# programs, and medians with ranges. Source it after setting BUILD, with the script's own
+# arguments: without a display the script starts again under a virtual one.
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s '-screen 0 1280x1024x24' "$0" "$@"
+fi
+# The CPU scripts' arguments after the build folder: SECONDS (10) and ROUNDS (5).
+SECS=${2:-10}
+ROUNDS=${3:-5}
 ORVEL="$BUILD/bin/orvel"
 BARE="$BUILD/bench/editor/bench_bare_gl"
 PIXEL="$BUILD/bench/editor/bench_first_pixel"
@@ -70,3 +77,54 @@ measure() {
              fb == "" ? "nan" : sprintf("%.1f", (fb - fa) / s) }' >>"$TMP/$name"
 }
 
+
+# The editor's view size in pixels, "W H", from a short run of the editor with an empty
+# scene, for a bare window of the same size.
+view_size() {
+  env ORVEL_BENCH_FRAMES=1 "$ORVEL" >"$TMP/size" 2>/dev/null &
+  vpid=$!
+  sleep 3
+  kill "$vpid"
+  wait "$vpid" 2>/dev/null || true
+  vsize=$(sed -n 's/^view-size //p' "$TMP/size" | head -n 1)
+  [ -n "$vsize" ] || { echo "the editor did not tell its view size" >&2; exit 1; }
+  echo "$vsize"
+}
+
+# ROUNDS rounds of "run NAME" over the programs named in $1, round r starting at program
+# r (mod their number) and going round.
+rounds() {
+  progs=$1
+  r=0
+  while [ "$r" -lt "$ROUNDS" ]; do
+    set -- $progs
+    k=$((r % $#))
+    while [ "$k" -gt 0 ]; do
+      first=$1
+      shift
+      set -- "$@" "$first"
+      k=$((k - 1))
+    done
+    for p in "$@"; do run "$p"; done
+    r=$((r + 1))
+  done
+}
+
+# A table of "program, process CPU, X server CPU, frames per second, ratio": the header,
+# then "row NAME LABEL" for each program (the ratio from $TMP/NAME.ratio where there is one).
+table_head() {
+  printf '%-44s %-22s %-17s %-20s %s\n' "program" "process, % of a core" "X server, %" \
+    "frames per second" "ratio"
+}
+row() {
+  r1="-"
+  [ -f "$TMP/$1.ratio" ] && r1=$(show 1 "$TMP/$1.ratio")
+  printf '%-44s %-22s %-17s %-20s %s\n' "$2" "$(show 1 "$TMP/$1")" "$(show 2 "$TMP/$1")" \
+    "$(show 3 "$TMP/$1")" "$r1"
+}
+
+# Writes the benchmarks' full scene (99 objects) into $TMP and prints its path.
+full_scene() {
+  "$BUILD/bench/editor/bench_full_scene" "$TMP/full.3dx"
+  echo "$TMP/full.3dx"
+}

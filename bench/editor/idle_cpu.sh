@@ -9,11 +9,6 @@
 # Usage: bench/editor/idle_cpu.sh BUILD_DIR [SECONDS] [ROUNDS]
 set -eu
 BUILD=${1:?build folder}
-SECS=${2:-10}
-ROUNDS=${3:-5}
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s '-screen 0 1280x1024x24' "$0" "$@"
-fi
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/common.sh"
 DEMO="$TMP/demo.3dx"

@@ -7,9 +7,6 @@
 set -eu
 BUILD=${1:?build folder}
 N=${2:-9}
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s '-screen 0 1280x1024x24' "$0" "$@"
-fi
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/common.sh"
 

@@ -4,6 +4,7 @@
 // fixture checks that the two loops give the same picture and that each object shows in
 // it (leaving one out changes the picture). Also the frame with 10, 50 and 99 objects,
 // and per kind a frame of its 11 objects alone, for the cost of one object of each kind.
+#define GL_GLEXT_PROTOTYPES 1  // before any GL header: the buffered scene's buffer calls
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
@@ -12,9 +13,11 @@
 #include <vector>
 
 #include "bench/render/BenchSupport.h"
+#include "bench/render/BufferedScene.h"
 #include "bench/render/FullScene.h"
 #include "render/CXXX.h"
 #include "render/DesignPanel.h"
+#include "render/KeptShapes.h"
 #include "render/OutlineFont.h"
 #include "scene/SceneOps.h"
 #include "scene/SharedState.h"
@@ -52,59 +55,9 @@ SceneRecord KindAlone(const SceneRecord& full, int kind) {
   return s;
 }
 
-// One object as the bare loop draws it: the transform, the colour and the primitive.
-struct Item {
-  int kind;  // ShapeKind
-  float angle, ax, ay, az, sx, sy, sz;
-  double x, y, z, red, green, blue;
-  bool wire;
-  float a, b, c;
-  int32_t sides, rings, textColour;
-  std::string text;
-};
-
-template <class Table>
-void Collect(const Table& t, int kind, std::vector<Item>& out) {
-  for (int i = 0; i < kDrawnSlots && InUse(t, i); ++i) {
-    Item it{};
-    it.kind = kind;
-    it.angle = t.Angle[i], it.ax = t.AxisX[i], it.ay = t.AxisY[i], it.az = t.AxisZ[i];
-    it.sx = t.ScaleX[i], it.sy = t.ScaleY[i], it.sz = t.ScaleZ[i];
-    it.x = t.X[i], it.y = t.Y[i], it.z = t.Z[i];
-    if constexpr (requires { t.Red; })
-      it.red = t.Red[i], it.green = t.Green[i], it.blue = t.Blue[i];
-    it.wire = t.Wire[i] != 0;
-    if constexpr (requires { t.Radius; }) it.a = t.Radius[i];
-    if constexpr (requires { t.BaseRadius; }) it.a = t.BaseRadius[i];
-    if constexpr (requires { t.TopRadius; }) it.b = t.TopRadius[i];
-    if constexpr (requires { t.Size; }) it.a = t.Size[i];
-    if constexpr (requires { t.Width; }) it.a = t.Width[i], it.c = t.Depth[i];
-    if constexpr (requires { t.Height; }) (kind == 5 ? it.c : it.b) = t.Height[i];
-    if constexpr (requires { t.InnerRadius; }) {
-      it.a = t.InnerRadius[i], it.b = t.OuterRadius[i];
-      it.sides = int32_t(t.Sides[i] + 0.5f), it.rings = t.Rings[i];
-    }
-    if constexpr (requires { t.Text; }) it.text = t.Text[i], it.textColour = t.TextColor[i];
-    out.push_back(it);
-  }
-}
-
-// The tables in the frame's order.
-std::vector<Item> CollectScene() {
-  std::vector<Item> items;
-  Collect(Scene.TextTable, 8, items);
-  Collect(Scene.SphereTable, 1, items);
-  Collect(Scene.IcosahedronTable, 6, items);
-  Collect(Scene.TetrahedronTable, 7, items);
-  Collect(Scene.ConeTable, 2, items);
-  Collect(Scene.BoxTable, 4, items);
-  Collect(Scene.TorusTable, 9, items);
-  Collect(Scene.CubeTable, 3, items);
-  Collect(Scene.CylinderTable, 5, items);
-  return items;
-}
-
-void DrawBare(LumenOffscreen& v, const std::vector<Item>& items, int32_t font) {
+// What a bare frame draws before its objects: the view's tool turn, grid and camera as
+// the renderer's Draw sets them.
+void StartBareFrame(LumenOffscreen& v) {
   v.CameraTool().Apply();
   v.DrawGrid();
   LumenCamera& cam = v.Camera();
@@ -112,13 +65,13 @@ void DrawBare(LumenOffscreen& v, const std::vector<Item>& items, int32_t font) {
   cam.NearPlane(0.01);
   cam.FieldOfView(90);
   cam.SetEye(-1, 3, 10);
+}
+
+void DrawBare(LumenOffscreen& v, const std::vector<Item>& items, int32_t font) {
+  StartBareFrame(v);
   int32_t slices = 16, stacks = 16;
   for (const Item& it : items) {
-    glPushMatrix();
-    if (it.kind != 8) glColor3d(it.red, it.green, it.blue);
-    glRotatef(it.angle, it.ax, it.ay, it.az);
-    glScalef(it.sx, it.sy, it.sz);
-    glTranslated(it.x, it.y, it.z);
+    PlaceItem(it);
     switch (it.kind) {
       case 1: it.wire ? v.WireSphere(it.a, 16, 16) : v.SolidSphere(it.a, 16, 16); break;
       case 2: it.wire ? v.WireCone(it.a, it.b, 16, 16) : v.SolidCone(it.a, it.b, 16, 16); break;
@@ -144,6 +97,12 @@ void DrawBare(LumenOffscreen& v, const std::vector<Item>& items, int32_t font) {
     }
     glPopMatrix();
   }
+}
+
+// The buffered objects in the view's frame, after the view's camera set-up and grid.
+void DrawBuffered(LumenOffscreen& v, const BufferedScene& scene) {
+  StartBareFrame(v);
+  scene.DrawObjects();
 }
 
 // Bytes in which two pictures differ (all of them when either is missing).
@@ -190,6 +149,12 @@ struct Fixture {
     if (!view.DrawFrame() || !view.DrawFrame()) return Result<RgbImage>::Fail("no frame");
     return view.ReadFrame();
   }
+  // The picture of the buffered loop over `items`.
+  Result<RgbImage> Buffered(const BufferedScene& scene) {
+    events.draw = [this, &scene] { DrawBuffered(view, scene); };
+    if (!view.DrawFrame() || !view.DrawFrame()) return Result<RgbImage>::Fail("no frame");
+    return view.ReadFrame();
+  }
   // The picture of the bare loop over `items`.
   Result<RgbImage> Bare(const std::vector<Item>& items) {
     events.draw = [this, &items] { DrawBare(view, items, renderer->FontBase); };
@@ -221,6 +186,20 @@ void BM_SceneFrame_CXXX(benchmark::State& state) {
   if (f.visibleObjects != 99) state.SkipWithError("an object does not show in the picture");
 }
 
+// The renderer's frame with every solid made and sent vertex by vertex each frame, as
+// before its shapes were kept: the same picture.
+void BM_SceneFrame_CXXX_NotKept(benchmark::State& state) {
+  Fixture& f = Shared();
+  if (!f.ok) return state.SkipWithError("no offscreen GL");
+  Scene = FirstObjects(f.full, int(state.range(0)));
+  const Result<RgbImage> kept = f.Renderer();
+  prims::KeepShapes(false);
+  state.counters["differing_bytes"] = DifferingBytes(f.Renderer(), kept);
+  f.events.draw = [&] { f.renderer->Draw(); };
+  TimeFrames(state, f.view);
+  prims::KeepShapes(true);
+}
+
 // The bare loop over the same objects.
 void BM_SceneFrame_Bare(benchmark::State& state) {
   Fixture& f = Shared();
@@ -228,6 +207,21 @@ void BM_SceneFrame_Bare(benchmark::State& state) {
   Scene = FirstObjects(f.full, int(state.range(0)));
   const std::vector<Item> items = CollectScene();
   f.events.draw = [&] { DrawBare(f.view, items, f.renderer->FontBase); };
+  TimeFrames(state, f.view);
+  state.counters["objects"] = double(items.size());
+}
+
+// The same objects drawn from buffers made once: what the renderer's frame is measured
+// against once its solids are kept.
+void BM_SceneFrame_Buffers(benchmark::State& state) {
+  Fixture& f = Shared();
+  if (!f.ok) return state.SkipWithError("no offscreen GL");
+  Scene = FirstObjects(f.full, int(state.range(0)));
+  const std::vector<Item> items = CollectScene();
+  f.view.MakeCurrent();
+  const BufferedScene scene(items);
+  state.counters["differing_bytes"] = DifferingBytes(f.Renderer(), f.Buffered(scene));
+  f.events.draw = [&] { DrawBuffered(f.view, scene); };
   TimeFrames(state, f.view);
   state.counters["objects"] = double(items.size());
 }
@@ -287,7 +281,14 @@ BENCHMARK(BM_SceneFrame_CXXX)
     ->Arg(99)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_SceneFrame_CXXX_NotKept)->Arg(99)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SceneFrame_Bare)
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(99)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_SceneFrame_Buffers)
     ->Arg(10)
     ->Arg(50)
     ->Arg(99)

@@ -1,7 +1,9 @@
 // A frame recorded as a command list and replayed draws the picture that drawing at once
 // draws, byte for byte: the editor's renderer over scenes of every kind, solid and wire,
 // text, an imported model, the selection outline, preset views, zoom, pan, a camera tool
-// turn and a changed background.
+// turn and a changed background. Shapes kept in GL from frame to frame draw the picture
+// that drawing them vertex by vertex draws, in the frame that makes them and in the frames
+// that reuse them, also when their arguments change and when more are drawn than are kept.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "render/CXXX.h"
+#include "render/KeptShapes.h"
 #include "render/LumenOffscreen.h"
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
@@ -133,6 +136,7 @@ class FrameReplay : public ::testing::TestWithParam<Case> {
     ASSERT_TRUE(view_->DrawFrame());
   }
   void TearDown() override {
+    prims::KeepShapes(true);
     renderer_.reset();
     view_.reset();
     ModelRows.clear();
@@ -195,6 +199,49 @@ TEST_P(FrameReplay, ReplayedPictureIsTheDirectPicture) {
   EXPECT_TRUE(direct.rgb == replayed.rgb)
       << testing::DumpImage(direct, std::string("_") + c.name + "_direct") << " "
       << testing::DumpImage(replayed, std::string("_") + c.name + "_replayed");
+}
+
+// The picture with the shapes kept (as they are made, then from what was kept) against the
+// same drawn vertex by vertex.
+void ExpectKeptPicturesAsDirect(const std::function<RgbImage()>& picture, const std::string& name) {
+  prims::KeepShapes(false);
+  const RgbImage direct = picture();
+  prims::KeepShapes(true);
+  const RgbImage made = picture(), kept = picture();
+  EXPECT_TRUE(direct.rgb == made.rgb) << testing::DumpImage(direct, "_" + name + "_direct") << " "
+                                      << testing::DumpImage(made, "_" + name + "_made");
+  EXPECT_TRUE(direct.rgb == kept.rgb) << testing::DumpImage(kept, "_" + name + "_kept");
+}
+
+TEST_P(FrameReplay, KeptShapesDrawAsVertexByVertex) {
+  const Case& c = GetParam();
+  SetUpCase(c);
+  for (bool record : {false, true})
+    ExpectKeptPicturesAsDirect([&] { return Picture(record); }, c.name);
+}
+
+TEST_F(FrameReplay, AKeptShapeWhoseArgumentsChangeIsMadeAgain) {
+  EveryKind(false);
+  const RgbImage before = Picture(true);
+  Scene.SphereTable.Radius[0] = 2.0f;
+  Scene.TorusTable.Rings[1] = 5;
+  ExpectKeptPicturesAsDirect([&] { return Picture(true); }, "changed");
+  EXPECT_NE(before.rgb, Picture(true).rgb);
+  // Back to the first arguments: the first picture again.
+  Scene.SphereTable.Radius[0] = 1.2f;
+  Scene.TorusTable.Rings[1] = 12;
+  EXPECT_TRUE(before.rgb == Picture(true).rgb);
+}
+
+TEST_F(FrameReplay, MoreShapesThanAreKeptStillDrawRight) {
+  EveryKind(true);
+  // Cubes of 1,500 sizes, one a frame: the first ones leave to make room.
+  for (int i = 0; i < 1500; ++i) {
+    Scene.CubeTable.Size[0] = 0.5f + 0.001f * float(i);
+    ASSERT_TRUE(view_->DrawFrame());
+  }
+  Scene.CubeTable.Size[0] = 1.5f;
+  ExpectKeptPicturesAsDirect([&] { return Picture(false); }, "after_many");
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, FrameReplay, ::testing::ValuesIn(kCases),
