@@ -33,7 +33,7 @@ void Draw(const geometry::Edges& e) {
 ShapeVertices VerticesOf(const geometry::Mesh& m) {
   return {GL_TRIANGLES, &m.positions, &m.normals};
 }
-ShapeVertices VerticesOf(const geometry::Edges& e) { return {GL_LINES, &e.points, nullptr}; }
+ShapeVertices VerticesOf(const geometry::Edges& e) { return {GL_LINES, &e.points, &e.normals}; }
 
 // What each primitive is kept as: its kind in the kept shapes' keys.
 enum Kind : int32_t {

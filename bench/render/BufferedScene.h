@@ -114,7 +114,7 @@ class BufferedScene {
       const auto mesh = [&](const geometry::Mesh& m) {
         add(GL_TRIANGLES, m.positions, &m.normals, p);
       };
-      const auto edges = [&](const geometry::Edges& e) { add(GL_LINES, e.points, nullptr, p); };
+      const auto edges = [&](const geometry::Edges& e) { add(GL_LINES, e.points, &e.normals, p); };
       const auto list = [&](auto&& draw) {
         p.list = glGenLists(1);
         glNewList(p.list, GL_COMPILE);
