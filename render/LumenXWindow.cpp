@@ -153,8 +153,10 @@ Status LumenXWindow::QuerySize() {
   Display* d = Dpy(display_);
   lastXError = 0;
   XWindowAttributes wa{};
-  if (!XGetWindowAttributes(d, window_, &wa) || lastXError)
+  if (!XGetWindowAttributes(d, window_, &wa) || lastXError) {
+    windowGone_ = true;
     return Status::Fail("the X window " + Name() + " is gone");
+  }
   width_ = wa.width;
   height_ = wa.height;
   return Status::Ok();
@@ -196,6 +198,9 @@ Status LumenXWindow::DrawFrame() {
   if (lastXError) {
     const std::string text = XErrorText(d, lastXError);
     lastXError = 0;
+    // Most often the window's owner destroyed it during the frame (a settings dialog
+    // closing its preview): then the window is gone, not the drawing broken.
+    if (Status s = QuerySize(); !s) return s;
     return Status::Fail("drawing into the window failed: " + text);
   }
   return Status::Ok();

@@ -23,6 +23,8 @@ class LumenXWindow final : public LumenCore {
   // Draws one frame at the window's current size and shows it. Fails when the window is
   // gone or the connection is lost.
   Status DrawFrame();
+  // The last failure was the window having gone away (its owner destroyed it).
+  bool WindowGone() const { return windowGone_; }
   // The window's size at the last frame.
   int32_t Width() const { return width_; }
   int32_t Height() const { return height_; }
@@ -50,6 +52,7 @@ class LumenXWindow final : public LumenCore {
   void* context_ = nullptr;  // GLXContext
   int32_t width_ = 0, height_ = 0;
   bool animate_ = false;
+  bool windowGone_ = false;
   bool offscreen_ = false;  // the window's visual has no depth buffer: draw through fbo_
   bool doubleBuffered_ = true;
   unsigned fbo_ = 0, colour_ = 0, depth_ = 0;  // GLuint names

@@ -60,6 +60,8 @@ std::optional<Result<XRunOptions>> ParseXRunOptions(const std::vector<std::strin
     const bool hasValue = i + 1 < words.size();
     if (w == "-root" || w == "--root") {
       root = true;
+    } else if (w == "-fps" || w == "--fps") {
+      o.fps = true;
     } else if (w == "-window-id" || w == "--window-id") {
       explicitWindow = true;
       if (!hasValue) {

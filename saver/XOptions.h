@@ -21,6 +21,7 @@ struct XRunOptions {
   std::optional<std::string> scene;
   std::optional<float> speed;
   std::optional<std::array<float, 3>> axes;  // SpinX, SpinY, SpinZ
+  bool fps = false;                          // the frame rate drawn in a corner
 };
 
 // What the words after the program name ask for, given the value of XSCREENSAVER_WINDOW
@@ -31,7 +32,8 @@ struct XRunOptions {
 // - a failure: -root or -window-id was given but the words are wrong (the message says why);
 // - else the options. -window-id (or --window-id) names the window, decimal or 0x-hex;
 //   -root takes XSCREENSAVER_WINDOW when it is set, else the root window; without either,
-//   XSCREENSAVER_WINDOW alone names it.
+//   XSCREENSAVER_WINDOW alone names it. -fps asks for the frame rate in a corner. Each
+//   option may be written with one dash or two.
 std::optional<Result<XRunOptions>> ParseXRunOptions(const std::vector<std::string>& words,
                                                     const char* screensaverWindow);
 

@@ -12,6 +12,7 @@
 
 #include "render/LumenXWindow.h"
 #include "saver/CXXX.h"
+#include "saver/FpsOverlay.h"
 #include "saver/SaverLogic.h"
 #include "saver/mConstants.h"
 #include "scene/SceneFile.h"
@@ -54,20 +55,27 @@ void InstallSignals() {
   watchdogReady = timer_create(CLOCK_MONOTONIC, &ev, &watchdog) == 0;
 }
 
-// Only the view's Init, InitGL and Draw go to the renderer, as in run mode.
+// Only the view's Init, InitGL and Draw go to the renderer, as in run mode; the frame rate
+// goes over the picture when asked for.
 class Forward final : public LumenEvents {
  public:
-  explicit Forward(CXXX& r) : r_(r) {}
+  Forward(CXXX& r, LumenXWindow& view, bool fps) : r_(r), view_(view), fps_(fps) {}
   void Init() override { r_.Init(); }
   void InitGL() override { r_.InitGL(); }
-  void Draw() override { r_.Draw(); }
+  void Draw() override {
+    r_.Draw();
+    if (fps_) overlay_.Draw(view_.Width(), view_.Height());
+  }
 
  private:
   CXXX& r_;
+  LumenXWindow& view_;
+  bool fps_;
+  FpsOverlay overlay_;
 };
 
-int Fail(const std::string& message) {
-  std::fprintf(stderr, "screensaver: %s\n", message.c_str());
+int Fail(const std::string& program, const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", program.c_str(), message.c_str());
   return 1;
 }
 
@@ -85,7 +93,7 @@ bool Before(const timespec& a, const timespec& b) {
 
 }  // namespace
 
-int RunInXWindow(const XRunOptions& options) {
+int RunInXWindow(const XRunOptions& options, const std::string& program) {
   InstallSignals();
 
   if (!mConstants::LoadSettings()) {
@@ -104,7 +112,8 @@ int RunInXWindow(const XRunOptions& options) {
 
   if (options.scene) {
     auto read = ReadSceneFile(*options.scene);
-    if (!read) return Fail("cannot read scene \"" + *options.scene + "\": " + read.error());
+    if (!read)
+      return Fail(program, "cannot read scene \"" + *options.scene + "\": " + read.error());
     Scene = std::move(read).value();
   } else {
     // As in run mode: "Basa.dll" beside the program, else the user's exported scene; a
@@ -118,18 +127,20 @@ int RunInXWindow(const XRunOptions& options) {
 
   LumenXWindow view(options.window, options.windowName);
   CXXX renderer(view);
-  Forward events(renderer);
+  Forward events(renderer, view, options.fps);
   view.SetEvents(&events);
   view.InitGraphics();
-  if (!view.LastError().empty()) return Fail(view.LastError());
+  if (!view.LastError().empty()) return Fail(program, view.LastError());
   view.SetAnimate(true);
 
   timespec next{};
   clock_gettime(CLOCK_MONOTONIC, &next);
   while (!stopRequested) {
     if (Status st = view.DrawFrame(); !st) {
-      if (stopRequested) break;
-      return Fail(st.error());
+      // The host ended the run: by a signal, or by destroying the window (a settings
+      // dialog closing its preview). Neither is a fault to tell.
+      if (stopRequested || view.WindowGone()) break;
+      return Fail(program, st.error());
     }
     AddNs(next, kFrameNs);
     timespec now{};

@@ -227,7 +227,15 @@ TEST(XRunOptions, WindowSceneSpeedAndAxes) {
   EXPECT_EQ(full->value().speed, 2.5f);
   EXPECT_EQ(full->value().axes, (std::array<float, 3>{1, 0, 1}));
   const auto bare = ParseXRunOptions({"-root"}, nullptr);
-  EXPECT_FALSE(bare->value().scene || bare->value().speed || bare->value().axes);
+  EXPECT_FALSE(bare->value().scene || bare->value().speed || bare->value().axes ||
+               bare->value().fps);
+  // The host's stock form: every option with two dashes, the frame rate asked for.
+  const auto stock = ParseXRunOptions({"--root", "--scene", "s.3dx", "--fps"}, "0x2a");
+  ASSERT_TRUE(stock && *stock);
+  EXPECT_TRUE(stock->value().fps);
+  EXPECT_EQ(stock->value().scene, "s.3dx");
+  EXPECT_EQ(stock->value().window, 42u);
+  EXPECT_TRUE(ParseXRunOptions({"-root", "-fps"}, nullptr)->value().fps);
 
   // Not ours: no window named, or only the variable with words that are not options.
   for (const auto& [words, variable] : std::vector<std::pair<Words, const char*>>{

@@ -40,7 +40,10 @@ class HostWindow {
     if (helper_.waitForStarted(10000) && helper_.waitForReadyRead(10000))
       id_ = helper_.readLine().trimmed().toStdString();
   }
-  ~HostWindow() {
+  ~HostWindow() { Close(); }
+  // Destroys the window, as a host does when it closes its preview.
+  void Close() {
+    if (helper_.state() != QProcess::Running) return;
     helper_.write("quit\n");
     if (!helper_.waitForFinished(5000)) helper_.kill();
   }
@@ -170,6 +173,60 @@ TEST_F(XHost, DrawsIntoTheGivenWindowFillsItFollowsItsSizeAndEndsOnSigterm) {
   EXPECT_EQ(saver.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(saver.exitCode(), 0) << saver.readAllStandardError().toStdString();
   EXPECT_LT(ms, 1000);
+}
+
+// The host closes its preview: the window goes away under the program, which ends at once
+// and quietly, as after a signal.
+TEST_F(XHost, AWindowThatGoesAwayEndsTheRunQuietly) {
+  HostWindow host(160, 120);
+  ASSERT_TRUE(host.Ok());
+  Start({"--window-id", QString::fromStdString(host.Id()), "--scene",
+         QString::fromStdString(SphereScene(root / "sphere.3dx"))});
+  ASSERT_TRUE(WaitFor([&] { return IsBlue(host.Pixel(80, 60)); }))
+      << saver.readAllStandardError().toStdString();
+  host.Close();
+  ASSERT_TRUE(saver.waitForFinished(5000));
+  EXPECT_EQ(saver.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(saver.exitCode(), 0);
+  EXPECT_EQ(saver.readAllStandardError().toStdString(), "");
+}
+
+// "Show frame rate": the rate in the bottom-left corner, white text on a black box; without
+// it the corner is the scene's background.
+TEST_F(XHost, FpsDrawsTheFrameRateInTheBottomLeftCorner) {
+  const QString scene = QString::fromStdString(SphereScene(root / "sphere.3dx"));
+  constexpr int W = 200, H = 150;
+  for (bool fps : {false, true}) {
+    SCOPED_TRACE(fps ? "--fps" : "without --fps");
+    HostWindow host(W, H);
+    ASSERT_TRUE(host.Ok());
+    env.insert("XSCREENSAVER_WINDOW", QString::fromStdString(host.Id()));
+    QStringList args{"--root", "--scene", scene};
+    if (fps) args << "--fps";
+    Start(args);
+    ASSERT_TRUE(WaitFor([&] { return IsBlue(host.Pixel(W / 2, H / 2)); }))
+        << saver.readAllStandardError().toStdString();
+    int white = 0, black = 0, background = 0;
+    for (int y = H - 16; y < H - 2; ++y) {
+      for (int x = 2; x < 50; x += 2) {
+        const Rgb c = host.Pixel(x, y);
+        white += c.r > 200 && c.g > 200 && c.b > 200;
+        black += c.r < 20 && c.g < 20 && c.b < 20;
+        background += IsBackground(c);
+      }
+    }
+    if (fps) {
+      EXPECT_GT(white, 10);
+      EXPECT_GT(black, 50);
+      EXPECT_EQ(background, 0);
+      EXPECT_TRUE(IsBackground(host.Pixel(W - 3, H - 3)));  // only the one corner
+      EXPECT_TRUE(IsBackground(host.Pixel(3, 3)));
+    } else {
+      EXPECT_EQ(white + black, 0);
+    }
+    EXPECT_LT(EndWith(SIGTERM), 1000);
+    EXPECT_EQ(saver.exitCode(), 0) << saver.readAllStandardError().toStdString();
+  }
 }
 
 TEST_F(XHost, TheHostsWindowVariableServesRootAndAloneAndTheExportedSceneIsShown) {
