@@ -24,3 +24,5 @@ file(REMOVE "${plain}")
 if(failed)
   message(FATAL_ERROR "cannot compress ${name}")
 endif()
+# Run inside the install script's scope: the page joins its manifest of installed files.
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${dest}/${name}.gz")

@@ -17,6 +17,7 @@
 #include "editor/EndSignals.h"
 #include "editor/FrameCountSignal.h"
 #include "editor/frmSplash.h"
+#include "export/SaveViewBMP.h"
 #include "render/CXXX.h"
 #include "render/LumenWidget.h"
 #include "scene/SharedState.h"
@@ -110,6 +111,31 @@ static void ReportFirstFrame() {
       Qt::SingleShotConnection);
 }
 
+// With ORVEL_TEST_SNAPSHOT=FILE the program writes its first frame of the view to FILE as
+// "Сохранить как BMP" writes it, and ends: the picture of the view for a test on a display
+// that cannot be read back from outside (a Wayland compositor).
+static void SnapshotFirstFrame() {
+  const char* file = std::getenv("ORVEL_TEST_SNAPSHOT");
+  if (!file || !*file) return;
+  QObject::connect(
+      MainForm.get(), &frmMain::frameDrawn, qApp,
+      [path = std::string(file)] {
+        // After the frame, read as the snapshot command reads it: a frame drawn at once,
+        // then the pixels of the view's own framebuffer.
+        QTimer::singleShot(0, qApp, [path] {
+          Lumen& view = *MainForm->Lumen1;
+          view.Redraw();
+          view.MakeCurrent();
+          const Status written =
+              mSaveBMP::WriteViewBMP(path, 0, 0, view.ViewWidth(), view.ViewHeight());
+          if (!written)
+            std::fprintf(stderr, "orvel: %s: %s\n", path.c_str(), written.error().c_str());
+          QCoreApplication::exit(written ? 0 : 1);
+        });
+      },
+      Qt::SingleShotConnection);
+}
+
 static bool BenchFlag(const char* name) {
   const char* v = std::getenv(name);
   return v && std::string(v) == "1";
@@ -158,6 +184,7 @@ static void CountFrames() {
 void ShowMain() {
   if (!MainForm) return;
   ReportFirstFrame();
+  SnapshotFirstFrame();
   CountFrames();
   // Without a window manager a maximise request changes nothing; the screen's
   // available area is the maximised size either way.

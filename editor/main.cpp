@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   orvel::LumenWidget::PrepareApplication();
   QApplication app(argc, argv);  // takes out Qt's own options, which the line skipped
   orvel::InstallQtRussian(app);
-  orvel::InstallAppIdentity(app, orvel::kEditorDesktopName);
+  orvel::InstallAppIdentity(app, ORVEL_APP_ID);
   orvel::mConstants::Trace("application made");
   orvel::mConstants::Main(line.file.isEmpty() ? QStringList() : QStringList{line.file});
   const int rc = app.exec();

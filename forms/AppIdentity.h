@@ -8,8 +8,8 @@ class QGuiApplication;
 
 namespace orvel {
 
-// The desktop entries of the installed programs (without ".desktop").
-inline constexpr const char kEditorDesktopName[] = "orvel";
+// The screensaver's desktop entry (without ".desktop"); the editor's is named after the
+// AppStream id the build is given (ORVEL_APP_ID).
 inline constexpr const char kSaverDesktopName[] = "orvel-screensaver";
 
 // The project's icon at every size it is built in; null when the program was linked

@@ -27,6 +27,7 @@ PACKAGES=(
   python3  # bench/tools/thumbnail.sh makes its costliest scene with it
   libwebp-dev libgif-dev  # animated WebP and GIF pictures
   ffmpeg  # orvel-scene turntable pipes MP4 and WebM frames to it; its tests read them with ffprobe
+  weston qt6-wayland  # the editor tested native on a headless Wayland compositor
 )
 
 missing=()

@@ -14,19 +14,24 @@ debs=("$OUT"/orvel_*.deb)
 deb="${debs[0]}"
 
 list=$(dpkg-deb -c "$deb" | awk '{print $6 ($7 ? " " $7 " " $8 : "")}')
+ID=$(sed -n 's/^ORVEL_APPSTREAM_ID:STRING=//p' "$BUILD/CMakeCache.txt")
 for want in ./usr/bin/orvel-scene "./usr/bin/orvel -> ../libexec/orvel/orvel" \
             "./usr/bin/orvel-screensaver -> ../libexec/orvel/screensaver" \
             ./usr/share/applications/orvel-screensaver.desktop \
-            ./usr/share/metainfo/orvel.metainfo.xml ./usr/share/doc/orvel/README.md.gz \
+            ./usr/share/metainfo/$ID.metainfo.xml ./usr/share/doc/orvel/README.md.gz \
             ./usr/share/orvel/examples/demo.3dx \
             ./usr/libexec/orvel/orvel ./usr/libexec/orvel/screensaver \
             "./usr/libexec/orvel/Nimbrel.dll -> screensaver" \
             "./usr/libexec/xscreensaver/orvel-screensaver -> ../orvel/screensaver" \
-            ./usr/share/applications/orvel.desktop ./usr/share/mime/packages/orvel.xml \
+            ./usr/share/applications/$ID.desktop ./usr/share/mime/packages/orvel.xml \
             ./usr/share/thumbnailers/orvel.thumbnailer \
             ./usr/share/xscreensaver/config/orvel-screensaver.xml \
-            ./usr/share/icons/hicolor/48x48/apps/orvel.png \
-            ./usr/share/icons/hicolor/scalable/apps/orvel.svg \
+            ./usr/share/icons/hicolor/48x48/apps/$ID.png \
+            ./usr/share/icons/hicolor/scalable/apps/$ID.svg \
+            ./usr/share/icons/hicolor/48x48/mimetypes/application-x-orvel-scene.png \
+            ./usr/share/bash-completion/completions/orvel-scene \
+            ./usr/share/zsh/vendor-completions/_orvel-scene \
+            ./usr/share/fish/vendor_completions.d/orvel-scene.fish \
             ./usr/share/man/man1/orvel.1.gz ./usr/share/man/man1/orvel-scene.1.gz \
             ./usr/share/man/man6/orvel-screensaver.6.gz ./usr/share/doc/orvel/copyright \
             ./usr/share/doc/orvel/changelog.gz; do
