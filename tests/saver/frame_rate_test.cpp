@@ -1,7 +1,7 @@
 // The frame rate that "Show frame rate" draws: frames over each whole second.
-#include "saver/FrameRate.h"
-
 #include <gtest/gtest.h>
+
+#include "saver/FrameRate.h"
 
 namespace orvel::saver {
 namespace {
