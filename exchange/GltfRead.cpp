@@ -1,11 +1,13 @@
 // glTF and GLB through tinygltf: the meshes of the default scene under their nodes.
 #include <tiny_gltf.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "exchange/JsonScan.h"
 #include "exchange/MeshRead.h"
 #include "exchange/ReadSupport.h"
 
@@ -108,28 +110,45 @@ class SceneReader {
  public:
   SceneReader(const tinygltf::Model& m, const ReadLimits& limits) : m_(m), limits_(limits) {}
 
-  Status Node(int index, const Matrix& parent, int depth) {
-    if (index < 0 || std::size_t(index) >= m_.nodes.size())
-      return Status::Fail("a node names node " + std::to_string(index) + " of " +
-                          std::to_string(m_.nodes.size()));
-    if (visited_.empty()) visited_.assign(m_.nodes.size(), false);
-    if (visited_[std::size_t(index)])
-      return Status::Fail("node " + std::to_string(index) + " has more than one parent");
-    visited_[std::size_t(index)] = true;
-    const tinygltf::Node& n = m_.nodes[std::size_t(index)];
-    const Matrix world = Multiply(parent, LocalOf(n));
-    if (n.mesh >= 0) {
-      if (std::size_t(n.mesh) >= m_.meshes.size())
-        return Status::Fail("node " + std::to_string(index) + " names mesh " +
-                            std::to_string(n.mesh) + " of " + std::to_string(m_.meshes.size()));
-      const tinygltf::Mesh& mesh = m_.meshes[std::size_t(n.mesh)];
-      for (std::size_t p = 0; p < mesh.primitives.size(); ++p) {
-        const std::string name = !n.name.empty() ? n.name : mesh.name;
-        if (Status st = Primitive(mesh.primitives[p], world, name); !st) return st;
+  // The nodes under `roots` depth first, each child after its parent and the children in
+  // their order, with an explicit stack: a chain of any length takes no call depth.
+  Status Walk(const std::vector<int>& roots) {
+    struct Step {
+      int index;
+      Matrix parent;
+      uint64_t depth;
+    };
+    std::vector<Step> stack;
+    for (auto r = roots.rbegin(); r != roots.rend(); ++r) stack.push_back({*r, kIdentity, 1});
+    std::vector<bool> visited(m_.nodes.size(), false);
+    uint64_t visits = 0;
+    while (!stack.empty()) {
+      const Step step = stack.back();
+      stack.pop_back();
+      const int index = step.index;
+      if (index < 0 || std::size_t(index) >= m_.nodes.size())
+        return Status::Fail("a node names node " + std::to_string(index) + " of " +
+                            std::to_string(m_.nodes.size()));
+      if (visited[std::size_t(index)])
+        return Status::Fail("node " + std::to_string(index) + " has more than one parent");
+      visited[std::size_t(index)] = true;
+      if (Status st = CheckNodes(++visits, limits_, "nodes"); !st) return st;
+      if (Status st = CheckDepth(step.depth, limits_, "nodes"); !st) return st;
+      const tinygltf::Node& n = m_.nodes[std::size_t(index)];
+      const Matrix world = Multiply(step.parent, LocalOf(n));
+      if (n.mesh >= 0) {
+        if (std::size_t(n.mesh) >= m_.meshes.size())
+          return Status::Fail("node " + std::to_string(index) + " names mesh " +
+                              std::to_string(n.mesh) + " of " + std::to_string(m_.meshes.size()));
+        const tinygltf::Mesh& mesh = m_.meshes[std::size_t(n.mesh)];
+        for (std::size_t p = 0; p < mesh.primitives.size(); ++p) {
+          const std::string name = !n.name.empty() ? n.name : mesh.name;
+          if (Status st = Primitive(mesh.primitives[p], world, name); !st) return st;
+        }
       }
+      for (auto c = n.children.rbegin(); c != n.children.rend(); ++c)
+        stack.push_back({*c, world, step.depth + 1});
     }
-    for (int child : n.children)
-      if (Status st = Node(child, world, depth + 1); !st) return st;
     return Status::Ok();
   }
 
@@ -246,6 +265,23 @@ class SceneReader {
     return Status::Ok();
   }
 
+  // What an instance of a primitive costs of the triangle budget before it is decoded: its
+  // triangles, at least a third of its vertices, and at least one, so that neither a mesh
+  // instanced by many nodes nor many empty primitives can take unbounded work.
+  uint64_t CostOf(const tinygltf::Primitive& p, int mode, int positions) const {
+    auto countOf = [&](int accessor) -> uint64_t {
+      return accessor >= 0 && std::size_t(accessor) < m_.accessors.size()
+                 ? uint64_t(m_.accessors[std::size_t(accessor)].count)
+                 : 0;
+    };
+    const uint64_t vertices = countOf(positions);
+    const uint64_t corners = p.indices >= 0 ? countOf(p.indices) : vertices;
+    const uint64_t triangles = mode == TINYGLTF_MODE_TRIANGLES ? corners / 3
+                               : corners >= 2                  ? corners - 2
+                                                               : 0;
+    return std::max({uint64_t(1), triangles, vertices / 3});
+  }
+
   Status Primitive(const tinygltf::Primitive& p, const Matrix& world, const std::string& name) {
     const int mode = p.mode < 0 ? TINYGLTF_MODE_TRIANGLES : p.mode;
     if (mode != TINYGLTF_MODE_TRIANGLES && mode != TINYGLTF_MODE_TRIANGLE_STRIP &&
@@ -253,6 +289,8 @@ class SceneReader {
       return Status::Ok();  // points and lines have no surface to draw
     const auto pos = p.attributes.find("POSITION");
     if (pos == p.attributes.end()) return Status::Fail("a primitive has no POSITION");
+    charged_ += CostOf(p, mode, pos->second);
+    if (Status st = CheckTriangles(charged_, limits_); !st) return st;
     std::vector<Vec3> positions, normals;
     if (Status st = Vec3s(pos->second, "the positions", positions); !st) return st;
     const auto nrm = p.attributes.find("NORMAL");
@@ -343,27 +381,64 @@ class SceneReader {
   const tinygltf::Model& m_;
   const ReadLimits& limits_;
   MeshScene scene_;
-  std::vector<bool> visited_;
   uint64_t emitted_ = 0;
+  uint64_t charged_ = 0;  // of the triangle budget, by CostOf
 };
 
-// Side files through the caller's lookup; nothing is read from the disk directly.
+// A buffer's URI as tinygltf decodes it before it asks for the file.
+std::string UriDecoded(const std::string& s) {
+  auto hex = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::string r;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '+') {
+      r += ' ';
+    } else if (s[i] == '%' && i + 2 < s.size() && hex(s[i + 1]) >= 0 && hex(s[i + 2]) >= 0) {
+      r += char(hex(s[i + 1]) * 16 + hex(s[i + 2]));
+      i += 2;
+    } else {
+      r += s[i];
+    }
+  }
+  return r;
+}
+
+// Side files through the caller's lookup, nothing from the disk directly: only the files
+// the buffers name (images are never decoded, so their files are never read), all of them
+// together within the budget's bytes.
 struct SideData {
   const SideFiles* side;
+  const ReadLimits* limits;
+  std::vector<std::string> buffers;  // the buffers' file names, decoded
+  uint64_t read = 0;                 // bytes of the file and its side files so far
+  std::string error;                 // why the first side file was not read
 };
 
 bool AnyFileExists(const std::string&, void*) { return true; }
 std::string SamePath(const std::string& p, void*) { return p; }
 bool ReadSide(std::vector<unsigned char>* out, std::string* err, const std::string& name,
               void* user) {
-  const SideFiles& side = *static_cast<SideData*>(user)->side;
-  std::optional<std::string> bytes;
-  if (side) bytes = side(name);
-  if (!bytes) {
-    if (err) *err += "cannot read \"" + name + "\"\n";
+  SideData& d = *static_cast<SideData*>(user);
+  if (std::find(d.buffers.begin(), d.buffers.end(), name) == d.buffers.end()) {
+    if (err) *err += "not read: only buffers are\n";
     return false;
   }
-  out->assign(bytes->begin(), bytes->end());
+  auto fail = [&](const std::string& why) {
+    if (d.error.empty()) d.error = why;
+    if (err) *err += why + "\n";
+    return false;
+  };
+  Result<std::optional<std::string>> bytes = std::optional<std::string>{};
+  if (*d.side) bytes = (*d.side)(name, BytesLeft(d.read, *d.limits));
+  if (!bytes) return fail(bytes.error());
+  if (!bytes.value()) return fail("cannot read \"" + name + "\": no such file");
+  d.read += bytes.value()->size();
+  if (Status st = CheckBytes(d.read, *d.limits); !st) return fail(st.error());
+  out->assign(bytes.value()->begin(), bytes.value()->end());
   return true;
 }
 bool WriteNothing(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
@@ -384,12 +459,27 @@ constexpr uint64_t kParseBytesPerByte = 24;
 Result<MeshScene> ReadGltf(std::string_view bytes, bool binary, const SideFiles& side,
                            const ReadLimits& limits) {
   if (bytes.size() >= UINT32_MAX) return Result<MeshScene>::Fail("the file is too large");
+  if (Status st = CheckBytes(bytes.size(), limits); !st) return Result<MeshScene>::Fail(st.error());
   if (Status st = CheckMemory(bytes.size(), kParseBytesPerByte, limits,
                               "a glTF file of " + std::to_string(bytes.size()) + " bytes");
       !st)
     return Result<MeshScene>::Fail(st.error());
+  // The JSON is looked over before the parser sees it, whose recursion a deep nesting would
+  // overflow; a GLB's JSON is its first chunk.
+  std::string_view json = bytes;
+  if (binary)
+    json = bytes.size() >= 20
+               ? bytes.substr(20, Load32(reinterpret_cast<const unsigned char*>(bytes.data()) + 12,
+                                         false))
+               : std::string_view();
+  JsonShape shape = ScanJson(json);
+  if (Status st = CheckDepth(shape.depth, limits, "JSON objects and arrays"); !st)
+    return Result<MeshScene>::Fail(st.error());
+  if (Status st = CheckNodes(shape.containers, limits, "JSON objects and arrays"); !st)
+    return Result<MeshScene>::Fail(st.error());
   tinygltf::TinyGLTF loader;
-  SideData data{&side};
+  SideData data{&side, &limits, {}, bytes.size(), {}};
+  for (const std::string& uri : shape.bufferUris) data.buffers.push_back(UriDecoded(uri));
   loader.SetFsCallbacks({&AnyFileExists, &SamePath, &ReadSide, &WriteNothing, &data});
   loader.SetImageLoader(&SkipImage, nullptr);
   tinygltf::Model model;
@@ -400,6 +490,7 @@ Result<MeshScene> ReadGltf(std::string_view bytes, bool binary, const SideFiles&
                                            unsigned(bytes.size()), "")
              : loader.LoadASCIIFromString(&model, &err, &warn, bytes.data(), unsigned(bytes.size()),
                                           "");
+  if (!ok && !data.error.empty()) return Result<MeshScene>::Fail(data.error);
   if (!ok) {
     while (!err.empty() && (err.back() == '\n' || err.back() == '\r')) err.pop_back();
     return Result<MeshScene>::Fail(err.empty() ? "not a readable glTF file" : err);
@@ -421,8 +512,7 @@ Result<MeshScene> ReadGltf(std::string_view bytes, bool binary, const SideFiles&
     for (std::size_t i = 0; i < model.nodes.size(); ++i)
       if (!child[i]) roots.push_back(int(i));
   }
-  for (int r : roots)
-    if (Status st = reader.Node(r, kIdentity, 0); !st) return Result<MeshScene>::Fail(st.error());
+  if (Status st = reader.Walk(roots); !st) return Result<MeshScene>::Fail(st.error());
   return std::move(reader.scene());
 }
 

@@ -1,15 +1,17 @@
 // Mesh files from the disk: the format by the extension, regular files only, read whole
-// (a binary STL in pieces), side files from the file's folder.
+// (a binary STL in pieces), side files only from beneath the file's folder.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "exchange/MeshRead.h"
+#include "exchange/ModelFolder.h"
 #include "exchange/ReadSupport.h"
 #include "exchange/StlRead.h"
 
@@ -44,8 +46,8 @@ std::string SystemError() { return std::strerror(errno); }
 
 // Opens a regular file for reading without waiting on a FIFO's writer; fails for every
 // other kind of file.
-Result<int> OpenRegular(const fs::path& path, uint64_t& size) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+Result<int> OpenRegular(const fs::path& path, const ReadLimits& limits, uint64_t& size) {
+  const int fd = OpenForReading(AT_FDCWD, path.c_str(), O_RDONLY | O_NONBLOCK);
   if (fd < 0) return Result<int>::Fail("cannot open " + path.string() + ": " + SystemError());
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
@@ -62,6 +64,10 @@ Result<int> OpenRegular(const fs::path& path, uint64_t& size) {
   // Reads of a regular file never wait; the flag only kept a FIFO's open from waiting.
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   size = uint64_t(info.st_size);
+  if (Status st = CheckBytes(size, limits); !st) {
+    ::close(fd);
+    return Result<int>::Fail(path.string() + ": " + st.error());
+  }
   return fd;
 }
 
@@ -81,7 +87,7 @@ Status ReadUpTo(int fd, void* into, uint64_t size, uint64_t& got, const fs::path
 
 Result<std::string> ReadWhole(const fs::path& path, const ReadLimits& limits) {
   uint64_t size = 0;
-  auto fd = OpenRegular(path, size);
+  auto fd = OpenRegular(path, limits, size);
   if (!fd) return Result<std::string>::Fail(fd.error());
   const FileCloser closer{fd.value()};
   if (Status st =
@@ -96,35 +102,11 @@ Result<std::string> ReadWhole(const fs::path& path, const ReadLimits& limits) {
   return bytes;
 }
 
-std::string PercentDecoded(const std::string& s) {
-  auto hex = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
-  std::string r;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '%' && i + 2 < s.size() && hex(s[i + 1]) >= 0 && hex(s[i + 2]) >= 0) {
-      r.push_back(char(hex(s[i + 1]) * 16 + hex(s[i + 2])));
-      i += 2;
-    } else {
-      r.push_back(s[i]);
-    }
-  }
-  return r;
-}
-
-// Side files from the folder of `path`, each read under the same rules and limits.
-SideFiles SideFilesBeside(const fs::path& path, const ReadLimits& limits) {
-  const fs::path folder = path.parent_path();
-  return [folder, limits](const std::string& name) -> std::optional<std::string> {
-    if (name.empty()) return std::nullopt;
-    for (const std::string& n : {name, PercentDecoded(name)}) {
-      const fs::path p = fs::path(n).is_absolute() ? fs::path(n) : folder / n;
-      if (auto bytes = ReadWhole(p, limits)) return std::move(bytes).value();
-    }
-    return std::nullopt;
+// Side files from beneath the folder of `path`.
+SideFiles SideFilesBeside(const fs::path& path) {
+  auto folder = std::make_shared<ModelFolder>(path.parent_path());
+  return [folder](const std::string& name, uint64_t mostBytes) {
+    return folder->Read(name, mostBytes);
   };
 }
 
@@ -153,7 +135,7 @@ Result<MeshScene> ReadBinaryStlFile(int fd, uint32_t count, const fs::path& path
 
 Result<MeshScene> ReadStlFile(const fs::path& path, const ReadLimits& limits) {
   uint64_t size = 0;
-  auto fd = OpenRegular(path, size);
+  auto fd = OpenRegular(path, limits, size);
   if (!fd) return Result<MeshScene>::Fail(fd.error());
   const FileCloser closer{fd.value()};
   unsigned char header[kStlHeaderBytes];
@@ -189,7 +171,7 @@ Result<MeshScene> ReadMeshFile(const fs::path& path, const ReadLimits& limits) {
     // The file's bytes are held while the reader works.
     ReadLimits rest = limits;
     rest.memory -= bytes.value().size();
-    const SideFiles side = SideFilesBeside(path, rest);
+    const SideFiles side = SideFilesBeside(path);
     switch (*format) {
       case MeshFormat::Obj: scene = ReadObj(bytes.value(), side, rest); break;
       case MeshFormat::Ply: scene = ReadPly(bytes.value(), rest); break;

@@ -23,16 +23,34 @@ enum class MeshFormat { Stl, Obj, Ply, Off, Gltf, Glb, ThreeMf };
 // none for every other name.
 std::optional<MeshFormat> MeshFormatOf(const std::filesystem::path& path);
 
+// The budget of one model load: what reading a file and its side files may take at most,
+// whatever the file claims. The defaults are beyond what a real model needs and keep a
+// hostile file (deep nesting, a component graph that doubles per level, a ZIP that lies
+// about its sizes, one large side file named many times) to a prompt refusal within a
+// few hundred MB.
 struct ReadLimits {
   // Bytes a reader may hold at most while it reads (its meshes and its working copies); a
   // file whose counts need more is refused before anything is allocated. The programs
   // pass what the process can have (MemoryLimit).
   uint64_t memory = std::numeric_limits<uint64_t>::max();
+  // Bytes read from the file and all its side files together.
+  uint64_t bytes = uint64_t(512) << 20;
+  // Bytes a 3MF's parts inflate to, counted as they inflate.
+  uint64_t content = uint64_t(512) << 20;
+  // Triangles of the finished meshes, every instance counted.
+  uint64_t triangles = 4'000'000;
+  // glTF nodes visited, 3MF object instances, JSON objects and arrays.
+  uint64_t nodes = 1'000'000;
+  // Nesting of JSON, of glTF nodes and of 3MF components.
+  uint32_t depth = 64;
 };
 
 // The bytes of a file that a mesh file names beside itself (an OBJ's material library, a
-// glTF's buffers), by the name the file gives; none when it cannot be read.
-using SideFiles = std::function<std::optional<std::string>(const std::string& name)>;
+// glTF's buffers), by the name the file gives, at most `mostBytes` of them: none when no
+// such file exists, a failure (with the reason) when the name is refused or the file
+// cannot be read or is larger.
+using SideFiles = std::function<Result<std::optional<std::string>>(const std::string& name,
+                                                                   uint64_t mostBytes)>;
 
 // STL: binary when the size is 84 + 50 n for the triangle count n at byte 80, text
 // otherwise (whatever the first bytes say). One object per text "solid"; a binary file is

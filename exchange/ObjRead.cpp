@@ -1,11 +1,12 @@
-// OBJ with its material library, through tinyobjloader.
-#include <tiny_obj_loader.h>
-
+// OBJ with its material library: our own reader of the statements meshes use (v, vn, vt, f
+// with every index form, o, g, usemtl, mtllib), every other statement skipped. One pass
+// over the text gathers the vertices and the faces' corners, a second makes the meshes, so
+// that a face may name a vertex given after it. Lines end with LF, CR LF or a lone CR.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <map>
-#include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "exchange/MeshRead.h"
@@ -17,26 +18,13 @@ using namespace detail;
 
 namespace {
 
-// Material libraries come from the caller's side files, never straight from the disk.
-class SideMaterials final : public tinyobj::MaterialReader {
- public:
-  explicit SideMaterials(const SideFiles& side) : side_(side) {}
-  bool operator()(const std::string& name, std::vector<tinyobj::material_t>* materials,
-                  std::map<std::string, int>* map, std::string* warn, std::string* err) override {
-    std::optional<std::string> text;
-    if (side_) text = side_(name);
-    if (!text) {
-      if (warn) *warn += "material library \"" + name + "\" not found\n";
-      return false;
-    }
-    std::istringstream in(*text);
-    tinyobj::LoadMtl(map, materials, &in, warn, err);
-    return true;
-  }
+// Bytes the parse and the finished meshes may take for each byte of OBJ text at most: an
+// index of two bytes ("1 ") becomes an 8-byte corner in the parse and up to three
+// vertices of 31 bytes in the meshes.
+constexpr uint64_t kBytesPerTextByte = 64;
 
- private:
-  const SideFiles& side_;
-};
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; }
+bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
 uint8_t Byte(double v) {
   if (!(v > 0)) return 0;
@@ -44,34 +32,291 @@ uint8_t Byte(double v) {
   return uint8_t(std::lround(v * 255));
 }
 
-// The text without its skin-weight lines ("vw"): the meshes have no use for them, and the
-// library converts their joint numbers to int without a range check (a fuzzed "vw 0 1e99"
-// is undefined behaviour there).
-std::string WithoutSkinWeights(std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size());
-  std::size_t p = 0;
-  while (p < bytes.size()) {
-    std::size_t end = bytes.find('\n', p);
-    end = end == std::string_view::npos ? bytes.size() : end + 1;
-    const std::string_view line = bytes.substr(p, end - p);
-    const std::size_t first = line.find_first_not_of(" \t");
-    const bool weights = first != std::string_view::npos && line.size() > first + 2 &&
-                         line.compare(first, 2, "vw") == 0 &&
-                         (line[first + 2] == ' ' || line[first + 2] == '\t');
-    if (!weights)
-      text.append(line);
-    else
-      text.push_back('\n');  // the line numbers of messages stay
-    p = end;
+// The value of a number's text that a float cannot hold: an infinity when it is too large,
+// a zero when it is too small, with its sign.
+float OutOfRange(const char* from, const char* to) {
+  const bool negative = *from == '-';
+  double d = 0;
+  bool large;
+  if (std::from_chars(from, to, d).ec == std::errc()) {
+    large = std::fabs(d) > 1;
+  } else {
+    const char* e = std::find_if(from, to, [](char c) { return c == 'e' || c == 'E'; });
+    large = !(e + 1 < to && e[1] == '-');
   }
-  return text;
+  const float magnitude = large ? INFINITY : 0.0f;
+  return negative ? -magnitude : magnitude;
 }
 
-// Bytes the parse and the finished meshes may take for each byte of OBJ text at most: an
-// index of two bytes ("1 ") becomes a 12-byte corner in the parse and up to three
-// vertices of 31 bytes in the meshes.
-constexpr uint64_t kBytesPerTextByte = 64;
+// A cursor over the text that knows its line.
+class Lines {
+ public:
+  explicit Lines(std::string_view text)
+      : p_(text.data()), end_(text.data() + text.size()) {}
+
+  bool AtEnd() const { return p_ >= end_; }
+  int line() const { return line_; }
+
+  void SkipBlanks() {
+    while (p_ < end_ && IsBlank(*p_)) ++p_;
+  }
+  bool AtLineEnd() const { return p_ >= end_ || IsLineEnd(*p_) || *p_ == '#'; }
+
+  // Past the end of the current line (a CR LF is one line end); false when the text ended
+  // inside the line, with no line end after it.
+  bool NextLine() {
+    while (p_ < end_ && !IsLineEnd(*p_)) ++p_;
+    if (p_ >= end_) return false;
+    if (*p_ == '\r' && p_ + 1 < end_ && p_[1] == '\n') ++p_;
+    ++p_;
+    ++line_;
+    return true;
+  }
+
+  // The statement's keyword: the word at the start of the line.
+  std::string_view Word() {
+    SkipBlanks();
+    const char* start = p_;
+    while (p_ < end_ && !IsBlank(*p_) && !IsLineEnd(*p_)) ++p_;
+    return {start, std::size_t(p_ - start)};
+  }
+
+  // The rest of the line without its blanks at either end (and without a comment).
+  std::string_view Rest() {
+    SkipBlanks();
+    const char* start = p_;
+    while (p_ < end_ && !IsLineEnd(*p_)) ++p_;
+    const char* last = p_;
+    while (last > start && IsBlank(last[-1])) --last;
+    return {start, std::size_t(last - start)};
+  }
+
+  // A number of the line; false when there is none or it is not one. Out of range gives an
+  // infinity of its sign, which a face then refuses.
+  bool Number(float& out) {
+    SkipBlanks();
+    if (AtLineEnd()) return false;
+    const char* q = p_;
+    if (*q == '+') ++q;
+    const auto [after, ec] = std::from_chars(q, end_, out);
+    if (after == q || (after < end_ && !IsBlank(*after) && !IsLineEnd(*after) && *after != '#'))
+      return false;
+    if (ec == std::errc::result_out_of_range) out = OutOfRange(q, after);
+    p_ = after;
+    return true;
+  }
+
+  // An index of a face corner: a nonzero integer, negative ones counting back from the
+  // end of what was given so far. False for anything else.
+  bool Index(int64_t count, int64_t& out) {
+    const char* q = p_;
+    bool negative = false;
+    if (q < end_ && (*q == '-' || *q == '+')) negative = *q++ == '-';
+    int64_t v = 0;
+    int digits = 0;
+    while (q < end_ && *q >= '0' && *q <= '9') {
+      if (++digits > 12) return false;
+      v = v * 10 + (*q++ - '0');
+    }
+    if (digits == 0 || v == 0) return false;
+    p_ = q;
+    out = negative ? count - v : v - 1;
+    return out >= 0;
+  }
+  bool Slash() {
+    if (p_ < end_ && *p_ == '/') return ++p_, true;
+    return false;
+  }
+  bool AtBlankOrEnd() const { return p_ >= end_ || IsBlank(*p_) || IsLineEnd(*p_) || *p_ == '#'; }
+
+ private:
+  const char* p_;
+  const char* end_;
+  int line_ = 1;
+};
+
+struct Corner {
+  uint32_t v;
+  int32_t n;  // -1: none
+};
+
+struct Face {
+  uint32_t first;  // of the corners
+  uint32_t count;
+  int32_t material;  // of the names used; -1: none
+};
+
+struct Group {
+  std::string name;
+  std::size_t firstFace;
+};
+
+struct Material {
+  Rgb8 colour{0, 0, 0};
+};
+
+// The materials (newmtl, Kd) of an MTL text; the first one of a name counts.
+void ReadMtl(std::string_view text, std::unordered_map<std::string, Material>& into) {
+  Lines lines(text);
+  Material* current = nullptr;
+  for (;;) {
+    const std::string_view word = lines.Word();
+    if (word == "newmtl") {
+      const auto [it, added] = into.try_emplace(std::string(lines.Rest()));
+      current = added ? &it->second : nullptr;
+    } else if (word == "Kd" && current) {
+      float c[3] = {0, 0, 0};
+      int n = 0;
+      while (n < 3 && lines.Number(c[n])) ++n;
+      if (n == 1) c[1] = c[2] = c[0];  // one value: a grey
+      if (n > 0) current->colour = {Byte(c[0]), Byte(c[1]), Byte(c[2])};
+    }
+    if (!lines.NextLine()) break;
+  }
+}
+
+// The text gathered in one pass: vertices, normals, faces by object, the material names.
+struct ObjText {
+  std::vector<Vec3> positions;
+  std::vector<Rgb8> colours;  // of the vertices that gave one
+  std::vector<Vec3> normals;
+  std::vector<Corner> corners;
+  std::vector<Face> faces;
+  std::vector<Group> groups;
+  std::vector<std::string> materialNames;
+  std::unordered_map<std::string, Material> materials;
+  uint64_t triangles = 0;
+  bool allColoured = true;
+};
+
+// Loads the material libraries of an mtllib line: the whole rest of the line as one name
+// (names with blanks, as our own export writes them), else each word.
+Status LoadLibraries(std::string_view rest, const SideFiles& side, const ReadLimits& limits,
+                     uint64_t& read, std::vector<std::string>& loaded,
+                     std::unordered_map<std::string, Material>& materials) {
+  if (!side || rest.empty()) return Status::Ok();
+  std::vector<std::string> names{std::string(rest)};
+  for (std::size_t i = 0; i < rest.size();) {
+    while (i < rest.size() && IsBlank(rest[i])) ++i;
+    const std::size_t start = i;
+    while (i < rest.size() && !IsBlank(rest[i])) ++i;
+    if (i > start && (start > 0 || i < rest.size()))
+      names.emplace_back(rest.substr(start, i - start));
+  }
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    const std::string& name = names[k];
+    if (std::find(loaded.begin(), loaded.end(), name) != loaded.end()) {
+      if (k == 0) return Status::Ok();
+      continue;
+    }
+    Result<std::optional<std::string>> text = side(name, BytesLeft(read, limits));
+    if (!text) return Status::Fail(text.error());
+    if (!text.value()) continue;  // a library that is not there leaves its materials white
+    loaded.push_back(name);
+    read += text.value()->size();
+    if (Status st = CheckBytes(read, limits); !st) return st;
+    ReadMtl(*text.value(), materials);
+    if (k == 0) return Status::Ok();  // the whole line named one library
+  }
+  return Status::Ok();
+}
+
+Result<ObjText> Gather(std::string_view bytes, const SideFiles& side, const ReadLimits& limits) {
+  ObjText t;
+  t.groups.push_back({"", 0});
+  std::unordered_map<std::string, int32_t> materialIds;
+  std::vector<std::string> loaded;
+  uint64_t read = bytes.size();
+  int32_t material = -1;
+  Lines lines(bytes);
+  auto fail = [&](const std::string& what) {
+    return Result<ObjText>::Fail("line " + std::to_string(lines.line()) + ": " + what);
+  };
+  for (;;) {
+    const std::string_view word = lines.Word();
+    bool data = true;  // a statement whose last value a cut could shorten
+    if (word == "v") {
+      Vec3 p;
+      for (float& c : p)
+        if (!lines.Number(c)) return fail("a vertex needs three numbers");
+      float extra[4];
+      int n = 0;
+      while (n < 4 && lines.Number(extra[n])) ++n;
+      if (!lines.AtLineEnd()) return fail("a number expected");
+      t.positions.push_back(p);
+      // x y z r g b: a colour; x y z w: a weight, of no use here.
+      if (n >= 3) {
+        t.colours.push_back({Byte(extra[0]), Byte(extra[1]), Byte(extra[2])});
+      } else {
+        t.allColoured = false;
+      }
+    } else if (word == "vn") {
+      Vec3 nrm;
+      for (float& c : nrm)
+        if (!lines.Number(c)) return fail("a normal needs three numbers");
+      t.normals.push_back(nrm);
+    } else if (word == "f") {
+      const std::size_t first = t.corners.size();
+      for (;;) {
+        lines.SkipBlanks();
+        if (lines.AtLineEnd()) break;
+        int64_t v = 0, tex = 0, nrm = -1;
+        if (!lines.Index(int64_t(t.positions.size()), v))
+          return fail("a face corner must name a vertex by a nonzero number that exists");
+        if (lines.Slash()) {
+          if (!lines.Slash()) {
+            // v/t or v/t/n: the texture coordinate is of no use here, but must be a number.
+            if (!lines.Index(INT64_MAX / 2, tex)) return fail("a texture coordinate expected");
+            if (lines.Slash() && !lines.Index(int64_t(t.normals.size()), nrm))
+              return fail("a normal number expected");
+          } else if (!lines.Index(int64_t(t.normals.size()), nrm)) {
+            return fail("a normal number expected");
+          }
+        }
+        if (!lines.AtBlankOrEnd()) return fail("a face corner is malformed");
+        if (v > INT32_MAX || nrm > INT32_MAX) return fail("a face names a vertex past any file");
+        t.corners.push_back({uint32_t(v), int32_t(nrm)});
+      }
+      const std::size_t count = t.corners.size() - first;
+      if (t.corners.size() > UINT32_MAX) return fail("too many face corners");
+      if (count >= 3) {
+        t.triangles += count - 2;
+        if (Status st = CheckTriangles(t.triangles, limits); !st)
+          return Result<ObjText>::Fail(st.error());
+        t.faces.push_back({uint32_t(first), uint32_t(count), material});
+      } else {
+        t.corners.resize(first);  // a face of fewer than three corners has no surface
+      }
+    } else if (word == "vt") {
+      float c;
+      if (!lines.Number(c)) return fail("a texture coordinate needs a number");
+    } else if (word == "o" || word == "g") {
+      data = false;
+      std::string name(lines.Rest());
+      if (t.groups.back().firstFace == t.faces.size())
+        t.groups.back().name = std::move(name);
+      else
+        t.groups.push_back({std::move(name), t.faces.size()});
+    } else if (word == "usemtl") {
+      data = false;
+      const auto [it, added] =
+          materialIds.try_emplace(std::string(lines.Rest()), int32_t(t.materialNames.size()));
+      if (added) t.materialNames.push_back(it->first);
+      material = it->second;
+    } else if (word == "mtllib") {
+      data = false;
+      if (Status st = LoadLibraries(lines.Rest(), side, limits, read, loaded, t.materials); !st)
+        return Result<ObjText>::Fail(st.error());
+    } else {
+      data = false;  // comments, and statements of curves, lines, points, smoothing …
+    }
+    const bool ended = lines.NextLine();
+    if (!ended && data && !word.empty())
+      return fail("the file ends inside this line, without its line end: it may be cut short");
+    if (!ended) break;
+  }
+  return t;
+}
 
 }  // namespace
 
@@ -80,80 +325,79 @@ Result<MeshScene> ReadObj(std::string_view bytes, const SideFiles& side, const R
                               "an OBJ file of " + std::to_string(bytes.size()) + " bytes");
       !st)
     return Result<MeshScene>::Fail(st.error());
-  tinyobj::attrib_t attrib;
-  std::vector<tinyobj::shape_t> shapes;
-  std::vector<tinyobj::material_t> materials;
-  std::string warn, err;
-  SideMaterials reader(side);
-  std::istringstream in{WithoutSkinWeights(bytes)};
-  if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, &in, &reader, true, false)) {
-    while (!err.empty() && (err.back() == '\n' || err.back() == '\r')) err.pop_back();
-    return Result<MeshScene>::Fail(err.empty() ? "not a readable OBJ file" : err);
+  if (Status st = CheckBytes(bytes.size(), limits); !st) return Result<MeshScene>::Fail(st.error());
+  Result<ObjText> gathered = Gather(bytes, side, limits);
+  if (!gathered) return Result<MeshScene>::Fail(gathered.error());
+  const ObjText& t = gathered.value();
+  if (t.faces.empty()) return Result<MeshScene>::Fail("the file has no faces");
+  if (Status st = CheckMemory(t.triangles * 3, kVertexBytes, limits,
+                              std::to_string(t.triangles) + " triangles");
+      !st)
+    return Result<MeshScene>::Fail(st.error());
+
+  const std::size_t nv = t.positions.size(), nn = t.normals.size();
+  // Vertex colours count only when every vertex has one.
+  const bool vertexColours = t.allColoured && nv > 0;
+  std::vector<Rgb8> materialColours(t.materialNames.size());
+  std::vector<bool> materialKnown(t.materialNames.size(), false);
+  for (std::size_t i = 0; i < t.materialNames.size(); ++i) {
+    const auto it = t.materials.find(t.materialNames[i]);
+    if (it == t.materials.end()) continue;
+    materialColours[i] = it->second.colour;
+    materialKnown[i] = true;
   }
-  const std::size_t nv = attrib.vertices.size() / 3, nn = attrib.normals.size() / 3;
-  const bool vertexColours =
-      !attrib.colors.empty() && attrib.colors.size() == attrib.vertices.size();
+  auto colourOf = [&](int32_t id, bool& has) {
+    has = id >= 0 && materialKnown[std::size_t(id)];
+    return has ? materialColours[std::size_t(id)] : Rgb8{};
+  };
 
   MeshScene scene;
-  for (const tinyobj::shape_t& shape : shapes) {
-    const tinyobj::mesh_t& m = shape.mesh;
+  for (std::size_t g = 0; g < t.groups.size(); ++g) {
+    const std::size_t from = t.groups[g].firstFace;
+    const std::size_t to = g + 1 < t.groups.size() ? t.groups[g + 1].firstFace : t.faces.size();
+    if (from == to) continue;
     MeshObject o;
-    o.name = shape.name;
-    // One material for the whole shape: the object's colour; several: a colour per vertex.
+    o.name = t.groups[g].name;
+    // One material for the whole object: the object's colour; several: a colour per vertex.
     bool single = true;
-    for (int id : m.material_ids) single = single && id == m.material_ids.front();
-    auto colourOf = [&](int id, bool& has) {
-      has = id >= 0 && std::size_t(id) < materials.size();
-      if (!has) return Rgb8{};
-      const auto& d = materials[std::size_t(id)].diffuse;
-      return Rgb8{Byte(d[0]), Byte(d[1]), Byte(d[2])};
-    };
+    uint64_t triangles = 0;
+    for (std::size_t f = from; f < to; ++f) {
+      single = single && t.faces[f].material == t.faces[from].material;
+      triangles += t.faces[f].count - 2;
+    }
     const bool perVertex = vertexColours || !single;
-    if (!m.material_ids.empty() && single && !vertexColours)
-      o.colour = colourOf(m.material_ids.front(), o.hasColour);
-    std::size_t at = 0;
-    for (std::size_t f = 0; f < m.num_face_vertices.size(); ++f) {
-      const std::size_t n = m.num_face_vertices[f];
-      if (at + n > m.indices.size()) return Result<MeshScene>::Fail("a face runs past its corners");
-      const std::size_t first = at;
-      at += n;
-      if (n < 3) continue;
-      if (Status st = CheckMemory(o.positions.size() + 3 * (n - 2), kVertexBytes, limits,
-                                  "the faces of \"" + shape.name + "\"");
-          !st)
-        return Result<MeshScene>::Fail(st.error());
+    if (single && !vertexColours) o.colour = colourOf(t.faces[from].material, o.hasColour);
+    ReserveFlat(o, triangles * 3, perVertex);
+    for (std::size_t f = from; f < to; ++f) {
+      const Face& face = t.faces[f];
       bool hasFaceColour = false;
-      const Rgb8 faceColour =
-          colourOf(f < m.material_ids.size() ? m.material_ids[f] : -1, hasFaceColour);
-      for (std::size_t j = 1; j + 1 < n; ++j) {
-        const tinyobj::index_t* c[3] = {&m.indices[first], &m.indices[first + j],
-                                        &m.indices[first + j + 1]};
+      const Rgb8 faceColour = colourOf(face.material, hasFaceColour);
+      const Corner* c0 = &t.corners[face.first];
+      for (uint32_t j = 1; j + 1 < face.count; ++j) {
+        const Corner* c[3] = {c0, c0 + j, c0 + j + 1};
         Vec3 p[3], nrm[3];
         Rgb8 col[3];
         bool allNormals = true;
         for (int k = 0; k < 3; ++k) {
-          const int vi = c[k]->vertex_index;
-          if (vi < 0 || std::size_t(vi) >= nv)
-            return Result<MeshScene>::Fail("a face names vertex " + std::to_string(vi + 1) +
+          const uint32_t v = c[k]->v;
+          if (v >= nv)
+            return Result<MeshScene>::Fail("a face names vertex " + std::to_string(v + 1ull) +
                                            " of " + std::to_string(nv));
-          const std::size_t v = std::size_t(vi);
-          p[k] = {attrib.vertices[3 * v], attrib.vertices[3 * v + 1], attrib.vertices[3 * v + 2]};
+          p[k] = t.positions[v];
           if (!Finite(p[k]))
-            return Result<MeshScene>::Fail("vertex " + std::to_string(vi + 1) + " is not finite");
-          const int ni = c[k]->normal_index;
+            return Result<MeshScene>::Fail("vertex " + std::to_string(v + 1ull) +
+                                           " is not finite");
+          const int32_t ni = c[k]->n;
           if (ni >= 0 && std::size_t(ni) < nn) {
-            const std::size_t q = std::size_t(ni);
-            nrm[k] = {attrib.normals[3 * q], attrib.normals[3 * q + 1], attrib.normals[3 * q + 2]};
+            nrm[k] = t.normals[std::size_t(ni)];
             allNormals = allNormals && Normalised(nrm[k]);
           } else if (ni >= 0) {
-            return Result<MeshScene>::Fail("a face names normal " + std::to_string(ni + 1) +
+            return Result<MeshScene>::Fail("a face names normal " + std::to_string(ni + 1ll) +
                                            " of " + std::to_string(nn));
           } else {
             allNormals = false;
           }
-          col[k] = vertexColours ? Rgb8{Byte(attrib.colors[3 * v]), Byte(attrib.colors[3 * v + 1]),
-                                        Byte(attrib.colors[3 * v + 2])}
-                                 : faceColour;
+          col[k] = vertexColours ? t.colours[v] : faceColour;
         }
         if (!allNormals) {
           AddFlatTriangle(o, p[0], p[1], p[2], perVertex ? &col[0] : nullptr,
@@ -169,7 +413,7 @@ Result<MeshScene> ReadObj(std::string_view bytes, const SideFiles& side, const R
         }
       }
     }
-    if (!o.indices.empty()) scene.objects.push_back(std::move(o));
+    scene.objects.push_back(std::move(o));
   }
   return scene;
 }

@@ -110,6 +110,8 @@ Result<MeshScene> ReadOff(std::string_view bytes, const ReadLimits& limits) {
             CheckMemory(o.positions.size() + 3 * (n - 2), kVertexBytes, limits, "the faces");
         !st)
       return Result<MeshScene>::Fail(st.error());
+    if (Status st = CheckTriangles(o.positions.size() / 3 + (n - 2), limits); !st)
+      return Result<MeshScene>::Fail(st.error());
     if (coloured && !faceColours && !vertexColours) {
       // Faces before the first coloured one are white.
       o.colours.assign(o.positions.size(), Rgb8{});

@@ -309,6 +309,8 @@ Result<MeshScene> ReadPly(std::string_view bytes, const ReadLimits& limits) {
                                         "the faces of element \"" + e.name + "\"");
                 !st)
               return Fail(st.error());
+            if (Status st = CheckTriangles(triangles.size() / 3 + 1, limits); !st)
+              return Fail(st.error());
             triangles.push_back(uint32_t(first));
             triangles.push_back(uint32_t(previous));
             triangles.push_back(uint32_t(index));

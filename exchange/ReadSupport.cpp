@@ -14,6 +14,33 @@ Status CheckMemory(uint64_t count, uint64_t bytesEach, const ReadLimits& limits,
   return Status::Ok();
 }
 
+Status CheckTriangles(uint64_t triangles, const ReadLimits& limits) {
+  if (triangles > limits.triangles)
+    return Status::Fail("more than the " + std::to_string(limits.triangles) +
+                        " triangles a model may have");
+  return Status::Ok();
+}
+
+Status CheckNodes(uint64_t count, const ReadLimits& limits, const char* what) {
+  if (count > limits.nodes)
+    return Status::Fail("more than the " + std::to_string(limits.nodes) + " " + what +
+                        " a model may have");
+  return Status::Ok();
+}
+
+Status CheckDepth(uint64_t depth, const ReadLimits& limits, const char* what) {
+  if (depth > limits.depth)
+    return Status::Fail(std::string(what) + " nest deeper than " + std::to_string(limits.depth));
+  return Status::Ok();
+}
+
+Status CheckBytes(uint64_t read, const ReadLimits& limits) {
+  if (read > limits.bytes)
+    return Status::Fail("the model and its side files are larger than the " +
+                        std::to_string(limits.bytes) + " bytes a model may read");
+  return Status::Ok();
+}
+
 Vec3 FlatNormal(const Vec3& a, const Vec3& b, const Vec3& c) {
   const double ux = double(b[0]) - a[0], uy = double(b[1]) - a[1], uz = double(b[2]) - a[2];
   const double vx = double(c[0]) - a[0], vy = double(c[1]) - a[1], vz = double(c[2]) - a[2];

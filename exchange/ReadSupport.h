@@ -22,6 +22,17 @@ inline constexpr uint64_t kVertexBytes = sizeof(Vec3) * 2 + sizeof(Rgb8) + sizeo
 Status CheckMemory(uint64_t count, uint64_t bytesEach, const ReadLimits& limits,
                    const std::string& what);
 
+// The reading budget's refusals, each naming what passed which of the limits.
+Status CheckTriangles(uint64_t triangles, const ReadLimits& limits);
+Status CheckNodes(uint64_t count, const ReadLimits& limits, const char* what);
+Status CheckDepth(uint64_t depth, const ReadLimits& limits, const char* what);
+// Bytes read from the model and its side files together, `read` of them so far.
+Status CheckBytes(uint64_t read, const ReadLimits& limits);
+// What is left of the bytes the model and its side files may take together.
+inline uint64_t BytesLeft(uint64_t read, const ReadLimits& limits) {
+  return read < limits.bytes ? limits.bytes - read : 0;
+}
+
 // The unit normal of the triangle a, b, c counter-clockwise; (0, 0, 0) for a degenerate one.
 Vec3 FlatNormal(const Vec3& a, const Vec3& b, const Vec3& c);
 

@@ -14,6 +14,7 @@ Status BinaryStlBuilder::Begin(uint32_t count, const ReadLimits& limits) {
                               std::to_string(count) + " triangles");
       !st)
     return st;
+  if (Status st = CheckTriangles(count, limits); !st) return st;
   object_ = MeshObject{};
   ReserveFlat(object_, uint64_t(count) * 3, false);
   added_ = 0;
@@ -65,6 +66,7 @@ Result<MeshScene> ReadTextStl(std::string_view text, const ReadLimits& limits) {
       !st)
     return Result<MeshScene>::Fail(st.error());
   MeshScene scene;
+  uint64_t triangles = 0;
   TextWords words(text);
   std::string_view w;
   if (!words.Next(w) || Lower(w) != "solid")
@@ -106,6 +108,8 @@ Result<MeshScene> ReadTextStl(std::string_view text, const ReadLimits& limits) {
         return TextStlFailure(words, "\"endloop\" expected (a facet has three corners)");
       if (!words.Next(w) || Lower(w) != "endfacet")
         return TextStlFailure(words, "\"endfacet\" expected");
+      if (Status st = CheckTriangles(++triangles, limits); !st)
+        return Result<MeshScene>::Fail(st.error());
       AddFlatTriangle(object, v[0], v[1], v[2], nullptr, nullptr, nullptr, &normal);
     }
     if (!ended) return TextStlFailure(words, "the file ends before \"endsolid\"");

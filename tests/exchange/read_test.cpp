@@ -85,10 +85,11 @@ TEST(ObjRead, FacesGroupsMaterialsAndNormals) {
       "o Red\nusemtl red\nf 1//1 2//1 3//1 4//1\n"
       "o Mixed\nusemtl red\nf 1 2 3\nusemtl blue\nf -4 -2 -1\n";
   const std::string mtl = "newmtl red\nKd 1 0 0\nnewmtl blue\nKd 0 0 1\n";
-  auto r = ReadObj(obj, [&](const std::string& name) -> std::optional<std::string> {
-    if (name == "parts.mtl") return mtl;
-    return std::nullopt;
-  });
+  auto r = ReadObj(obj,
+                   [&](const std::string& name, uint64_t) -> Result<std::optional<std::string>> {
+                     if (name == "parts.mtl") return std::optional<std::string>(mtl);
+                     return std::optional<std::string>();
+                   });
   ASSERT_TRUE(r) << r.error();
   const auto& objects = r.value().objects;
   ASSERT_EQ(objects.size(), 3u);
@@ -249,9 +250,9 @@ TEST(GltfRead, GlbWithItsBinaryChunk) {
 TEST(GltfRead, BuffersFromSideFiles) {
   const std::string buffer = TriangleBuffer();
   auto r = ReadGltf(TriangleGltf("", 3, "tri%20angle.bin"), false,
-                    [&](const std::string& name) -> std::optional<std::string> {
-                      if (name == "tri%20angle.bin" || name == "tri angle.bin") return buffer;
-                      return std::nullopt;
+                    [&](const std::string& name, uint64_t) -> Result<std::optional<std::string>> {
+                      if (name == "tri angle.bin") return std::optional<std::string>(buffer);
+                      return std::optional<std::string>();
                     });
   ASSERT_TRUE(r) << r.error();
   EXPECT_EQ(r.value().objects[0].positions.size(), 3u);
@@ -494,7 +495,10 @@ TEST_F(MeshFileTest, HugeCountsAreRefusedBeforeAllocating) {
     for (int i = 0; i < 4; ++i) f.put(char(count >> (8 * i)));
   }
   fs::resize_file(p, 84 + 50 * count);
-  auto r = ReadMeshFile(p, ReadLimits{uint64_t(1) << 34});
+  // The reading budget would refuse the file's size first; without it the memory check
+  // refuses the count.
+  auto r = ReadMeshFile(
+      p, ReadLimits{.memory = uint64_t(1) << 34, .bytes = UINT64_MAX, .triangles = UINT64_MAX});
   ASSERT_FALSE(r);
   EXPECT_NE(r.error().find("not enough memory for 4294967295 triangles"), std::string::npos)
       << r.error();
