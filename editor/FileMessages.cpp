@@ -6,6 +6,7 @@
 
 #include "editor/Platform.h"
 #include "exchange/MeshWrite.h"
+#include "exchange/ModelFolder.h"
 #include "export/SaveViewBMP.h"
 #include "scene/AtomicWrite.h"
 #include "scene/ErrnoText.h"
@@ -44,6 +45,10 @@ const std::pair<std::regex, const char*>* Translations(size_t& count) {
        "неизвестный формат: экспорт знает расширения $1"},
       {std::regex("^picture too large for a BMP file$"),
        "изображение слишком велико для файла BMP"},
+      {std::regex(std::string("^(.*)") + exchange::kOutsideModelFolder + "(.+)$"),
+       "$1файл вне папки модели: $2"},
+      {std::regex(std::string("^(.*)") + exchange::kLinkInModelFolder + "(.+)$"),
+       "$1файл-ссылка рядом с моделью не читается: $2"},
   };
   count = std::size(table);
   return table;

@@ -469,8 +469,8 @@ Result<MeshScene> ReadGltf(std::string_view bytes, bool binary, const SideFiles&
   std::string_view json = bytes;
   if (binary)
     json = bytes.size() >= 20
-               ? bytes.substr(20, Load32(reinterpret_cast<const unsigned char*>(bytes.data()) + 12,
-                                         false))
+               ? bytes.substr(
+                     20, Load32(reinterpret_cast<const unsigned char*>(bytes.data()) + 12, false))
                : std::string_view();
   JsonShape shape = ScanJson(json);
   if (Status st = CheckDepth(shape.depth, limits, "JSON objects and arrays"); !st)
@@ -479,7 +479,15 @@ Result<MeshScene> ReadGltf(std::string_view bytes, bool binary, const SideFiles&
     return Result<MeshScene>::Fail(st.error());
   tinygltf::TinyGLTF loader;
   SideData data{&side, &limits, {}, bytes.size(), {}};
-  for (const std::string& uri : shape.bufferUris) data.buffers.push_back(UriDecoded(uri));
+  // The buffers in files must each be as long as they say: together with the file they are
+  // checked against the budget before any is read.
+  uint64_t named = bytes.size();
+  for (const JsonShape::Buffer& b : shape.buffers) {
+    if (b.uri.empty() || b.uri.rfind("data:", 0) == 0) continue;
+    data.buffers.push_back(UriDecoded(b.uri));
+    named = b.byteLength > UINT64_MAX - named ? UINT64_MAX : named + b.byteLength;
+  }
+  if (Status st = CheckBytes(named, limits); !st) return Result<MeshScene>::Fail(st.error());
   loader.SetFsCallbacks({&AnyFileExists, &SamePath, &ReadSide, &WriteNothing, &data});
   loader.SetImageLoader(&SkipImage, nullptr);
   tinygltf::Model model;

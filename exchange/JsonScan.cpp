@@ -1,6 +1,8 @@
 // The JSON look-over: nesting, containers and the buffers' URIs in one pass.
 #include "exchange/JsonScan.h"
 
+#include <charconv>
+
 namespace orvel::exchange::detail {
 
 namespace {
@@ -61,8 +63,8 @@ std::string Unescaped(std::string_view s) {
         uint32_t c = 0, low = 0;
         if (!Hex4(s, i + 1, c)) return out;
         i += 4;
-        if (c >= 0xD800 && c < 0xDC00 && i + 2 < s.size() && s[i + 1] == '\\' &&
-            s[i + 2] == 'u' && Hex4(s, i + 3, low) && low >= 0xDC00 && low < 0xE000) {
+        if (c >= 0xD800 && c < 0xDC00 && i + 2 < s.size() && s[i + 1] == '\\' && s[i + 2] == 'u' &&
+            Hex4(s, i + 3, low) && low >= 0xDC00 && low < 0xE000) {
           c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
           i += 6;
         }
@@ -80,6 +82,12 @@ struct Frame {
   bool expectKey;        // in an object: the next string is a key
   std::string_view key;  // in an object: the last key, as written
 };
+
+// Whether the innermost container is an object of the top-level "buffers" array.
+bool InBuffer(const std::vector<Frame>& stack) {
+  return stack.size() == 3 && stack[0].object && stack[0].key == "buffers" && !stack[1].object &&
+         stack[2].object;
+}
 
 }  // namespace
 
@@ -101,14 +109,21 @@ JsonShape ScanJson(std::string_view text) {
       if (top.object && top.expectKey) {
         top.key = contents;
         top.expectKey = false;
-      } else if (stack.size() == 3 && stack[0].object && stack[0].key == "buffers" &&
-                 !stack[1].object && top.object && top.key == "uri") {
-        shape.bufferUris.push_back(Unescaped(contents));
+      } else if (InBuffer(stack) && top.key == "uri") {
+        shape.buffers.back().uri = Unescaped(contents);
       }
+      continue;
+    }
+    if (c >= '0' && c <= '9' && InBuffer(stack) && stack.back().key == "byteLength") {
+      uint64_t v = 0;
+      const auto [after, ec] = std::from_chars(text.data() + i, text.data() + n, v);
+      shape.buffers.back().byteLength = ec == std::errc() ? v : UINT64_MAX;
+      i = std::size_t(after - text.data());
       continue;
     }
     if (c == '{' || c == '[') {
       stack.push_back({c == '{', c == '{', {}});
+      if (InBuffer(stack)) shape.buffers.emplace_back();
       ++shape.containers;
       if (stack.size() > shape.depth) shape.depth = stack.size();
     } else if (c == '}' || c == ']') {

@@ -49,8 +49,8 @@ struct ReadLimits {
 // glTF's buffers), by the name the file gives, at most `mostBytes` of them: none when no
 // such file exists, a failure (with the reason) when the name is refused or the file
 // cannot be read or is larger.
-using SideFiles = std::function<Result<std::optional<std::string>>(const std::string& name,
-                                                                   uint64_t mostBytes)>;
+using SideFiles =
+    std::function<Result<std::optional<std::string>>(const std::string& name, uint64_t mostBytes)>;
 
 // STL: binary when the size is 84 + 50 n for the triangle count n at byte 80, text
 // otherwise (whatever the first bytes say). One object per text "solid"; a binary file is

@@ -102,9 +102,8 @@ Result<std::optional<std::string>> ModelFolder::Read(const std::string& name,
       const int e = errno;
       if (e == ENOENT) return std::optional<std::string>{};
       struct stat info {};
-      if ((e == ELOOP || e == ENOTDIR) && ::fstatat(at, parts[i].c_str(), &info,
-                                                     AT_SYMLINK_NOFOLLOW) == 0 &&
-          S_ISLNK(info.st_mode))
+      if ((e == ELOOP || e == ENOTDIR) &&
+          ::fstatat(at, parts[i].c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode))
         return R::Fail(kLinkInModelFolder + name);
       return systemError(e);
     }

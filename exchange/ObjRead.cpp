@@ -51,8 +51,7 @@ float OutOfRange(const char* from, const char* to) {
 // A cursor over the text that knows its line.
 class Lines {
  public:
-  explicit Lines(std::string_view text)
-      : p_(text.data()), end_(text.data() + text.size()) {}
+  explicit Lines(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
 
   bool AtEnd() const { return p_ >= end_; }
   int line() const { return line_; }
@@ -234,7 +233,6 @@ Result<ObjText> Gather(std::string_view bytes, const SideFiles& side, const Read
   };
   for (;;) {
     const std::string_view word = lines.Word();
-    bool data = true;  // a statement whose last value a cut could shorten
     if (word == "v") {
       Vec3 p;
       for (float& c : p)
@@ -291,27 +289,23 @@ Result<ObjText> Gather(std::string_view bytes, const SideFiles& side, const Read
       float c;
       if (!lines.Number(c)) return fail("a texture coordinate needs a number");
     } else if (word == "o" || word == "g") {
-      data = false;
       std::string name(lines.Rest());
       if (t.groups.back().firstFace == t.faces.size())
         t.groups.back().name = std::move(name);
       else
         t.groups.push_back({std::move(name), t.faces.size()});
     } else if (word == "usemtl") {
-      data = false;
       const auto [it, added] =
           materialIds.try_emplace(std::string(lines.Rest()), int32_t(t.materialNames.size()));
       if (added) t.materialNames.push_back(it->first);
       material = it->second;
     } else if (word == "mtllib") {
-      data = false;
       if (Status st = LoadLibraries(lines.Rest(), side, limits, read, loaded, t.materials); !st)
         return Result<ObjText>::Fail(st.error());
-    } else {
-      data = false;  // comments, and statements of curves, lines, points, smoothing …
-    }
+    }  // comments, and statements of curves, lines, points, smoothing … are skipped
     const bool ended = lines.NextLine();
-    if (!ended && data && !word.empty())
+    // A statement on the last line without its line end may have been cut anywhere.
+    if (!ended && !word.empty() && word[0] != '#')
       return fail("the file ends inside this line, without its line end: it may be cut short");
     if (!ended) break;
   }
@@ -385,8 +379,7 @@ Result<MeshScene> ReadObj(std::string_view bytes, const SideFiles& side, const R
                                            " of " + std::to_string(nv));
           p[k] = t.positions[v];
           if (!Finite(p[k]))
-            return Result<MeshScene>::Fail("vertex " + std::to_string(v + 1ull) +
-                                           " is not finite");
+            return Result<MeshScene>::Fail("vertex " + std::to_string(v + 1ull) + " is not finite");
           const int32_t ni = c[k]->n;
           if (ni >= 0 && std::size_t(ni) < nn) {
             nrm[k] = t.normals[std::size_t(ni)];

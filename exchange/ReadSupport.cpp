@@ -37,7 +37,7 @@ Status CheckDepth(uint64_t depth, const ReadLimits& limits, const char* what) {
 Status CheckBytes(uint64_t read, const ReadLimits& limits) {
   if (read > limits.bytes)
     return Status::Fail("the model and its side files are larger than the " +
-                        std::to_string(limits.bytes) + " bytes a model may read");
+                        std::to_string(limits.bytes) + " bytes of its reading budget");
   return Status::Ok();
 }
 

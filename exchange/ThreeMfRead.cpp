@@ -7,6 +7,7 @@
 
 #include "exchange/MeshRead.h"
 #include "exchange/ReadSupport.h"
+#include "exchange/ThreeMfCheck.h"
 
 namespace orvel::exchange {
 
@@ -45,64 +46,6 @@ struct Held {
   }
 };
 
-// The sum of the uncompressed sizes the archive's central directory declares (ZIP64 sizes
-// included), or none for an archive without a readable directory. lib3mf inflates the
-// parts in memory, so this bounds what reading it takes before it starts.
-std::optional<uint64_t> DeclaredContentBytes(std::string_view zip) {
-  const auto* b = reinterpret_cast<const unsigned char*>(zip.data());
-  if (zip.size() < 22) return std::nullopt;
-  std::size_t end = std::string::npos;
-  const std::size_t lowest = zip.size() > 22 + 65535 ? zip.size() - 22 - 65535 : 0;
-  for (std::size_t p = zip.size() - 22;; --p) {
-    if (Load32(b + p, false) == 0x06054b50) {
-      end = p;
-      break;
-    }
-    if (p == lowest) break;
-  }
-  if (end == std::string::npos) return std::nullopt;
-  uint64_t entries = Load16(b + end + 10, false);
-  uint64_t size = Load32(b + end + 12, false), at = Load32(b + end + 16, false);
-  // A ZIP64 archive keeps the directory's place in a record its locator points to.
-  if (end >= 20 && Load32(b + end - 20, false) == 0x07064b50) {
-    const uint64_t record = Load64(b + end - 20 + 8, false);
-    if (record > zip.size() || zip.size() - record < 56 || Load32(b + record, false) != 0x06064b50)
-      return std::nullopt;
-    entries = Load64(b + record + 32, false);
-    size = Load64(b + record + 40, false);
-    at = Load64(b + record + 48, false);
-  }
-  if (at > zip.size() || size > zip.size() - at || entries > size / 46) return std::nullopt;
-  uint64_t total = 0, p = at;
-  const uint64_t stop = at + size;
-  for (uint64_t k = 0; k < entries; ++k) {
-    if (stop - p < 46 || Load32(b + p, false) != 0x02014b50) return std::nullopt;
-    uint64_t bytes = Load32(b + p + 24, false);
-    const uint64_t name = Load16(b + p + 28, false), extra = Load16(b + p + 30, false),
-                   comment = Load16(b + p + 32, false);
-    if (stop - p - 46 < name + extra + comment) return std::nullopt;
-    if (bytes == 0xFFFFFFFF) {
-      // The real size is the first field of the ZIP64 extra block.
-      bool found = false;
-      for (uint64_t q = p + 46 + name; q + 4 <= p + 46 + name + extra;) {
-        const uint16_t id = Load16(b + q, false), length = Load16(b + q + 2, false);
-        if (q + 4 + length > p + 46 + name + extra) return std::nullopt;
-        if (id == 0x0001 && length >= 8) {
-          bytes = Load64(b + q + 4, false);
-          found = true;
-          break;
-        }
-        q += 4 + uint64_t(length);
-      }
-      if (!found) return std::nullopt;
-    }
-    if (bytes > UINT64_MAX / 2 - total) return std::nullopt;
-    total += bytes;
-    p += 46 + name + extra + comment;
-  }
-  return total;
-}
-
 // What lib3mf and the meshes may take for each byte of the archive's content.
 constexpr uint64_t kBytesPerContentByte = 8;
 
@@ -110,8 +53,11 @@ class Reader {
  public:
   Reader(NMR::PLib3MFModel* model, const ReadLimits& limits) : model_(model), limits_(limits) {}
 
-  Status Object(NMR::PLib3MFModelObjectResource* object, const Transform& t, int depth) {
-    if (depth > 32) return Status::Fail("components nest deeper than 32");
+  // The archive was measured before the library read it, so the depth and the instances
+  // are known to be within the budget; they are counted again here all the same.
+  Status Object(NMR::PLib3MFModelObjectResource* object, const Transform& t, uint64_t depth) {
+    if (Status st = CheckDepth(depth, limits_, "components"); !st) return st;
+    if (Status st = CheckNodes(++instances_, limits_, "object instances"); !st) return st;
     BOOL isMesh = false, isComponents = false;
     NMR::lib3mf_object_ismeshobject(object, &isMesh);
     NMR::lib3mf_object_iscomponentsobject(object, &isComponents);
@@ -267,6 +213,7 @@ class Reader {
   const ReadLimits& limits_;
   MeshScene scene_;
   uint64_t emitted_ = 0;
+  uint64_t instances_ = 0;
 };
 
 std::string LastError(NMR::PLib3MFBase* p, const char* what) {
@@ -280,10 +227,14 @@ std::string LastError(NMR::PLib3MFBase* p, const char* what) {
 }  // namespace
 
 Result<MeshScene> Read3mf(std::string_view bytes, const ReadLimits& limits) {
-  const std::optional<uint64_t> content = DeclaredContentBytes(bytes);
-  if (!content) return Result<MeshScene>::Fail("not a 3MF file (no readable ZIP directory)");
-  if (Status st = CheckMemory(*content + bytes.size(), kBytesPerContentByte, limits,
-                              "a 3MF file of " + std::to_string(*content) + " bytes of content");
+  if (Status st = CheckBytes(bytes.size(), limits); !st) return Result<MeshScene>::Fail(st.error());
+  // lib3mf inflates the parts in memory and walks the components as it reads them: both are
+  // measured first.
+  const Result<ThreeMfMeasure> measure = MeasureThreeMf(bytes, limits);
+  if (!measure) return Result<MeshScene>::Fail(measure.error());
+  const uint64_t content = measure.value().content;
+  if (Status st = CheckMemory(content + bytes.size(), kBytesPerContentByte, limits,
+                              "a 3MF file of " + std::to_string(content) + " bytes of content");
       !st)
     return Result<MeshScene>::Fail(st.error());
   Held model, reader, items;
@@ -308,7 +259,7 @@ Result<MeshScene> Read3mf(std::string_view bytes, const ReadLimits& limits) {
     Transform t = kIdentity;
     NMR::MODELTRANSFORM m;
     if (NMR::lib3mf_builditem_getobjecttransform(item.p, &m) == LIB3MF_OK) t = FromLib(m);
-    if (Status st = r.Object(object.p, t, 0); !st) return Result<MeshScene>::Fail(st.error());
+    if (Status st = r.Object(object.p, t, 1); !st) return Result<MeshScene>::Fail(st.error());
   }
   return std::move(r.scene());
 }

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "editor/FileMessages.h"
+#include "exchange/ModelFolder.h"
 #include "export/SaveViewBMP.h"
 #include "scene/AtomicWrite.h"
 #include "scene/SceneCodec.h"
@@ -42,6 +43,12 @@ TEST(FileMessages, ProgramReasonsAreRussian) {
       {kNotARegularFile, "это не обычный файл"},
       {mSaveBMP::kNoFileName, "не указано имя файла"},
       {mSaveBMP::kNothingToRead, "нет изображения для сохранения"},
+      {exchange::SideNameRefusal("../private_key.txt"),
+       "файл вне папки модели: ../private_key.txt"},
+      {"/m/a.gltf: " + exchange::SideNameRefusal("/etc/shadow"),
+       "/m/a.gltf: файл вне папки модели: /etc/shadow"},
+      {std::string(exchange::kLinkInModelFolder) + "key.bin",
+       "файл-ссылка рядом с моделью не читается: key.bin"},
       // The common system causes in Russian, also at the end of a longer reason; the
       // others as the system says them.
       {std::generic_category().message(ENOSPC), "на диске нет места"},

@@ -85,11 +85,11 @@ TEST(ObjRead, FacesGroupsMaterialsAndNormals) {
       "o Red\nusemtl red\nf 1//1 2//1 3//1 4//1\n"
       "o Mixed\nusemtl red\nf 1 2 3\nusemtl blue\nf -4 -2 -1\n";
   const std::string mtl = "newmtl red\nKd 1 0 0\nnewmtl blue\nKd 0 0 1\n";
-  auto r = ReadObj(obj,
-                   [&](const std::string& name, uint64_t) -> Result<std::optional<std::string>> {
-                     if (name == "parts.mtl") return std::optional<std::string>(mtl);
-                     return std::optional<std::string>();
-                   });
+  auto r =
+      ReadObj(obj, [&](const std::string& name, uint64_t) -> Result<std::optional<std::string>> {
+        if (name == "parts.mtl") return std::optional<std::string>(mtl);
+        return std::optional<std::string>();
+      });
   ASSERT_TRUE(r) << r.error();
   const auto& objects = r.value().objects;
   ASSERT_EQ(objects.size(), 3u);
@@ -114,6 +114,67 @@ TEST(ObjRead, AMissingMaterialLibraryLeavesTheObjectsWhite) {
   ASSERT_TRUE(r) << r.error();
   ASSERT_EQ(r.value().objects.size(), 1u);
   EXPECT_FALSE(r.value().objects[0].hasColour);
+}
+
+TEST(ObjRead, EveryLineEndAndIndexFormGivesTheSameMesh) {
+  // Two quads over the same four corners: absolute, negative, v/t, v//n and v/t/n forms.
+  const std::string lf =
+      "# made by hand\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 1\nvn 0 0 1\n"
+      "g first part\nf 1 2/1 3//1 4/2/1\n"
+      "o second\ns off\nvw 0 1e99\nf -4 -3/-1 -2//-1 -1/-2/-1\n";
+  std::string crlf, cr;  // the same text with the other line ends
+  for (char c : lf) {
+    crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    cr += c == '\n' ? '\r' : c;
+  }
+  for (const std::string* text :
+       {&lf, static_cast<const std::string*>(&crlf), static_cast<const std::string*>(&cr)}) {
+    auto r = ReadObj(*text);
+    ASSERT_TRUE(r) << r.error();
+    const auto& objects = r.value().objects;
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(objects[0].name, "first part");
+    EXPECT_EQ(objects[1].name, "second");
+    for (const MeshObject& o : objects) {
+      ASSERT_EQ(o.indices.size(), 6u);
+      ExpectNear(o.positions[o.indices[4]], {1, 1, 0});
+      ExpectNear(o.positions[o.indices[5]], {0, 1, 0});
+    }
+    ExpectConsistent(r.value());
+  }
+}
+
+TEST(ObjRead, NumbersAFloatCannotHoldAreRefusedWhereAFaceUsesThem) {
+  auto unused = ReadObj("v 0 0 1e2147483648\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 2 3 4\n");
+  ASSERT_TRUE(unused) << unused.error();
+  auto used = ReadObj("v 0 0 0\nv 1 0 0\nv 0 1 -1e2147483648\nf 1 2 3\n");
+  ASSERT_FALSE(used);
+  EXPECT_NE(used.error().find("vertex 3 is not finite"), std::string::npos) << used.error();
+  // A number too small for a float is zero.
+  auto tiny = ReadObj("v 0 0 1e-2147483648\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+  ASSERT_TRUE(tiny) << tiny.error();
+  EXPECT_EQ(tiny.value().objects[0].positions[0][2], 0.0f);
+}
+
+TEST(ObjRead, AFileCutInsideALineFailsAtEveryCut) {
+  const std::string obj =
+      "mtllib parts.mtl\no Plain\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvn 0 0 1\n"
+      "usemtl red\nf 1//1 2//1 3//1\nf 1//1 3//1 4//1\no Second\nv 0 0 1\nv 1 0 1\n"
+      "v 0 1 1\nf -3 -2 -1\n";
+  ASSERT_TRUE(ReadObj(obj));
+  for (std::size_t cut = 0; cut < obj.size(); ++cut) {
+    if (cut > 0 && obj[cut - 1] == '\n') continue;  // a whole shorter file
+    const std::string text = obj.substr(0, cut);
+    SCOPED_TRACE(text);
+    const auto r = ReadObj(text);
+    EXPECT_FALSE(r);
+    if (!r) {
+      EXPECT_FALSE(r.error().empty());
+    }
+  }
+  const auto empty = ReadObj("");
+  ASSERT_FALSE(empty);
+  EXPECT_NE(empty.error().find("no faces"), std::string::npos) << empty.error();
 }
 
 std::string PlyHeader(const std::string& format, int vertices, int faces, bool normals) {
