@@ -1,7 +1,8 @@
 // Reading meshes from the files other programs exchange: STL, OBJ (with its MTL), PLY, OFF,
 // glTF/GLB and 3MF. Each reader is a pure function over the file's bytes that returns the
 // meshes or a message; none of them reads past its input, trusts a count or an index
-// before checking it, or asks for more memory than `ReadLimits::memory` allows.
+// before checking it, asks for more memory than `ReadLimits::memory` allows or goes past
+// the rest of the reading budget.
 #pragma once
 
 #include <cstdint>
@@ -58,7 +59,8 @@ using SideFiles =
 Result<MeshScene> ReadStl(std::string_view bytes, const ReadLimits& limits = {});
 
 // OBJ with the colours (Kd) of its materials; one object per group or object name. Faces
-// are fans of their corners. Normals where the file has them, flat ones elsewhere.
+// are fans of their corners. Normals where the file has them, flat ones elsewhere. A file
+// without faces, and one whose last statement has no line end (it may be cut short), fail.
 Result<MeshScene> ReadObj(std::string_view bytes, const SideFiles& side = {},
                           const ReadLimits& limits = {});
 
@@ -73,7 +75,7 @@ Result<MeshScene> ReadOff(std::string_view bytes, const ReadLimits& limits = {})
 
 // glTF (text, `binary` false) or GLB: the triangles of every mesh under the default scene's
 // nodes, each under its node's whole transform, with the material's base colour; buffers
-// by data URI, the GLB's own chunk, or a side file.
+// by data URI, the GLB's own chunk, or a side file. Images are never read.
 Result<MeshScene> ReadGltf(std::string_view bytes, bool binary, const SideFiles& side = {},
                            const ReadLimits& limits = {});
 
@@ -83,7 +85,7 @@ Result<MeshScene> Read3mf(std::string_view bytes, const ReadLimits& limits = {})
 
 // Reads the file by its extension (MeshFormatOf must know it). Only a regular file is read:
 // a folder, a FIFO or a device is refused, and so is a file larger than the limits allow.
-// Side files are looked up in the file's folder the same way.
+// Side files come only from beneath the file's folder (ModelFolder), read the same way.
 Result<MeshScene> ReadMeshFile(const std::filesystem::path& path, const ReadLimits& limits = {});
 
 }  // namespace orvel::exchange

@@ -322,7 +322,7 @@ Result<MeshScene> ReadObj(std::string_view bytes, const SideFiles& side, const R
   if (Status st = CheckBytes(bytes.size(), limits); !st) return Result<MeshScene>::Fail(st.error());
   Result<ObjText> gathered = Gather(bytes, side, limits);
   if (!gathered) return Result<MeshScene>::Fail(gathered.error());
-  const ObjText& t = gathered.value();
+  ObjText& t = gathered.value();
   if (t.faces.empty()) return Result<MeshScene>::Fail("the file has no faces");
   if (Status st = CheckMemory(t.triangles * 3, kVertexBytes, limits,
                               std::to_string(t.triangles) + " triangles");
@@ -330,6 +330,9 @@ Result<MeshScene> ReadObj(std::string_view bytes, const SideFiles& side, const R
     return Result<MeshScene>::Fail(st.error());
 
   const std::size_t nv = t.positions.size(), nn = t.normals.size();
+  // Each normal made unit once; one without a direction makes its faces flat.
+  std::vector<bool> usable(nn);
+  for (std::size_t i = 0; i < nn; ++i) usable[i] = Normalised(t.normals[i]);
   // Vertex colours count only when every vertex has one.
   const bool vertexColours = t.allColoured && nv > 0;
   std::vector<Rgb8> materialColours(t.materialNames.size());
@@ -383,7 +386,7 @@ Result<MeshScene> ReadObj(std::string_view bytes, const SideFiles& side, const R
           const int32_t ni = c[k]->n;
           if (ni >= 0 && std::size_t(ni) < nn) {
             nrm[k] = t.normals[std::size_t(ni)];
-            allNormals = allNormals && Normalised(nrm[k]);
+            allNormals = allNormals && usable[std::size_t(ni)];
           } else if (ni >= 0) {
             return Result<MeshScene>::Fail("a face names normal " + std::to_string(ni + 1ll) +
                                            " of " + std::to_string(nn));
