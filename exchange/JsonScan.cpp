@@ -2,6 +2,7 @@
 #include "exchange/JsonScan.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace orvel::exchange::detail {
 
@@ -99,8 +100,22 @@ JsonShape ScanJson(std::string_view text) {
   while (i < n) {
     const char c = text[i];
     if (c == '"') {
+      // The closing quote is the next one after an even run of backslashes (long data
+      // URIs make this the scan's most of the time: memchr finds the candidates).
       const std::size_t start = ++i;
-      while (i < n && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
+      for (;;) {
+        const void* quote = i < n ? std::memchr(text.data() + i, '"', n - i) : nullptr;
+        if (!quote) {
+          i = n;
+          break;
+        }
+        const std::size_t at = std::size_t(static_cast<const char*>(quote) - text.data());
+        std::size_t b = at;
+        while (b > start && text[b - 1] == '\\') --b;
+        i = at;
+        if ((at - b) % 2 == 0) break;
+        ++i;
+      }
       if (i >= n) break;  // an unended string: not JSON
       const std::string_view contents = text.substr(start, i - start);
       ++i;

@@ -319,6 +319,20 @@ TEST(GltfRead, BuffersFromSideFiles) {
   EXPECT_EQ(r.value().objects[0].positions.size(), 3u);
 }
 
+TEST(GltfRead, BracketsInsideStringsAreNotNestingAndEscapedNamesAreRead) {
+  // 100 brackets and escaped quotes inside a string, under the 64 levels nesting may take;
+  // the buffer's name written with JSON escapes.
+  const std::string extras = R"(,"extras":{"s":"\"[[[[)" + std::string(100, '{') + R"(\\"})";
+  const std::string buffer = TriangleBuffer();
+  auto r = ReadGltf(TriangleGltf(extras, 3, R"(tri\u0020angle\/x.bin)"), false,
+                    [&](const std::string& name, uint64_t) -> Result<std::optional<std::string>> {
+                      if (name == "tri angle/x.bin") return std::optional<std::string>(buffer);
+                      return std::optional<std::string>();
+                    });
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(r.value().objects.at(0).positions.size(), 3u);
+}
+
 // A 3MF of one named, coloured triangle under a move of (10, 0, 0), made by lib3mf.
 std::string TriangleThreeMf() {
   using namespace NMR;
