@@ -102,11 +102,12 @@ Result<std::string> ReadWhole(const fs::path& path, const ReadLimits& limits) {
   return bytes;
 }
 
-// Side files from beneath the folder of `path`.
+// Side files from beneath the folder of `path`, which is opened when the first is asked for.
 SideFiles SideFilesBeside(const fs::path& path) {
-  auto folder = std::make_shared<ModelFolder>(path.parent_path());
-  return [folder](const std::string& name, uint64_t mostBytes) {
-    return folder->Read(name, mostBytes);
+  auto folder = std::make_shared<std::unique_ptr<ModelFolder>>();
+  return [folder, parent = path.parent_path()](const std::string& name, uint64_t mostBytes) {
+    if (!*folder) *folder = std::make_unique<ModelFolder>(parent);
+    return (*folder)->Read(name, mostBytes);
   };
 }
 
