@@ -28,6 +28,7 @@ PACKAGES=(
   libwebp-dev libgif-dev  # animated WebP and GIF pictures
   ffmpeg  # orvel-scene turntable pipes MP4 and WebM frames to it; its tests read them with ffprobe
   weston qt6-wayland  # the editor tested native on a headless Wayland compositor
+  zsh fish  # orvel-scene's completions for them are checked by the shells themselves
 )
 
 missing=()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # orvel-scene's bash completion as bash runs it: commands, each command's options from its
-# help, values of the options that take one, and file names elsewhere. The zsh and fish
-# ones are checked for syntax where those shells are installed.
+# help, values of the options that take one, and file names elsewhere. Where zsh and fish
+# are installed, their completions are checked for syntax, and fish's also as fish runs it.
 # Usage: completion_test.sh COMPLETION_DIR ORVEL_SCENE
 set -euo pipefail
 DIR="$1"
@@ -58,11 +58,20 @@ expect "model.stl" render demo.3dx out.png --model mo
 expect "with space.3dx" dump wi
 expect "" frobnicate ""
 
-for shell in zsh fish; do
-  if command -v "$shell" >/dev/null; then
-    file="$DIR/_orvel-scene"
-    [[ $shell == fish ]] && file="$DIR/orvel-scene.fish"
-    "$shell" -n "$file" || fail "$shell finds its completion malformed"
-  fi
-done
+if command -v zsh >/dev/null; then
+  zsh -n "$DIR/_orvel-scene" || fail "zsh finds its completion malformed"
+fi
+if command -v fish >/dev/null; then
+  fish -n "$DIR/orvel-scene.fish" || fail "fish finds its completion malformed"
+  # fish's own completer, given the same lines.
+  fish_offers() {
+    XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data" XDG_CACHE_HOME="$WORK/cache" \
+      fish -c "source '$DIR/orvel-scene.fish'; complete -C '$1'" | cut -f1 | sort | paste -sd ' '
+  }
+  [[ $(fish_offers "orvel-scene ren") == render ]] || fail "fish: $(fish_offers "orvel-scene ren")"
+  [[ $(fish_offers "orvel-scene export a.3dx b.stl --up ") == "y z" ]] ||
+    fail "fish --up: $(fish_offers "orvel-scene export a.3dx b.stl --up ")"
+  [[ $(fish_offers "orvel-scene render a.3dx b.png --s") == "--size --supersample" ]] ||
+    fail "fish render --s: $(fish_offers "orvel-scene render a.3dx b.png --s")"
+fi
 echo "completion OK"
