@@ -100,23 +100,27 @@ class FrameFolder final : public AnimationFile {
     auto png = EncodePicture(picture, PictureFormat::kPng, true);
     if (!png) return Status::Fail(png.error());
     names_.push_back(FrameName(int(names_.size()) + 1));
-    return WriteFileAtomically(work_ / names_.back(), png.value());
+    return WriteNewFile(work_ / names_.back(), png.value());
   }
 
+  // The frames reach the disk once, at the end: each file's data, then the hidden folder
+  // that names them, then the folder they are moved into.
   Status Commit() override {
+    for (const std::string& n : names_)
+      if (Status st = SyncToDisk(work_ / n); !st) return st;
+    if (Status st = SyncToDisk(work_); !st) return st;
     std::error_code ec;
     if (!fs::exists(target_, ec)) {
       chmod(work_.c_str(), NewOutputMode(target_, 0777));
-      fs::rename(work_, target_, ec);
-      if (ec) return Status::Fail(ec.message());
+      if (ActiveFileOps().rename(work_.c_str(), target_.c_str()) != 0)
+        return Status::Fail(ErrnoText(errno));
       work_.clear();
-      return Status::Ok();
+      return SyncToDisk(FolderOf(target_));
     }
-    for (const std::string& n : names_) {
-      fs::rename(work_ / n, target_ / n, ec);
-      if (ec) return Status::Fail(ec.message());
-    }
-    return Status::Ok();
+    for (const std::string& n : names_)
+      if (ActiveFileOps().rename((work_ / n).c_str(), (target_ / n).c_str()) != 0)
+        return Status::Fail(ErrnoText(errno));
+    return SyncToDisk(target_);
   }
 
   static std::string FrameName(int k) {

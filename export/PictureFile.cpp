@@ -48,7 +48,7 @@ Result<std::vector<uint8_t>> EncodePicture(const RgbaImage& picture, PictureForm
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, format == PictureFormat::kPng ? "png" : "jpeg");
-  if (format == PictureFormat::kJpeg) writer.setQuality(92);
+  writer.setQuality(format == PictureFormat::kJpeg ? 92 : kFastPngQuality);
   if (!writer.write(image)) return Out::Fail(writer.errorString().toStdString());
   return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }

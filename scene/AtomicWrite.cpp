@@ -166,10 +166,7 @@ void RemoveLeftTemporaries(const fs::path& target) {
 
 void SyncFolder(const fs::path& target) {
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  (void)Active().fsync(fd);  // the rename is done; a folder that cannot sync is no failure
-  ::close(fd);
+  (void)SyncToDisk(folder);  // the rename is done; a folder that cannot sync is no failure
 }
 
 }  // namespace
@@ -255,6 +252,32 @@ Status WriteFileAtomically(const fs::path& path, std::span<const uint8_t> bytes,
   }
   SyncFolder(target);
   RemoveLeftTemporaries(target);
+  return Status::Ok();
+}
+
+Status WriteNewFile(const fs::path& path, std::span<const uint8_t> bytes) {
+  const int fd =
+      Active().open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd < 0) return Fail(errno);
+  int err = 0;
+  bool ok = WriteAll(fd, bytes.data(), bytes.size(), err);
+  if (::close(fd) != 0 && ok) ok = false, err = errno;
+  if (!ok) {
+    ::unlink(path.c_str());
+    return Fail(err);
+  }
+  return Status::Ok();
+}
+
+Status SyncToDisk(const fs::path& path) {
+  struct stat st {};
+  const bool folder = ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+  if (fd < 0) return Fail(errno);
+  int err = 0;
+  if (Active().fsync(fd) != 0) err = errno;
+  ::close(fd);
+  if (err != 0 && !(folder && (err == EINVAL || err == EROFS))) return Fail(err);
   return Status::Ok();
 }
 

@@ -72,4 +72,11 @@ Result<std::filesystem::path> WriteTarget(const std::filesystem::path& path);
 Status WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes,
                            const AtomicWriteOptions& options = {});
 
+// For many new files that reach the disk together (a folder of frames, synced once at
+// the end): WriteNewFile puts `bytes` into a new file at `path`, which must not exist yet,
+// without syncing it; SyncToDisk then syncs a written file's data, or a folder's names (a
+// folder whose file system cannot sync it is no failure). Errors are the system's texts.
+Status WriteNewFile(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+Status SyncToDisk(const std::filesystem::path& path);
+
 }  // namespace orvel

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QImageWriter>
 
+#include "export/PictureFile.h"
+
 namespace orvel::tool {
 
 Result<std::vector<uint8_t>> EncodePng(const RgbImage& image, int32_t width, int32_t height) {
@@ -22,6 +24,7 @@ Result<std::vector<uint8_t>> EncodePng(const RgbImage& image, int32_t width, int
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, "png");
+  writer.setQuality(kFastPngQuality);
   if (!writer.write(picture)) return Out::Fail(writer.errorString().toStdString());
   return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }

@@ -1,6 +1,8 @@
 // The start-up picture of the editor's view, drawn offscreen.
 #include "tools/StartupView.h"
 
+#include <GL/gl.h>
+
 #include "render/CXXX.h"
 #include "render/DesignPanel.h"
 
@@ -9,7 +11,9 @@ namespace orvel::tool {
 // The main window's forwarding of the view's events to the renderer, but for the grid: only
 // the frame after the start-up one reaches the picture, and the grid keeps no GL state past
 // its own drawing, so the start-up frame leaves it out. Its smoothed lines are the costliest
-// part of that frame.
+// part of that frame. The start-up frame runs every call of the editor's first frame, so
+// the state it leaves is the editor's, but through an empty scissor box: no pixel is
+// cleared or drawn.
 class StartupView::Forward final : public LumenEvents {
  public:
   explicit Forward(CXXX& r) : r_(r) {}
@@ -17,6 +21,8 @@ class StartupView::Forward final : public LumenEvents {
   void InitGL() override {
     r_.InitGL();
     r_.m_Grids = false;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 0, 0);
   }
   void Draw() override { r_.Draw(); }
   void KeyDown(int16_t& KeyCode, int16_t Shift) override { r_.KeyDown(KeyCode, Shift); }
@@ -41,6 +47,8 @@ Status StartupView::Draw(int32_t viewValue, bool grid) {
 
   // The first frame runs the view's set-up, as the editor's first frame does.
   if (Status st = view_.DrawFrame(); !st) return st;
+  if (!view_.MakeCurrent()) return Status::Fail("the view's GL context is gone");
+  glDisable(GL_SCISSOR_TEST);
   if (background_) view_.SetBackColor(*background_);
 
   if (viewValue != 0) {

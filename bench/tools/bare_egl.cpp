@@ -1,10 +1,20 @@
 // The bare reference for orvel-scene's one-shot pictures: one surfaceless EGL context, a
 // framebuffer object, fixed-function lighting, one object of each kind (GLU quadrics, a
 // torus, boxes, two polyhedra) and one extruded text found through fontconfig, read back
-// and written as a PNG (scaled down through Qt, as the thumbnail does) or a 24-bit BMP.
+// and written as a PNG (scaled down through Qt, as the thumbnail does, at zlib's
+// fastest level as orvel-scene writes PNG) or a 24-bit BMP. The file is written the safe
+// way, as orvel-scene writes its outputs: a temporary file beside it, fsynced, renamed
+// over it, the folder fsynced. With --frames N it draws N frames, the scene turned a step
+// about the vertical each, into a folder OUT of frame0001.png ...: each file written into a
+// hidden folder beside it, then each file's data synced, the hidden folder synced, renamed
+// to OUT and OUT's folder synced, as orvel-scene turntable writes a folder of frames.
 // No renderer, no panel, no tables: what any program drawing the demo scene pays.
-// Usage: bench_bare_egl [--bmp] [--grid] [--size WxH] [--out WxH] OUT
+// Usage: bench_bare_egl [--bmp] [--grid] [--size WxH] [--out WxH] [--frames N] OUT
 #include <EGL/egl.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+//
 #include <EGL/eglext.h>
 #include <FTGL/ftgl.h>
 #include <GL/gl.h>
@@ -92,13 +102,14 @@ void Triangles(const float (*v)[3], const int (*f)[3], int faces) {
   glEnd();
 }
 
-void Scene(bool grid) {
+void Scene(bool grid, double turn) {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   gluPerspective(45, 4.0 / 3.0, 0.1, 1000);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   gluLookAt(-1, 3, 10, 0, 0, 0, 0, 1, 0);
+  glRotated(turn, 0, 1, 0);
   const GLfloat light[] = {5, 10, 10, 1};
   glLightfv(GL_LIGHT0, GL_POSITION, light);
   glEnable(GL_LIGHTING), glEnable(GL_LIGHT0), glEnable(GL_DEPTH_TEST), glEnable(GL_NORMALIZE);
@@ -159,11 +170,68 @@ void Scene(bool grid) {
   }
 }
 
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool Sync(const std::string& path, int flags) {
+  const int fd = open(path.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = fsync(fd) == 0;
+  return close(fd) == 0 && ok;
+}
+
+// `n` bytes into a new file at `path`, not synced.
+bool WriteNew(const std::string& path, const void* data, size_t n) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  const bool ok = write(fd, data, n) == ssize_t(n);
+  return close(fd) == 0 && ok;
+}
+
+// Replaces `path` with the bytes: a temporary file beside it, fsynced, renamed, the folder
+// fsynced.
 bool WriteAll(const char* path, const void* data, size_t n) {
-  std::FILE* f = std::fopen(path, "wb");
-  if (!f) return false;
-  const bool ok = std::fwrite(data, 1, n, f) == n;
-  return std::fclose(f) == 0 && ok;
+  const std::string temp = std::string(path) + ".tmp";
+  unlink(temp.c_str());
+  if (!WriteNew(temp, data, n) || !Sync(temp, O_RDONLY) || rename(temp.c_str(), path) != 0)
+    return false;
+  return Sync(FolderOf(path), O_RDONLY | O_DIRECTORY);
+}
+
+QByteArray Png(const QImage& picture) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "png");
+  writer.setQuality(80);  // zlib's fastest level, as orvel-scene writes PNG
+  if (!writer.write(picture)) bytes.clear();
+  return bytes;
+}
+
+// The frames into a hidden folder beside `out`, synced once at the end and renamed to it.
+bool WriteFrames(const std::string& out, int frames, int w, int h, bool grid) {
+  std::string work = FolderOf(out) + "/.frames.XXXXXX";
+  if (!mkdtemp(work.data())) return false;
+  std::vector<std::string> names;
+  std::vector<unsigned char> pixels(size_t(w) * size_t(h) * 4);
+  for (int k = 0; k < frames; ++k) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Scene(grid, 360.0 * k / frames);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    const QByteArray png =
+        Png(QImage(pixels.data(), w, h, w * 4, QImage::Format_RGBA8888).mirrored());
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame%04d.png", k + 1);
+    names.push_back(work + name);
+    if (png.isEmpty() || !WriteNew(names.back(), png.constData(), size_t(png.size()))) return false;
+  }
+  for (const std::string& n : names)
+    if (!Sync(n, O_RDONLY)) return false;
+  if (!Sync(work, O_RDONLY | O_DIRECTORY) || rename(work.c_str(), out.c_str()) != 0) return false;
+  return Sync(FolderOf(out), O_RDONLY | O_DIRECTORY);
 }
 
 bool WriteBmp(const char* path, const std::vector<unsigned char>& bgr, int w, int h) {
@@ -186,7 +254,7 @@ bool WriteBmp(const char* path, const std::vector<unsigned char>& bgr, int w, in
 
 int main(int argc, char** argv) {
   bool bmp = false, grid = false;
-  int w = 640, h = 480, ow = 256, oh = 192;
+  int w = 640, h = 480, ow = 256, oh = 192, frames = 0;
   const char* out = nullptr;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -198,11 +266,15 @@ int main(int argc, char** argv) {
       std::sscanf(argv[++i], "%dx%d", &w, &h);
     else if (a == "--out" && i + 1 < argc)
       std::sscanf(argv[++i], "%dx%d", &ow, &oh);
+    else if (a == "--frames" && i + 1 < argc)
+      frames = std::atoi(argv[++i]);
     else
       out = argv[i];
   }
   if (!out || w < 1 || h < 1 || ow < 1 || oh < 1) {
-    std::fprintf(stderr, "usage: bench_bare_egl [--bmp] [--grid] [--size WxH] [--out WxH] OUT\n");
+    std::fprintf(stderr,
+                 "usage: bench_bare_egl [--bmp] [--grid] [--size WxH] [--out WxH] [--frames N] "
+                 "OUT\n");
     return 2;
   }
   auto platformDisplay = Proc<PFNEGLGETPLATFORMDISPLAYEXTPROC>("eglGetPlatformDisplayEXT");
@@ -246,18 +318,18 @@ int main(int argc, char** argv) {
   attach(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
   glViewport(0, 0, w, h);
   glClearColor(0.5f, 0.5f, 0.5f, 1);
+  if (frames > 0) return WriteFrames(out, frames, w, h, grid) ? 0 : 3;
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  Scene(grid);
+  Scene(grid, 0);
   std::vector<unsigned char> pixels(size_t(w) * size_t(h) * 3);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, w, h, bmp ? GL_BGR : GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
   if (bmp) return WriteBmp(out, pixels, w, h) ? 0 : 3;
   QImage frame(pixels.data(), w, h, w * 3, QImage::Format_RGB888);
-  QImage picture = frame.mirrored().scaled(ow, oh, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, "png");
-  if (!writer.write(picture)) return 3;
+  QImage picture = frame.mirrored();
+  if (ow != w || oh != h)
+    picture = picture.scaled(ow, oh, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const QByteArray bytes = Png(picture);
+  if (bytes.isEmpty()) return 3;
   return WriteAll(out, bytes.constData(), size_t(bytes.size())) ? 0 : 3;
 }

@@ -31,6 +31,7 @@
 #include "saver/mConstants.h"
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
+#include "tests/fakes/FileFaults.h"
 #include "tests/fakes/TestFolder.h"
 #include "tools/TurntableCommand.h"
 #include "tools/TurntableView.h"
@@ -245,6 +246,61 @@ TEST_F(Turntable, GifIsLoopingGif89aWithAPaletteInEachFrameAndAKeyColourWhenClea
       }
     }
     DGifCloseFile(gif, &error);
+  }
+}
+
+// The calls a frame folder makes, in order: "write NAME" for a file opened to be written,
+// "sync", "rename".
+std::vector<std::string>& FolderCalls() {
+  static std::vector<std::string> calls;
+  return calls;
+}
+
+FileOps RecordingOps() {
+  FileOps ops = SystemFileOps();
+  ops.open = [](const char* path, int flags, mode_t mode) {
+    if (flags & (O_WRONLY | O_RDWR)) FolderCalls().push_back(fs::path(path).filename().string());
+    return SystemFileOps().open(path, flags, mode);
+  };
+  ops.fsync = [](int fd) {
+    FolderCalls().push_back("sync");
+    return SystemFileOps().fsync(fd);
+  };
+  ops.rename = [](const char* from, const char* to) {
+    FolderCalls().push_back("rename");
+    return SystemFileOps().rename(from, to);
+  };
+  return ops;
+}
+
+TEST_F(Turntable, AFrameFolderReachesTheDiskOnceAtTheEnd) {
+  for (const char* target : {"new/", "old/"}) {
+    if (std::string(target) == "old/") fs::create_directories(dir_ / "old");
+    FolderCalls().clear();
+    {
+      const ScopedFileOps recording(RecordingOps());
+      ASSERT_EQ(Turn(Out(target), {"--frames", "3", "--axes", "z"}), 0) << target;
+    }
+    // Every frame is written before anything is synced; then each frame's data and the
+    // hidden folder, the move into place (one rename of the folder, or one a frame into an
+    // existing folder), and the folder that now names them.
+    const bool fresh = std::string(target) == "new/";
+    std::vector<std::string> want = {"frame0001.png", "frame0002.png", "frame0003.png", "sync",
+                                     "sync",          "sync",          "sync"};
+    for (int k = 0; k < (fresh ? 1 : 3); ++k) want.push_back("rename");
+    want.push_back("sync");
+    EXPECT_EQ(FolderCalls(), want) << target;
+  }
+}
+
+TEST_F(Turntable, AFrameFolderThatCannotBeWrittenOrSyncedLeavesNothing) {
+  for (fakes::FailAt at : fakes::kEveryFailure) {
+    {
+      const ScopedFileOps failing(fakes::FailingOps(at));
+      EXPECT_NE(Turn(Out("frames/"), {"--frames", "2", "--axes", "z"}), 0) << fakes::Name(at);
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "frames")) << fakes::Name(at);
+    for (const std::string& n : Listing(dir_)) EXPECT_NE(n[0], '.') << fakes::Name(at) << " " << n;
   }
 }
 

@@ -1,0 +1,85 @@
+// PNG encoding of a drawn picture, the demo scene as the renderer draws it at 640x480 and
+// 1920x1080 (grid on): Qt's PNG writer at its default level against zlib's fastest level
+// (kFastPngQuality, what the programs write), with each file's size. Interleaved
+// repetitions, so a busy machine slows both alike.
+#include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageWriter>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "bench/render/BenchSupport.h"
+#include "export/PictureFile.h"
+#include "render/CXXX.h"
+#include "render/DesignPanel.h"
+#include "scene/SceneFile.h"
+#include "scene/SharedState.h"
+
+namespace {
+
+using namespace orvel;
+
+// The demo scene's picture at `width` x `height`, drawn once per size.
+const RgbaImage& DemoPicture(int width, int height) {
+  static std::map<std::pair<int, int>, RgbaImage> pictures;
+  auto it = pictures.find({width, height});
+  if (it != pictures.end()) return it->second;
+  RgbaImage& out = pictures[{width, height}];
+  Result<SceneRecord> scene = ReadSceneFile(ORVEL_SOURCE_DIR "/examples/demo.3dx");
+  if (!scene) return out;
+  ResetSharedState();
+  Scene = scene.value();
+  LumenOffscreen view(width, height);
+  DesignPanel panel;
+  bench::FrameEvents events;
+  CXXX renderer(view, panel);
+  events.initGL = [&] { renderer.InitGL(); };
+  events.draw = [&] { renderer.Draw(); };
+  view.SetEvents(&events);
+  view.InitGraphics();
+  if (!view.DrawFrame() || !view.DrawFrame()) return out;
+  const Result<RgbImage> rgb = view.ReadFrame();
+  if (!rgb) return out;
+  out.width = width, out.height = height;
+  for (std::size_t i = 0; i < rgb.value().rgb.size(); i += 3)
+    out.rgba.insert(out.rgba.end(),
+                    {rgb.value().rgb[i], rgb.value().rgb[i + 1], rgb.value().rgb[i + 2], 255});
+  return out;
+}
+
+// range(0): 0 for Qt's default level, 1 for the fastest; range(1), range(2): the size.
+void BM_Png(benchmark::State& state) {
+  const RgbaImage& p = DemoPicture(int(state.range(1)), int(state.range(2)));
+  if (p.rgba.empty()) return state.SkipWithError("no picture");
+  const QImage image =
+      QImage(p.rgba.data(), p.width, p.height, p.width * 4, QImage::Format_RGBA8888)
+          .convertToFormat(QImage::Format_RGB888);
+  qint64 bytes = 0;
+  for (auto _ : state) {
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (state.range(0) == 1) writer.setQuality(kFastPngQuality);
+    if (!writer.write(image)) return state.SkipWithError("PNG not written");
+    bytes = out.size();
+  }
+  state.counters["bytes"] = double(bytes);
+  state.SetLabel(state.range(0) == 1 ? "fastest level" : "Qt's default level");
+}
+
+BENCHMARK(BM_Png)
+    ->Args({0, 640, 480})
+    ->Args({1, 640, 480})
+    ->Args({0, 1920, 1080})
+    ->Args({1, 1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
