@@ -149,9 +149,17 @@ Result<double> ModelNumber(std::string_view text) {
 
 namespace {
 
-// Large rows are zeroed far faster in 2 MB pages than in 4 kB ones (one fault each instead
-// of 512); the system may say no, and the rows work the same either way.
+bool& LargePagesWanted() {
+  static bool on = false;
+  return on;
+}
+
+// Rows in 2 MB pages zero with one fault each instead of 512, but on a virtual machine the
+// first touch of such a page can cost the kernel far more: over 15 loads of 5M points
+// neither the median nor the worst favoured them, so the rows stay in the usual pages
+// unless SetLargePages asks otherwise. The system may say no; the rows work either way.
 void AskForLargePages(void* data, std::size_t bytes) {
+  if (!LargePagesWanted()) return;
   constexpr uintptr_t kLarge = uintptr_t(2) << 20;
   const uintptr_t from = (reinterpret_cast<uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
   const uintptr_t to = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kLarge - 1);
@@ -353,5 +361,7 @@ Status ReadModelFile(const std::filesystem::path& path, ModelData& out,
     return Status::Fail("not enough memory to read " + path.string());
   }
 }
+
+void SetLargePages(bool on) { LargePagesWanted() = on; }
 
 }  // namespace orvel

@@ -43,4 +43,8 @@ Status ReadModelFile(const std::filesystem::path& path, ModelData& out,
 // buffer, which grows past the file's size for a file without spaces.
 uint64_t ModelReadNeed(uint64_t size);
 
+// Whether the rows are asked for in 2 MB pages (not by default), for measuring the load
+// either way.
+void SetLargePages(bool on);
+
 }  // namespace orvel

@@ -37,7 +37,8 @@ class GLApi {
   virtual void BeginOutline(float r, float g, float b) = 0;
   virtual void EndOutline() = 0;
   // A model's groups in order, each drawn as Color3f(its colour) then DrawVertices(its
-  // vertices) would draw it; this default does exactly that. `generation` names the
+  // vertices) would draw it, and the trailing colour, if any, made current at the end;
+  // this default does exactly that. `generation` names the
   // groups' content: the same generation means the same groups, so an implementation may
   // keep what it made of them (GL buffers) from one frame to the next.
   virtual void DrawModelGroups(const ModelGroups& groups, uint64_t generation) {
@@ -49,6 +50,7 @@ class GLApi {
       AppendGroupVertices(groups, g, xyz);
       DrawVertices(g.Mode, xyz.empty() ? nullptr : xyz.data(), g.VertexCount);
     }
+    if (const auto& c = groups.TrailingColour) Color3f((*c)[0], (*c)[1], (*c)[2]);
   }
   // A mesh model's triangles, lit by their normals, each vertex in its colour (the
   // object's where it has none per vertex, white where it has none at all), back faces

@@ -420,16 +420,21 @@ class SystemGL final : public GLApi {
   }
 
   void DrawModelGroups(const ModelGroups& groups, uint64_t generation) override {
-    if (groups.Groups.empty()) return;
+    if (groups.Groups.empty()) {
+      if (const auto& c = groups.TrailingColour) glColor3f((*c)[0], (*c)[1], (*c)[2]);
+      return;
+    }
     if (!model_.Holds(groups, generation) && !model_.Prepare(groups, generation)) {
       GLApi::DrawModelGroups(groups, generation);
       return;
     }
     model_.Draw();
     // The colour arrays leave the current colour open; the per-group form leaves the
-    // last group's colour, and so does this.
+    // last group's colour (or the trailing one), and so does this.
     const ModelGroup& last = groups.Groups.back();
-    glColor3f(last.Red, last.Green, last.Blue);
+    const std::array<float, 3> c =
+        groups.TrailingColour.value_or(std::array<float, 3>{last.Red, last.Green, last.Blue});
+    glColor3f(c[0], c[1], c[2]);
   }
 
   void DrawMesh(const exchange::MeshScene& mesh, uint64_t generation) override {

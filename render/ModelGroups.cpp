@@ -29,8 +29,13 @@ ModelGroups GroupModelRows(const std::vector<ModelRow>& rows, int32_t count) {
       while (j <= last && rows[j].Values[0] == 2) ++j;
     }
     g.VertexCount = static_cast<int32_t>(j - i);
-    if (g.VertexCount > 0) out.LastRow = static_cast<int32_t>(j - 1);
-    out.Groups.push_back(g);
+    if (g.VertexCount > 0) {
+      out.LastRow = static_cast<int32_t>(j - 1);
+      out.Groups.push_back(g);
+      out.TrailingColour.reset();
+    } else {
+      out.TrailingColour = {g.Red, g.Green, g.Blue};
+    }
     i = j + 1;  // the row that ended the group is not drawn
   }
   return out;

@@ -1,8 +1,10 @@
 // Grouping of model rows into triangle strips and fans, done once per loaded model.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "render/Model.h"
@@ -26,14 +28,18 @@ struct ModelGroup {
 
 struct ModelGroups {
   const ModelRow* Rows = nullptr;  // the rows grouped; they must outlive the groups
-  std::vector<ModelGroup> Groups;
-  int32_t LastRow = -1;  // the last row any group draws, -1 if none
+  std::vector<ModelGroup> Groups;  // the groups with at least one vertex
+  int32_t LastRow = -1;            // the last row any group draws, -1 if none
+  // A fan without vertices draws nothing and is not kept; when one comes after the last
+  // kept group, its colour is the colour the drawing leaves current, as drawing it would.
+  std::optional<std::array<float, 3>> TrailingColour;
 };
 
 // Walks rows 0..count: a flag 0 starts a strip over the following rows with flag 0; any
 // other flag starts a fan over the following rows with flag 2 (empty unless the starting
 // flag is 2). The row that ends a group is skipped. Strips get the colour (i, 1, 2), fans
-// (i, 40, 2), with i the group's first row. Rows past the end of `rows` are never read.
+// (i, 40, 2), with i the group's first row. Empty fans are left out (see TrailingColour).
+// Rows past the end of `rows` are never read.
 ModelGroups GroupModelRows(const std::vector<ModelRow>& rows, int32_t count);
 
 // x, y, z of a group's vertices in drawing order, appended to `out`.

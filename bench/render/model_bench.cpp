@@ -207,6 +207,21 @@ void BM_PrepareGroups(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()) * gPoints);
 }
 
+// The grouping of as many rows that each start an empty fan (every flag 1): the groups
+// kept and their bytes.
+void BM_PrepareGroups_EmptyFans(benchmark::State& state) {
+  const std::vector<ModelRow> rows(std::size_t(gPoints) + 101, ModelRow{{1, 0, 0, 0}});
+  std::size_t groups = 0, bytes = 0;
+  for (auto _ : state) {
+    ModelGroups g = GroupModelRows(rows, int32_t(gPoints));
+    benchmark::DoNotOptimize(g.Groups.data());
+    groups = g.Groups.size(), bytes = g.Groups.capacity() * sizeof(ModelGroup);
+  }
+  state.counters["groups"] = double(groups);
+  state.counters["group_bytes"] = double(bytes);
+  state.SetItemsProcessed(int64_t(state.iterations()) * gPoints);
+}
+
 void BM_FirstFrameAfterLoad(benchmark::State& state) {
   Fixture& f = Shared();
   if (!f.ok) return state.SkipWithError("no offscreen GL");
@@ -225,6 +240,7 @@ BENCHMARK(BM_ModelFrame_RunRows)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_PrepareGroups)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrepareGroups_EmptyFans)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstFrameAfterLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

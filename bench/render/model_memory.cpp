@@ -3,7 +3,8 @@
 // size before the load), the process's peak during each against its size after the load
 // and after the frame, and the load's speed through LoadModelFile (the menu command's
 // reader, the file in the page cache).
-// Prints one line of key=value pairs; model_memory.sh runs it repeatedly and sums up.
+// Prints one line of key=value pairs; model_memory.sh runs it repeatedly and sums up. With
+// --large-pages as a second argument the rows are asked for in 2 MB pages.
 #include <GL/gl.h>
 
 #include <chrono>
@@ -43,6 +44,7 @@ void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 int main(int argc, char** argv) {
   const long points = argc > 1 ? std::atol(argv[1]) : 5000000;
+  if (argc > 2 && std::string(argv[2]) == "--large-pages") SetLargePages(true);
   const std::filesystem::path file = ModelFileOf(points);
   if (file.empty()) return std::fprintf(stderr, "cannot make the model file\n"), 1;
   const double fileBytes = double(std::filesystem::file_size(file));

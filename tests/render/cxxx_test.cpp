@@ -658,7 +658,9 @@ TEST_F(CxxxTest, RowsReplacedWithoutANewGenerationAreGroupedAgain) {
 }
 
 // The per-vertex drawing the groups stand for, recorded as the lines DrawVertices gives:
-// begin, a colour (the last one set before a vertex or before the end), the vertices.
+// begin, a colour (the last one set before a vertex or before the end), the vertices. An
+// empty fan draws nothing; of the empty fans after the last group with vertices, the
+// colour of the last stays current.
 Lines PerVertexReference(const std::vector<ModelRow>& rows, int32_t count) {
   Lines out;
   auto vtx = [&](std::string& s, const ModelRow& r, int& n) {
@@ -666,6 +668,7 @@ Lines PerVertexReference(const std::vector<ModelRow>& rows, int32_t count) {
          "," + fakes::Num(float(r.Values[3]));
   };
   int32_t i = 0, j = 0;
+  std::string trailing;
   while (i <= count) {
     std::string verts;
     int n = 0;
@@ -682,10 +685,16 @@ Lines PerVertexReference(const std::vector<ModelRow>& rows, int32_t count) {
         vtx(verts, rows[j], n);
       }
     }
+    i = j + 1;
+    if (n == 0) {
+      trailing = colour;
+      continue;
+    }
+    trailing.clear();
     out.push_back(colour);
     out.push_back("DrawVertices(" + mode + "," + std::to_string(n) + ",{" + verts + "})");
-    i = j + 1;
   }
+  if (!trailing.empty()) out.push_back(trailing);
   return out;
 }
 

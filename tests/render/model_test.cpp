@@ -193,30 +193,46 @@ TEST(ModelGroups, FlagsGroupIntoStripAndFan) {
 }
 
 TEST(ModelGroups, FanNeedsFlagTwoToStart) {
-  // A row of flag 1 starts an empty fan and, ending it at once, is itself the skipped row.
+  // A row of flag 1 starts an empty fan and, ending it at once, is itself the skipped row;
+  // the empty fan draws nothing and is not kept.
   std::vector<ModelRow> rows = {Row(1, 1, 1, 1), Row(2, 2, 2, 2), Row(2, 3, 3, 3), Row(5, 0, 0, 0),
                                 Row(0, 4, 4, 4)};
   const ModelGroups g = GroupModelRows(rows, 4);
-  ASSERT_EQ(g.Groups.size(), 3u);
+  ASSERT_EQ(g.Groups.size(), 2u);
   EXPECT_EQ(g.Groups[0].Mode, kTriangleFan);
-  EXPECT_EQ(g.Groups[0].VertexCount, 0);
-  EXPECT_EQ(g.Groups[0].Red, 0.f);
-  EXPECT_EQ(g.Groups[1].Mode, kTriangleFan);
-  EXPECT_EQ(g.Groups[1].FirstRow, 1);
-  EXPECT_EQ(g.Groups[1].VertexCount, 2);
-  EXPECT_EQ(g.Groups[2].Mode, kTriangleStrip);  // row 3 ended the fan, row 4 starts
-  EXPECT_EQ(g.Groups[2].FirstRow, 4);
-  EXPECT_EQ(g.Groups[2].VertexCount, 1);
+  EXPECT_EQ(g.Groups[0].FirstRow, 1);
+  EXPECT_EQ(g.Groups[0].VertexCount, 2);
+  EXPECT_EQ(g.Groups[1].Mode, kTriangleStrip);  // row 3 ended the fan, row 4 starts
+  EXPECT_EQ(g.Groups[1].FirstRow, 4);
+  EXPECT_EQ(g.Groups[1].VertexCount, 1);
+  EXPECT_FALSE(g.TrailingColour);
+}
+
+TEST(ModelGroups, EmptyFansAreNotKeptAndTheLastLeavesItsColour) {
+  // Rows that all start empty fans, as a point list of flags 1 has them: no group at all,
+  // the colour of the last empty fan left current; after a kept group, none.
+  const std::vector<ModelRow> ones(7, Row(1, 0, 0, 0));
+  const ModelGroups g = GroupModelRows(ones, 6);
+  EXPECT_TRUE(g.Groups.empty());
+  EXPECT_EQ(g.LastRow, -1);
+  ASSERT_TRUE(g.TrailingColour);
+  EXPECT_EQ(*g.TrailingColour, (std::array<float, 3>{6, 40, 2}));
+  std::vector<ModelRow> rows = ones;
+  rows.insert(rows.end(), {Row(0, 1, 1, 1), Row(0, 2, 2, 2), Row(0, 3, 3, 3)});
+  const ModelGroups h = GroupModelRows(rows, 9);
+  ASSERT_EQ(h.Groups.size(), 1u);
+  EXPECT_EQ(h.Groups[0].FirstRow, 7);
+  EXPECT_FALSE(h.TrailingColour);
 }
 
 TEST(ModelGroups, TrianglesTakeTheCornersGlGivesStripsAndFans) {
   // A strip over rows 0..4, row 5 skipped, a fan over rows 6..9, row 10 skipped, an empty
-  // fan at row 11, a two-point strip over rows 12..13 that makes no triangle.
+  // fan at row 11 (not kept), a two-point strip over rows 12..13 that makes no triangle.
   std::vector<ModelRow> rows;
   const double flags[] = {0, 0, 0, 0, 0, 1, 2, 2, 2, 2, 1, 3, 0, 0};
   for (double f : flags) rows.push_back(Row(f, 0, 0, 0));
   const ModelGroups g = GroupModelRows(rows, 13);
-  ASSERT_EQ(g.Groups.size(), 4u);
+  ASSERT_EQ(g.Groups.size(), 3u);
   EXPECT_EQ(g.LastRow, 13);
   const std::vector<TriangleBatch> one = BatchTriangles(g, INT64_MAX);
   ASSERT_EQ(one.size(), 1u);
@@ -261,18 +277,18 @@ TEST(ModelGroups, FlagsKeepTheirClassAsSingles) {
     EXPECT_EQ(r.Values[0] == 0, c.strip) << c.flag;
     EXPECT_EQ(r.Values[0] == 2, c.fanPoint) << c.flag;
   }
-  // Read from a file: a tiny flag starts an empty fan, not a strip; a flag just above 2
-  // ends the fan.
+  // Read from a file: a tiny flag starts an empty fan, not a strip (left out, the fan of
+  // row 1 first); a flag just above 2 ends the fan.
   const ModelData d = Read("1e-50 1 2 3 \n2 4 5 6 \n2.0000000001 7 8 9 \n2 1 1 1 \n");
   const ModelGroups g = GroupModelRows(d.Rows, 1);
-  ASSERT_EQ(g.Groups.size(), 2u);
+  ASSERT_EQ(g.Groups.size(), 1u);
   EXPECT_EQ(g.Groups[0].Mode, kTriangleFan);
-  EXPECT_EQ(g.Groups[0].VertexCount, 0);
+  EXPECT_EQ(g.Groups[0].FirstRow, 1);
   const ModelGroups h = GroupModelRows(d.Rows, 3);
-  ASSERT_EQ(h.Groups.size(), 3u);
-  EXPECT_EQ(h.Groups[1].FirstRow, 1);
-  EXPECT_EQ(h.Groups[1].VertexCount, 1);  // row 2's flag is not 2
-  EXPECT_EQ(h.Groups[2].FirstRow, 3);
+  ASSERT_EQ(h.Groups.size(), 2u);
+  EXPECT_EQ(h.Groups[0].FirstRow, 1);
+  EXPECT_EQ(h.Groups[0].VertexCount, 1);  // row 2's flag is not 2
+  EXPECT_EQ(h.Groups[1].FirstRow, 3);
 }
 
 TEST(ModelGroups, EmptyFileDrawsOnePointStrip) {
