@@ -4,8 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "exchange/Units.h"
 
 namespace orvel::exchange {
 
@@ -31,6 +34,8 @@ struct MeshObject {
 
 struct MeshScene {
   std::vector<MeshObject> objects;
+  // The unit the file states for its numbers (a 3MF's `unit`); none where it states none.
+  std::optional<LengthUnit> unit;
 };
 
 }  // namespace orvel::exchange

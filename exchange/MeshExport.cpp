@@ -8,20 +8,15 @@
 namespace orvel::exchange {
 
 std::optional<ExportFormat> ExportFormatOf(const std::filesystem::path& out) {
-  std::string ext = out.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return char(std::tolower(c)); });
-  if (ext == ".glb") return ExportFormat::Glb;
-  if (ext == ".gltf") return ExportFormat::Gltf;
-  if (ext == ".obj") return ExportFormat::Obj;
-  if (ext == ".stl") return ExportFormat::Stl;
-  if (ext == ".ply") return ExportFormat::Ply;
-  if (ext == ".3mf") return ExportFormat::ThreeMf;
-  return std::nullopt;
+  const auto f = MeshFormatOf(out);
+  if (!f || !RuleOf(*f).written) return std::nullopt;
+  return f;
 }
 
-UpAxis DefaultUp(ExportFormat f) {
-  return f == ExportFormat::Stl || f == ExportFormat::ThreeMf ? UpAxis::Z : UpAxis::Y;
+UpAxis DefaultUp(ExportFormat f) { return RuleOf(f).up; }
+
+FileFrame FrameOf(const ExportOptions& options) {
+  return {.sceneUnit = options.unit, .up = options.up, .scale = options.scale};
 }
 
 double LinearFromSrgb(uint8_t c) {
@@ -29,35 +24,16 @@ double LinearFromSrgb(uint8_t c) {
   return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
 }
 
-MeshScene Oriented(const MeshScene& scene, UpAxis up, double scale) {
-  MeshScene out = scene;
-  // Y-up to Z-up is a quarter turn about x: y becomes z, z becomes -y. A turn keeps the
-  // winding; a positive scale keeps the normals.
-  for (MeshObject& o : out.objects) {
-    for (Vec3& p : o.positions) {
-      if (up == UpAxis::Z) p = {p[0], -p[2], p[1]};
-      for (float& c : p) c = float(c * scale);
-    }
-    if (up == UpAxis::Z)
-      for (Vec3& n : o.normals) n = {n[0], -n[2], n[1]};
-  }
-  return out;
-}
+namespace {
 
-Result<std::vector<ExportedFile>> ExportFiles(const MeshScene& scene,
-                                              const std::filesystem::path& out, ExportFormat f,
-                                              const ExportOptions& options) {
+Result<std::vector<ExportedFile>> FilesOf(const MeshScene& s, const std::filesystem::path& out,
+                                          ExportFormat f, const ExportOptions& options) {
   using R = Result<std::vector<ExportedFile>>;
-  if (!(options.scale > 0) || !std::isfinite(options.scale))
-    return R::Fail("the scale must be a number above 0");
-  size_t triangles = 0;
-  for (const MeshObject& o : scene.objects) triangles += o.indices.size() / 3;
-  if (triangles == 0) return R::Fail(kNothingToExport);
-  const MeshScene s = Oriented(scene, options.up.value_or(DefaultUp(f)), options.scale);
   auto bytesOf = [](const std::string& text) {
     return std::vector<uint8_t>(text.begin(), text.end());
   };
   switch (f) {
+    case ExportFormat::Off: break;
     case ExportFormat::Stl: return std::vector<ExportedFile>{{out, WriteStl(s, options.ascii)}};
     case ExportFormat::Ply: return std::vector<ExportedFile>{{out, WritePly(s, options.ascii)}};
     case ExportFormat::Obj: {
@@ -78,7 +54,28 @@ Result<std::vector<ExportedFile>> ExportFiles(const MeshScene& scene,
       return std::vector<ExportedFile>{{out, std::move(bytes).value()}};
     }
   }
-  return R::Fail("unknown format");
+  return R::Fail("the export does not write " + std::string(RuleOf(f).name));
+}
+
+}  // namespace
+
+Result<std::vector<ExportedFile>> ExportFiles(const MeshScene& scene,
+                                              const std::filesystem::path& out, ExportFormat f,
+                                              const ExportOptions& options, ExportFault* fault) {
+  using R = Result<std::vector<ExportedFile>>;
+  ExportFault ignored;
+  ExportFault& why = fault ? *fault : ignored;
+  why = ExportFault::NothingToExport;
+  size_t triangles = 0;
+  for (const MeshObject& o : scene.objects) triangles += o.indices.size() / 3;
+  if (triangles == 0) return R::Fail(kNothingToExport);
+  why = ExportFault::Scale;
+  auto placed = ToFileFrame(scene, f, FrameOf(options));
+  if (!placed) return R::Fail(placed.error());
+  why = ExportFault::Writer;
+  auto files = FilesOf(placed.value(), out, f, options);
+  if (files) why = ExportFault::None;
+  return files;
 }
 
 Status WriteMeshFiles(const MeshScene& scene, const std::filesystem::path& out,

@@ -21,18 +21,6 @@ using namespace detail;
 
 namespace fs = std::filesystem;
 
-std::optional<MeshFormat> MeshFormatOf(const fs::path& path) {
-  const std::string ext = Lower(path.extension().string());
-  if (ext == ".stl") return MeshFormat::Stl;
-  if (ext == ".obj") return MeshFormat::Obj;
-  if (ext == ".ply") return MeshFormat::Ply;
-  if (ext == ".off") return MeshFormat::Off;
-  if (ext == ".gltf") return MeshFormat::Gltf;
-  if (ext == ".glb") return MeshFormat::Glb;
-  if (ext == ".3mf") return MeshFormat::ThreeMf;
-  return std::nullopt;
-}
-
 namespace {
 
 struct FileCloser {

@@ -13,16 +13,11 @@
 #include <string>
 #include <string_view>
 
+#include "exchange/FormatRules.h"
 #include "exchange/Mesh.h"
 #include "scene/Result.h"
 
 namespace orvel::exchange {
-
-enum class MeshFormat { Stl, Obj, Ply, Off, Gltf, Glb, ThreeMf };
-
-// The format a file name's extension names (".stl", ".OBJ", ...: case does not matter), or
-// none for every other name.
-std::optional<MeshFormat> MeshFormatOf(const std::filesystem::path& path);
 
 // The budget of one model load: what reading a file and its side files may take at most,
 // whatever the file claims. The defaults are beyond what a real model needs and keep a
@@ -80,10 +75,11 @@ Result<MeshScene> ReadGltf(std::string_view bytes, bool binary, const SideFiles&
                            const ReadLimits& limits = {});
 
 // 3MF: the build items' mesh objects (through components) under their transforms, with
-// the object's colour or base material.
+// the object's colour or base material, in the unit the file states (MeshScene::unit).
 Result<MeshScene> Read3mf(std::string_view bytes, const ReadLimits& limits = {});
 
-// Reads the file by its extension (MeshFormatOf must know it). Only a regular file is read:
+// Reads the file by its extension (MeshFormatOf must know it), in the file's own frame
+// (ToSceneFrame turns and measures it for the scene). Only a regular file is read:
 // a folder, a FIFO or a device is refused, and so is a file larger than the limits allow.
 // Side files come only from beneath the file's folder (ModelFolder), read the same way.
 Result<MeshScene> ReadMeshFile(const std::filesystem::path& path, const ReadLimits& limits = {});

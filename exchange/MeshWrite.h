@@ -9,30 +9,38 @@
 #include <string>
 #include <vector>
 
+#include "exchange/FormatRules.h"
 #include "exchange/Mesh.h"
 #include "scene/AtomicWrite.h"
 #include "scene/Result.h"
 
 namespace orvel::exchange {
 
-enum class ExportFormat { Glb, Gltf, Obj, Stl, Ply, ThreeMf };
+// The formats the export writes: those of the format table marked written.
+using ExportFormat = MeshFormat;
 
-// The format OUT's extension names, case aside (".glb", ".GLTF", ...), or none.
+// The format OUT's extension names, case aside (".glb", ".GLTF", ...), when the export
+// writes it; none for every other name.
 std::optional<ExportFormat> ExportFormatOf(const std::filesystem::path& out);
 
 // The extensions ExportFormatOf knows, as a list for messages: ".glb, .gltf, ...".
 inline constexpr const char kExportExtensions[] = ".glb, .gltf, .obj, .stl, .ply, .3mf";
 
-// Which axis is up in the written file. The scene is Y-up; the printing formats (STL, 3MF)
-// are Z-up unless asked otherwise.
-enum class UpAxis { Y, Z };
+// The axis the format's table row puts up (Z for STL and 3MF, the printing formats).
 UpAxis DefaultUp(ExportFormat f);
 
 struct ExportOptions {
-  std::optional<UpAxis> up;  // none: DefaultUp of the format
-  double scale = 1;          // every coordinate is multiplied by it; must be above 0
-  bool ascii = false;        // STL and PLY as text
+  std::optional<UpAxis> up;             // none: DefaultUp of the format
+  double scale = 1;                     // every coordinate is multiplied by it; must be above 0
+  bool ascii = false;                   // STL and PLY as text
+  LengthUnit unit = kDefaultSceneUnit;  // what one scene unit is
 };
+
+// The frame the options put a file of format `f` in.
+FileFrame FrameOf(const ExportOptions& options);
+
+// Why an export wrote nothing, for callers that tell the cases apart (exit codes).
+enum class ExportFault { None, NothingToExport, Scale, Writer };
 
 // One file to write: where it goes and its bytes.
 struct ExportedFile {
@@ -42,11 +50,13 @@ struct ExportedFile {
 
 // The files that `out` in format `f` consists of, made from `scene`: OUT itself, and for
 // OBJ the material library "<stem>.mtl" beside it (written first, so OUT never names a
-// library that is missing). Fails on a scale that is not above 0 or a scene too large for
-// the format.
+// library that is missing). Fails on a scene without triangles, on a scale that is not above
+// 0 or that makes numbers the file cannot hold (ToFileFrame), or a scene too large for the
+// format; `fault`, when given, says which.
 Result<std::vector<ExportedFile>> ExportFiles(const MeshScene& scene,
                                               const std::filesystem::path& out, ExportFormat f,
-                                              const ExportOptions& options);
+                                              const ExportOptions& options,
+                                              ExportFault* fault = nullptr);
 
 // The reasons of the failures the export makes itself.
 inline constexpr const char kNothingToExport[] = "the scene has no surface to write";
@@ -59,10 +69,7 @@ inline constexpr const char kUnknownExportFormat[] =
 Status WriteMeshFiles(const MeshScene& scene, const std::filesystem::path& out,
                       const ExportOptions& options = {}, const AtomicWriteOptions& write = {});
 
-// The scene turned to the file's up axis and scaled; normals stay unit length.
-MeshScene Oriented(const MeshScene& scene, UpAxis up, double scale);
-
-// The writers, over meshes already oriented and scaled.
+// The writers, over meshes already in the file's frame (ToFileFrame).
 // Binary STL: 80 header bytes, the count, 50 bytes a triangle (84 + 50 n in all). ASCII STL:
 // one "solid" per object. No colours.
 std::vector<uint8_t> WriteStl(const MeshScene& scene, bool ascii);

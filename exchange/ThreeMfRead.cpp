@@ -46,6 +46,18 @@ struct Held {
   }
 };
 
+// The length a 3MF `unit` names, as lib3mf tells it.
+LengthUnit UnitOf(DWORD unit) {
+  switch (unit) {
+    case NMR::MODELUNIT_MICROMETER: return LengthUnit::Micron;
+    case NMR::MODELUNIT_CENTIMETER: return LengthUnit::Centimetre;
+    case NMR::MODELUNIT_INCH: return LengthUnit::Inch;
+    case NMR::MODELUNIT_FOOT: return LengthUnit::Foot;
+    case NMR::MODELUNIT_METER: return LengthUnit::Metre;
+    default: return LengthUnit::Millimetre;
+  }
+}
+
 // What lib3mf and the meshes may take for each byte of the archive's content.
 constexpr uint64_t kBytesPerContentByte = 8;
 
@@ -249,6 +261,8 @@ Result<MeshScene> Read3mf(std::string_view bytes, const ReadLimits& limits) {
   if (NMR::lib3mf_model_getbuilditems(model.p, &items.p) != LIB3MF_OK)
     return Result<MeshScene>::Fail("cannot read the build items");
   Reader r(model.p, limits);
+  DWORD unit = NMR::MODELUNIT_MILLIMETER;
+  if (NMR::lib3mf_model_getunit(model.p, &unit) == LIB3MF_OK) r.scene().unit = UnitOf(unit);
   for (;;) {
     BOOL next = false;
     if (NMR::lib3mf_builditemiterator_movenext(items.p, &next) != LIB3MF_OK || !next) break;

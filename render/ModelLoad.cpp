@@ -32,8 +32,9 @@ Status LoadModelFile(const std::filesystem::path& path, const MemorySources& mem
   return st;
 }
 
-Status LoadModel(const std::filesystem::path& path) {
-  if (!exchange::MeshFormatOf(path)) {
+Status LoadModel(const std::filesystem::path& path, const exchange::FileFrame& frame) {
+  const auto format = exchange::MeshFormatOf(path);
+  if (!format) {
     const Status st = LoadModelFile(path);
     // The point list is what is drawn from now on (a failed load hides it); the mesh
     // goes, with its memory.
@@ -44,7 +45,9 @@ Status LoadModel(const std::filesystem::path& path) {
   try {
     auto mesh = exchange::ReadMeshFile(path, exchange::ReadLimits{MemoryLimit()});
     if (!mesh) return Status::Fail(mesh.error());
-    ModelMesh = std::move(mesh).value();
+    auto placed = exchange::ToSceneFrame(std::move(mesh).value(), *format, frame);
+    if (!placed) return Status::Fail(path.string() + ": " + placed.error());
+    ModelMesh = std::move(placed).value();
     ModelIsMesh = true;
     mallopt(M_TRIM_THRESHOLD, kKeptFreeMemory);
     // The rows of an earlier point list are not drawn again; their memory goes.

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "exchange/FormatRules.h"
 #include "exchange/MemoryLimit.h"
 #include "scene/Result.h"
 
@@ -12,7 +13,10 @@ namespace orvel {
 // mesh into ModelMesh, whole or not at all: a failure leaves the model as it was. Every
 // other name goes to LoadModelFile, exactly as before. Either way the caller sets
 // ModelLoaded from the result; ModelGeneration moves on with every new model.
-Status LoadModel(const std::filesystem::path& path);
+// A mesh is brought into the scene's frame by the format table (ToSceneFrame): `frame`
+// says what one scene unit is and, where the user chose it, the file's up axis. The point
+// list is never turned or scaled.
+Status LoadModel(const std::filesystem::path& path, const exchange::FileFrame& frame = {});
 
 // The menu command's load: reads the file and replaces ModelRows and ModelCount. A file
 // that cannot be opened, or is too large for the rows or the memory, leaves them as they

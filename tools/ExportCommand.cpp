@@ -18,6 +18,7 @@
 #include "tools/CommandErrors.h"
 #include "tools/CommandLine.h"
 #include "tools/ExitCodes.h"
+#include "tools/ModelArgs.h"
 #include "tools/OutputFile.h"
 
 namespace {
@@ -45,18 +46,15 @@ Needs no display.
 Options:
 )";
 constexpr const char kExportEnd[] = R"(
-Exit status: 0 written, 1 bad scene or model file, 2 wrong arguments or an
-unknown extension, 3 OUT cannot be written.
+Exit status: 0 written, 1 bad scene or model file or a scene with nothing to
+write, 2 wrong arguments, an unknown extension or a scale whose numbers no
+file holds, 3 OUT cannot be written.
 )";
 
-int Fail(int code, const std::string& message) {
-  std::fprintf(stderr, "orvel-scene export: %s\n", message.c_str());
-  return code;
-}
+constexpr std::string_view kCommand = "orvel-scene export";
 
-int Usage(const std::string& message) {
-  return Fail(kExitUsage, message + " (see \"orvel-scene export --help\")");
-}
+int Fail(int code, const std::string& message) { return FailWith(kCommand, code, message); }
+int Usage(const std::string& message) { return UsageOf(kCommand, message); }
 
 std::optional<double> ParseScale(const std::string& text) {
   if (text.empty()) return std::nullopt;
@@ -71,12 +69,14 @@ std::optional<double> ParseScale(const std::string& text) {
 }  // namespace
 
 int RunExportCommand(const std::vector<std::string>& args) {
-  std::optional<std::string> model;
+  ModelArgs model;
   exchange::ExportOptions options;
   const OptionTable table{
-      {ModelOption(model,
+      {ModelOption(model.file,
                    "also write the model file FILE, as the editor's\n"
                    "\"Загрузить модель\" loads it"),
+       ModelUpOption(model.frame),
+       UnitOption(model.frame),
        {"--up",
         "y|z",
         OptionValue::kWord,
@@ -84,18 +84,14 @@ int RunExportCommand(const std::vector<std::string>& args) {
         "z for STL and 3MF (the printing formats) and y for the others",
         "--up needs y or z",
         [&options](const std::string& v) -> std::optional<std::string> {
-          if (v == "y" || v == "Y")
-            options.up = exchange::UpAxis::Y;
-          else if (v == "z" || v == "Z")
-            options.up = exchange::UpAxis::Z;
-          else
-            return "--up needs y or z";
+          options.up = exchange::UpAxisOfWord(v);
+          if (!options.up) return "--up needs y or z";
           return std::nullopt;
         },
         {"y", "z"}},
        {"--scale", "F", OptionValue::kWord,
-        "multiply every coordinate by F (above 0; default 1). Scene\n"
-        "units are metres in glTF; STL and 3MF take them as millimetres",
+        "multiply every coordinate by F (above 0; default 1), after\n"
+        "the unit",
         "--scale needs a number above 0",
         [&options](const std::string& v) -> std::optional<std::string> {
           const auto scale = ParseScale(v);
@@ -107,7 +103,8 @@ int RunExportCommand(const std::vector<std::string>& args) {
            "--ascii", [&options] { options.ascii = true; }, "STL and PLY as text")},
       16};
   const CommandLine line = ReadCommandLine(args, table);
-  if (line.help) return PrintHelp(kExportIntro + OptionsHelp(table) + kExportEnd);
+  if (line.help)
+    return PrintHelp(kExportIntro + OptionsHelp(table) + kExportEnd + "\n" + FormatRulesTable());
   if (line.error) return Usage(*line.error);
   const std::vector<std::string>& positional = line.positional;
   if (positional.size() != 2) return Usage("export takes two arguments: SCENE OUT");
@@ -125,16 +122,19 @@ int RunExportCommand(const std::vector<std::string>& args) {
   ResetSharedState();
   Scene = std::move(scene).value();
   Slices = Stacks = kStartSubdivisions;
-  if (model) {
-    const Status st = LoadModel(*model);
-    if (!st) return Fail(kExitBadInput, "cannot load model \"" + *model + "\": " + st.error());
-    ModelLoaded = kTrue;
-  }
+  if (const auto failed = LoadModelArgs(kCommand, model)) return *failed;
 
   const exchange::MeshScene meshes =
       SharedSceneMeshes(font::CreateOutlineFont(kTextFace, kTextDepth));
-  auto files = exchange::ExportFiles(meshes, outPath, *format, options);
-  if (!files) return Fail(kExitWrite, "cannot write \"" + outPath + "\": " + files.error());
+  options.unit = model.frame.sceneUnit;
+  exchange::ExportFault fault = exchange::ExportFault::None;
+  auto files = exchange::ExportFiles(meshes, outPath, *format, options, &fault);
+  if (!files) {
+    const std::string why = "cannot write \"" + outPath + "\": " + files.error();
+    if (fault == exchange::ExportFault::NothingToExport) return Fail(kExitBadInput, why);
+    if (fault == exchange::ExportFault::Scale) return Fail(kExitUsage, why);
+    return Fail(kExitWrite, why);
+  }
   for (const exchange::ExportedFile& f : files.value()) {
     if (Status st = ReplaceFile(f.path, f.bytes); !st)
       return Fail(kExitWrite, "cannot write \"" + f.path.string() + "\": " + st.error());

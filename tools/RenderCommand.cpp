@@ -17,6 +17,7 @@
 #include "tools/CommandErrors.h"
 #include "tools/CommandLine.h"
 #include "tools/ExitCodes.h"
+#include "tools/ModelArgs.h"
 #include "tools/OutputFile.h"
 #include "tools/PictureArgs.h"
 #include "tools/PngImage.h"
@@ -93,7 +94,7 @@ int RunRenderCommand(const std::vector<std::string>& args) {
   bool grid = true, transparent = false, fit = false;
   int32_t supersample = 1;
   std::optional<int32_t> background;
-  std::optional<std::string> model;
+  ModelArgs model;
 
   const std::string badBackground = "--background needs a colour RRGGBB in hexadecimal";
   const OptionTable table{
@@ -105,11 +106,13 @@ int RunRenderCommand(const std::vector<std::string>& args) {
                   "chosen as the editor's \"Вид\" menu chooses it"),
        FlagOption(
            "--no-grid", [&grid] { grid = false; }, "leave the reference grid out"),
-       ModelOption(model,
+       ModelOption(model.file,
                    "also draw the model file FILE, as the editor's\n"
                    "\"Загрузить модель\" does: a mesh by its extension (.stl,\n"
                    ".obj, .ply, .off, .gltf, .glb, .3mf), any other name as a\n"
                    "point list"),
+       ModelUpOption(model.frame),
+       UnitOption(model.frame),
        SupersampleOption(supersample,
                          "draw N times larger and average each N x N block into one\n"
                          "pixel, for smooth edges (1 to 8; default 1, the plain picture)"),
@@ -146,11 +149,7 @@ int RunRenderCommand(const std::vector<std::string>& args) {
 
   ResetSharedState();
   Scene = std::move(scene).value();
-  if (model) {
-    const Status st = LoadModel(*model);
-    if (!st) return Fail(kExitBadInput, "cannot load model \"" + *model + "\": " + st.error());
-    ModelLoaded = kTrue;
-  }
+  if (const auto failed = LoadModelArgs(kCommand, model)) return *failed;
 
   auto limit = OffscreenFramebufferLimit();
   if (!limit) return Fail(kExitNoGL, limit.error());

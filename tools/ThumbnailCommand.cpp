@@ -16,6 +16,7 @@
 #include "tools/CommandErrors.h"
 #include "tools/CommandLine.h"
 #include "tools/ExitCodes.h"
+#include "tools/ModelArgs.h"
 #include "tools/OutputFile.h"
 #include "tools/PngImage.h"
 #include "tools/StartupView.h"
@@ -41,7 +42,8 @@ constexpr int32_t kDrawWidth = 640;
 constexpr int32_t kSupersample = 2;
 
 constexpr const char kThumbnailIntro[] =
-    R"(Usage: orvel-scene thumbnail [--size N] [--model FILE] SCENE OUT.png
+    R"(Usage: orvel-scene thumbnail [--size N] [--model FILE [--model-up y|z] [--unit U]]
+                           SCENE OUT.png
 
 Draws the scene file SCENE as the editor shows it at start (perspective view,
 camera bars at their design values) without the grid, and writes it to OUT.png
@@ -69,7 +71,7 @@ int Usage(const std::string& message) { return UsageOf(kCommand, message); }
 
 int RunThumbnailCommand(const std::vector<std::string>& args) {
   int32_t size = 256;
-  std::optional<std::string> model;
+  ModelArgs model;
   const OptionTable options{
       {{"--size",
         "N",
@@ -85,9 +87,11 @@ int RunThumbnailCommand(const std::vector<std::string>& args) {
         },
         {},
         "-s"},
-       ModelOption(model,
+       ModelOption(model.file,
                    "also draw the model file FILE, as the editor's\n"
-                   "\"Загрузить модель\" does (a mesh file by its extension)")},
+                   "\"Загрузить модель\" does (a mesh file by its extension)"),
+       ModelUpOption(model.frame),
+       UnitOption(model.frame)},
       17};
   const CommandLine line = ReadCommandLine(args, options);
   if (line.help) return PrintHelp(kThumbnailIntro + OptionsHelp(options) + kThumbnailEnd);
@@ -107,11 +111,7 @@ int RunThumbnailCommand(const std::vector<std::string>& args) {
     return Fail(kExitBadInput, "cannot read scene \"" + scenePath + "\": " + scene.error());
   ResetSharedState();
   Scene = std::move(scene).value();
-  if (model) {
-    const Status st = LoadModel(*model);
-    if (!st) return Fail(kExitBadInput, "cannot load model \"" + *model + "\": " + st.error());
-    ModelLoaded = kTrue;
-  }
+  if (const auto failed = LoadModelArgs(kCommand, model)) return *failed;
 
   const ThumbnailShape out = ThumbnailSize(size);
   const ThumbnailShape drawn = ThumbnailSize(std::max(size * kSupersample, kDrawWidth));

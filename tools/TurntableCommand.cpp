@@ -20,6 +20,7 @@
 #include "tools/CommandErrors.h"
 #include "tools/CommandLine.h"
 #include "tools/ExitCodes.h"
+#include "tools/ModelArgs.h"
 #include "tools/PictureArgs.h"
 #include "tools/TurntableView.h"
 #include "tools/WholeNumber.h"
@@ -122,7 +123,7 @@ int RunTurntableCommand(const std::vector<std::string>& args) {
   int32_t supersample = 1;
   bool transparent = false;
   int32_t viewValue = kSaverView;
-  std::optional<std::string> model;
+  ModelArgs model;
   std::optional<int32_t> quality;
 
   const std::string framesWanted =
@@ -167,9 +168,11 @@ int RunTurntableCommand(const std::vector<std::string>& args) {
                   "screensaver (default: the screensaver's own view), perspective,\n"
                   "top, front, bottom, left, back or right",
                   "screensaver", kSaverView),
-       ModelOption(model,
+       ModelOption(model.file,
                    "also draw the model file FILE, turned with the objects: a\n"
                    "mesh by its extension, any other name as a point list"),
+       ModelUpOption(model.frame),
+       UnitOption(model.frame),
        {"--quality", "Q", OptionValue::kWord, ".webp only: lossy frames of quality Q (0 to 100)",
         qualityWanted,
         [&](const std::string& v) -> std::optional<std::string> {
@@ -203,11 +206,7 @@ int RunTurntableCommand(const std::vector<std::string>& args) {
     return Fail(kExitBadInput, "cannot read scene \"" + scenePath + "\": " + scene.error());
   ResetSharedState();
   Scene = std::move(scene).value();
-  if (model) {
-    const Status st = LoadModel(*model);
-    if (!st) return Fail(kExitBadInput, "cannot load model \"" + *model + "\": " + st.error());
-    ModelLoaded = kTrue;
-  }
+  if (const auto failed = LoadModelArgs(kCommand, model)) return *failed;
   if (!axes) {
     saver::mConstants::LoadSettings();
     const std::array<float, 3> stored{saver::mConstants::SpinX, saver::mConstants::SpinY,

@@ -103,6 +103,15 @@ TEST_F(ExportCommand, RefusesWhatItCannotDoWithoutWriting) {
       {Quote(P("every.3dx")) + " " + Quote(P("s.stl")) + " --scale -2", 2, "--scale"},
       {Quote(P("every.3dx")) + " " + Quote(P("s.stl")) + " --scale 1x", 2, "--scale"},
       {Quote(P("every.3dx")) + " " + Quote(P("s.stl")) + " --up x", 2, "--up"},
+      {Quote(P("every.3dx")) + " " + Quote(P("s.stl")) + " --unit km", 2,
+       "--unit needs mm, cm, m or in"},
+      {Quote(P("every.3dx")) + " " + Quote(P("s.stl")) + " --model-up w", 2, "--model-up"},
+      {Quote(P("every.3dx")) + " " + Quote(P("s.stl")) + " --scale 1e40", 2,
+       "beyond the largest number"},
+      {Quote(P("every.3dx")) + " " + Quote(P("s.stl")) + " --scale 1e-40", 2,
+       "below the smallest number"},
+      {Quote(P("every.3dx")) + " " + Quote(P("s.glb")) + " --scale 1e300", 2, "beyond"},
+      {Quote(P("empty.3dx")) + " " + Quote(P("s.stl")), 1, "no surface to write"},
       {Quote(P("every.3dx")) + " " + Quote(P("s.stl")) + " --frobnicate", 2, "unknown option"},
       {Quote(P("every.3dx")), 2, "two arguments"},
       {Quote(P("missing.3dx")) + " " + Quote(P("s.stl")), 1, "cannot read scene"},
@@ -110,6 +119,7 @@ TEST_F(ExportCommand, RefusesWhatItCannotDoWithoutWriting) {
        "cannot load model"},
       {Quote(P("every.3dx")) + " " + Quote(P("no/such/dir/s.stl")), 3, "cannot write"},
   };
+  ASSERT_TRUE(WriteSceneFile(P("empty.3dx"), SceneRecord{}));
   for (const auto& c : cases) {
     const Outcome r = Tool(c.args);
     EXPECT_EQ(r.exit, c.exit) << c.args << "\n" << r.err;
@@ -117,6 +127,7 @@ TEST_F(ExportCommand, RefusesWhatItCannotDoWithoutWriting) {
   }
   EXPECT_FALSE(fs::exists(P("s.off")));
   EXPECT_FALSE(fs::exists(P("s.stl")));
+  EXPECT_FALSE(fs::exists(P("s.glb")));
 }
 
 // The highest point of a binary STL along each axis.
@@ -132,17 +143,31 @@ std::array<float, 3> Top(const std::string& stl) {
   return top;
 }
 
-TEST_F(ExportCommand, StlIsZUpUnlessAskedAndScaleMultiplies) {
+// A scene unit is a centimetre unless --unit says otherwise; STL numbers are millimetres.
+TEST_F(ExportCommand, StlIsZUpInMillimetresUnlessAskedAndScaleMultiplies) {
   SceneRecord s;
   testing::PutObject(s, kSphere, 0, {.y = 5});  // a sphere of radius 1.2 up at y = 5
   ASSERT_TRUE(WriteSceneFile(P("up.3dx"), s));
-  ASSERT_EQ(Tool(Quote(P("up.3dx")) + " " + Quote(P("z.stl"))).exit, 0);
-  ASSERT_EQ(Tool(Quote(P("up.3dx")) + " " + Quote(P("y.stl")) + " --up y --scale 10").exit, 0);
+  const struct {
+    const char* options;
+    int axis;     // the file's up
+    float top;    // the highest point along it
+    float other;  // the highest along the scene's z as the file has it
+  } cases[] = {
+      {"", 2, 62, 12},
+      {"--up y --scale 10", 1, 620, 120},
+      {"--unit mm", 2, 6.2f, 1.2f},
+      {"--unit in", 2, 157.48f, 30.48f},
+      {"--unit m --up y", 1, 6200, 1200},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options);
+    ASSERT_EQ(Tool(Quote(P("up.3dx")) + " " + Quote(P("o.stl")) + " " + c.options).exit, 0);
+    const auto top = Top(ReadAll(P("o.stl")));
+    EXPECT_NEAR(top[c.axis], c.top, c.top * 1e-5);
+    EXPECT_NEAR(top[3 - c.axis], c.other, c.other * 1e-5);
+  }
   ASSERT_EQ(Tool(Quote(P("up.3dx")) + " " + Quote(P("t.stl")) + " --ascii").exit, 0);
-  const auto z = Top(ReadAll(P("z.stl"))), y = Top(ReadAll(P("y.stl")));
-  EXPECT_NEAR(z[2], 6.2f, 1e-4);
-  EXPECT_NEAR(z[1], 1.2f, 1e-4);
-  EXPECT_NEAR(y[1], 62.0f, 1e-3);
   EXPECT_EQ(ReadAll(P("t.stl")).rfind("solid Сфера 0\n", 0), 0u);
 }
 

@@ -1,9 +1,12 @@
 // The export read back by the editor's own model loader and drawn with the same camera
 // and size matches the editor's picture of the scene: the silhouettes (the pixels that are
-// not background) agree, intersection over union at least 0.99, for every kind of object in
-// every format, in the perspective view and two preset views.
+// not background) agree, intersection over union at least 0.99, and the bounding boxes to
+// 1e-4 of their size, for every kind of object in every format, Y-up and Z-up, in the
+// perspective view and two preset views.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -63,6 +66,30 @@ void Keep(const RgbImage& img, const std::string& name) {
   f.write(reinterpret_cast<const char*>(img.rgb.data()), std::streamsize(img.rgb.size()));
 }
 
+struct Box {
+  exchange::Vec3 low{1e30f, 1e30f, 1e30f}, high{-1e30f, -1e30f, -1e30f};
+};
+
+Box BoxOf(const exchange::MeshScene& s) {
+  Box b;
+  for (const auto& o : s.objects)
+    for (const auto& p : o.positions)
+      for (int k = 0; k < 3; ++k)
+        b.low[k] = std::min(b.low[k], p[k]), b.high[k] = std::max(b.high[k], p[k]);
+  return b;
+}
+
+// The largest difference of the boxes' corners, relative to the first box's diagonal.
+double BoxDifference(const Box& a, const Box& b) {
+  double diagonal = 0, worst = 0;
+  for (int k = 0; k < 3; ++k) {
+    diagonal += double(a.high[k] - a.low[k]) * (a.high[k] - a.low[k]);
+    worst = std::max(
+        {worst, std::fabs(double(a.low[k]) - b.low[k]), std::fabs(double(a.high[k]) - b.high[k])});
+  }
+  return worst / std::sqrt(diagonal);
+}
+
 struct RoundTrip : ::testing::Test {
   fs::path dir;
   void SetUp() override { dir = orvel::fakes::FreshTestFolder("orvel_round_trip_"); }
@@ -101,24 +128,36 @@ TEST_F(RoundTrip, EveryKindInEveryFormatDrawsAsTheSceneDoes) {
     }
     const exchange::MeshScene meshes =
         SharedSceneMeshes(font::CreateOutlineFont(kTextFace, kTextDepth));
+    const Box box = BoxOf(meshes);
     for (const char* ext : formats) {
-      const fs::path file = dir / (std::string("scene") + ext);
-      // The file's own up axis would turn the picture: the scene's Y-up is kept.
-      ASSERT_TRUE(exchange::WriteMeshFiles(meshes, file, {.up = exchange::UpAxis::Y}));
-      ResetSharedState();
-      ASSERT_TRUE(LoadModel(file)) << file;
-      ModelLoaded = kTrue;
-      for (int v = 0; v < 3; ++v) {
-        SCOPED_TRACE(KindName(kind) + " " + ext + " view " + std::to_string(views[v]));
-        const RgbImage back = Picture(views[v]);
-        ASSERT_EQ(back.width, kWidth);
-        const auto [iou, area] = SilhouetteAgreement(shown[v], back);
-        EXPECT_GT(area, 300) << "the object fills too little of the picture";
-        EXPECT_GE(iou, 0.99);
-        if (iou < 0.99) {
-          const std::string name = std::to_string(kind) + ext + "_" + std::to_string(views[v]);
-          Keep(shown[v], name + "_scene");
-          Keep(back, name + "_read_back");
+      // The format's own axis both ways, and the other one chosen both ways.
+      const exchange::MeshFormat format = *exchange::MeshFormatOf(ext);
+      const exchange::UpAxis other = exchange::RuleOf(format).up == exchange::UpAxis::Y
+                                         ? exchange::UpAxis::Z
+                                         : exchange::UpAxis::Y;
+      for (const std::optional<exchange::UpAxis> up :
+           {std::optional<exchange::UpAxis>(), std::optional(other)}) {
+        const fs::path file = dir / (std::string("scene") + ext);
+        ASSERT_TRUE(exchange::WriteMeshFiles(meshes, file, {.up = up}));
+        ResetSharedState();
+        ASSERT_TRUE(LoadModel(file, {.up = up})) << file;
+        ModelLoaded = kTrue;
+        const std::string variant =
+            KindName(kind) + " " + ext + (up ? up == exchange::UpAxis::Z ? " Z-up" : " Y-up" : "");
+        EXPECT_LE(BoxDifference(box, BoxOf(ModelMesh)), 1e-4) << variant;
+        for (int v = 0; v < 3; ++v) {
+          SCOPED_TRACE(variant + " view " + std::to_string(views[v]));
+          const RgbImage back = Picture(views[v]);
+          ASSERT_EQ(back.width, kWidth);
+          const auto [iou, area] = SilhouetteAgreement(shown[v], back);
+          EXPECT_GT(area, 300) << "the object fills too little of the picture";
+          EXPECT_GE(iou, 0.99);
+          if (iou < 0.99) {
+            const std::string name =
+                std::to_string(kind) + ext + (up ? "_other_" : "_") + std::to_string(views[v]);
+            Keep(shown[v], name + "_scene");
+            Keep(back, name + "_read_back");
+          }
         }
       }
     }

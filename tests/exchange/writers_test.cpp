@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "exchange/MeshRead.h"
 #include "exchange/MeshWrite.h"
 #include "render/CXXX.h"
 #include "render/OutlineFont.h"
@@ -49,16 +50,105 @@ TEST(ExportFormat, ComesFromTheExtensionWhateverItsCase) {
     EXPECT_EQ(DefaultUp(f), UpAxis::Y);
 }
 
-TEST(ExportFormat, ZUpTurnsTheSceneAQuarterAboutXAndScaleMultiplies) {
+MeshScene OnePoint(Vec3 p, Vec3 n = {0, 1, 0}) {
   MeshScene s;
   s.objects.push_back({});
-  s.objects[0].positions = {{1, 2, 3}};
-  s.objects[0].normals = {{0, 1, 0}};
-  const MeshScene z = Oriented(s, UpAxis::Z, 2);
-  EXPECT_EQ(z.objects[0].positions[0], (Vec3{2, -6, 4}));
-  EXPECT_EQ(z.objects[0].normals[0], (Vec3{0, 0, 1}));  // scene up is file up
-  const MeshScene y = Oriented(s, UpAxis::Y, 0.5);
-  EXPECT_EQ(y.objects[0].positions[0], (Vec3{0.5f, 1, 1.5f}));
+  s.objects[0].positions = {p};
+  s.objects[0].normals = {n};
+  return s;
+}
+
+// The format table: each format's numbers and up axis for a scene point, both ways.
+TEST(FileFrame, EachFormatHasItsUnitAndUpAxis) {
+  const struct {
+    ExportFormat format;
+    FileFrame frame;
+    Vec3 file;
+  } cases[] = {
+      {ExportFormat::Glb, {}, {0.01f, 0.02f, 0.03f}},
+      {ExportFormat::Gltf, {.sceneUnit = LengthUnit::Metre}, {1, 2, 3}},
+      {ExportFormat::Stl, {}, {10, -30, 20}},
+      {ExportFormat::Stl, {.sceneUnit = LengthUnit::Inch}, {25.4f, -76.2f, 50.8f}},
+      {ExportFormat::Stl, {.up = UpAxis::Y}, {10, 20, 30}},
+      {ExportFormat::ThreeMf, {}, {10, -30, 20}},
+      {ExportFormat::Obj, {.sceneUnit = LengthUnit::Metre}, {1, 2, 3}},
+      {ExportFormat::Ply, {.up = UpAxis::Z}, {1, -3, 2}},
+      {ExportFormat::Glb, {.scale = 2}, {0.02f, 0.04f, 0.06f}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(RuleOf(c.format).extension);
+    auto file = ToFileFrame(OnePoint({1, 2, 3}), c.format, c.frame);
+    ASSERT_TRUE(file) << file.error();
+    for (int k = 0; k < 3; ++k)
+      EXPECT_FLOAT_EQ(file.value().objects[0].positions[0][k], c.file[k]) << k;
+    // Read back in the same frame (the scale is the writer's alone).
+    FileFrame reading = c.frame;
+    reading.scale = 1;
+    auto back = ToSceneFrame(file.value(), c.format, reading);
+    ASSERT_TRUE(back) << back.error();
+    const Vec3 p = back.value().objects[0].positions[0];
+    const float scale = float(c.frame.scale);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[k], (k + 1) * scale, 1e-5) << k;
+    // The scene's up stays the file's up: the normal turns with the points.
+    const Vec3 n = file.value().objects[0].normals[0];
+    EXPECT_EQ(n, UpOf(c.format, c.frame) == UpAxis::Z ? (Vec3{0, 0, 1}) : (Vec3{0, 1, 0}));
+  }
+}
+
+TEST(FileFrame, AThreeMfIsReadInTheUnitItStates) {
+  const std::pair<LengthUnit, float> cases[] = {
+      {LengthUnit::Millimetre, 0.1f}, {LengthUnit::Centimetre, 1}, {LengthUnit::Inch, 2.54f},
+      {LengthUnit::Metre, 100},       {LengthUnit::Micron, 1e-4f}, {LengthUnit::Foot, 30.48f}};
+  for (const auto& [unit, cm] : cases) {
+    MeshScene s = OnePoint({1, 0, 0});
+    s.unit = unit;
+    auto back = ToSceneFrame(s, ExportFormat::ThreeMf, {});
+    ASSERT_TRUE(back);
+    EXPECT_FLOAT_EQ(back.value().objects[0].positions[0][0], cm) << int(unit);
+    EXPECT_FALSE(back.value().unit);
+  }
+  // A unit other than the default on the other side.
+  MeshScene s = OnePoint({1, 0, 0});
+  s.unit = LengthUnit::Inch;
+  auto back = ToSceneFrame(s, ExportFormat::ThreeMf, {.sceneUnit = LengthUnit::Inch});
+  ASSERT_TRUE(back);
+  EXPECT_FLOAT_EQ(back.value().objects[0].positions[0][0], 1);
+}
+
+// Numbers a float cannot hold, or would hold only without its precision, are refused
+// before anything is written.
+TEST(FileFrame, RefusesScaledNumbersThatAreNotFiniteOrDenormal) {
+  const MeshScene s = OnePoint({12, 0, -0.5f});
+  for (double scale : {1e40, 1e300, 1e-40, 1e-300}) {
+    auto r = ToFileFrame(s, ExportFormat::Obj, {.scale = scale});
+    EXPECT_FALSE(r) << scale;
+  }
+  for (double scale : {1e30, 1e-30}) {
+    auto r = ToFileFrame(s, ExportFormat::Obj, {.scale = scale});
+    ASSERT_TRUE(r) << scale << ": " << r.error();
+    EXPECT_FLOAT_EQ(r.value().objects[0].positions[0][0], float(12 * scale));
+    EXPECT_EQ(r.value().objects[0].positions[0][1], 0);
+  }
+  auto big = ToFileFrame(s, ExportFormat::Obj, {.scale = 1e40});
+  EXPECT_NE(big.error().find("a coordinate of 12 becomes 1.2e+41"), std::string::npos)
+      << big.error();
+  // A coordinate below the scene's own precision (what a sine leaves for 0) becomes 0.
+  auto noise = ToFileFrame(OnePoint({1, 1e-17f, 0}), ExportFormat::Obj, {.scale = 1e-30});
+  ASSERT_TRUE(noise) << noise.error();
+  EXPECT_EQ(noise.value().objects[0].positions[0][1], 0);
+  // Reading takes small numbers as they come, and refuses infinite ones.
+  MeshScene huge = OnePoint({3e38f, 0, 0});
+  EXPECT_FALSE(ToSceneFrame(huge, ExportFormat::Stl, {.sceneUnit = LengthUnit::Micron}));
+  EXPECT_TRUE(ToSceneFrame(OnePoint({1e-37f, 0, 0}), ExportFormat::Glb, {}));
+}
+
+TEST(FileFrame, UnitsAndAxesHaveTheirWords) {
+  for (const UnitName& u : kUnitNames) EXPECT_EQ(UnitOfWord(u.word), u.unit);
+  EXPECT_EQ(WordOfUnit(LengthUnit::Inch), std::string("in"));
+  for (const char* bad : {"", "MM", "inch", "km", "cm "}) EXPECT_FALSE(UnitOfWord(bad)) << bad;
+  EXPECT_EQ(UpAxisOfWord("Z"), UpAxis::Z);
+  EXPECT_EQ(UpAxisOfWord("y"), UpAxis::Y);
+  EXPECT_FALSE(UpAxisOfWord("x"));
 }
 
 TEST(ExportFiles, RefusesAScaleThatIsNotAboveZero) {
@@ -154,7 +244,7 @@ TEST(PlyWriter, BinaryHoldsEveryVertexWithNormalAndColour) {
   EXPECT_NE(a.find(" 240 128 48\n"), std::string::npos);
 }
 
-// lib3mf's own reading of what we wrote: names, places and colours of the objects.
+// lib3mf's own reading of what we wrote: unit, names and places; colours by our reader.
 TEST(ThreeMfWriter, ReadsBackInLib3mfWithNamesPlacesAndColours) {
   const MeshScene s = OneOfEach();
   auto files = ExportFiles(s, "out.3mf", ExportFormat::ThreeMf, {.up = UpAxis::Y});
@@ -183,23 +273,15 @@ TEST(ThreeMfWriter, ReadsBackInLib3mfWithNamesPlacesAndColours) {
     ULONG needed = 0;
     NMR::lib3mf_object_getnameutf8(object, name, sizeof name, &needed);
     EXPECT_EQ(std::string(name), expected.name);
-    // Vertices at the places of the scene's own (the transforms are in them), shared.
+    // Vertices at the places of the scene's own in millimetres (the transforms are in
+    // them), shared.
     const MeshObject welded = WeldPositions(expected);
     DWORD count = 0;
     NMR::lib3mf_meshobject_getvertexcount(object, &count);
     EXPECT_EQ(count, welded.positions.size()) << name;
     NMR::MODELMESHVERTEX v;
     NMR::lib3mf_meshobject_getvertex(object, 0, &v);
-    for (int c = 0; c < 3; ++c) EXPECT_NEAR(v.m_fPosition[c], welded.positions[0][c], 1e-5);
-    NMR::PLib3MFDefaultPropertyHandler* props = nullptr;
-    ASSERT_EQ(NMR::lib3mf_object_createdefaultpropertyhandler(object, &props), LIB3MF_OK);
-    NMR::MODELMESHCOLOR_SRGB colour{};
-    EXPECT_EQ(NMR::lib3mf_defaultpropertyhandler_getcolor(props, 0, &colour), LIB3MF_OK);
-    EXPECT_EQ(colour.m_Red, expected.colour.r) << name;
-    EXPECT_EQ(colour.m_Green, expected.colour.g) << name;
-    EXPECT_EQ(colour.m_Blue, expected.colour.b) << name;
-    EXPECT_EQ(colour.m_Alpha, 0xFF);
-    NMR::lib3mf_release(props);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(v.m_fPosition[c], 10 * welded.positions[0][c], 1e-4);
     NMR::lib3mf_release(object);
     NMR::lib3mf_release(item);
   }
@@ -207,6 +289,73 @@ TEST(ThreeMfWriter, ReadsBackInLib3mfWithNamesPlacesAndColours) {
   NMR::lib3mf_release(items);
   NMR::lib3mf_release(reader);
   NMR::lib3mf_release(model);
+
+  auto back = Read3mf(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  ASSERT_TRUE(back) << back.error();
+  ASSERT_EQ(back.value().objects.size(), s.objects.size());
+  for (size_t i = 0; i < s.objects.size(); ++i) {
+    EXPECT_TRUE(back.value().objects[i].hasColour);
+    EXPECT_EQ(back.value().objects[i].colour, s.objects[i].colour) << s.objects[i].name;
+  }
+}
+
+// A model with a colour at each corner (a coloured PLY, OFF or 3MF) is written with a
+// colour group, and lib3mf gives each corner its colour back.
+TEST(ThreeMfWriter, WritesCornerColoursAsAColourGroup) {
+  MeshScene s;
+  MeshObject o;
+  o.name = "painted";
+  o.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  o.indices = {0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3};
+  o.colours = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {10, 20, 30}};
+  s.objects.push_back(o);
+  auto files = ExportFiles(s, "out.3mf", ExportFormat::ThreeMf, {.up = UpAxis::Y});
+  ASSERT_TRUE(files) << files.error();
+  const auto& b = files.value()[0].bytes;
+  auto back = Read3mf(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
+  ASSERT_TRUE(back) << back.error();
+  ASSERT_EQ(back.value().objects.size(), 1u);
+  const MeshObject& r = back.value().objects[0];
+  ASSERT_EQ(r.colours.size(), r.positions.size());
+  for (size_t i = 0; i < r.positions.size(); ++i) {
+    const Vec3 p = r.positions[i];
+    const size_t at = p[0] > 0 ? 1 : p[1] > 0 ? 2 : p[2] > 0 ? 3 : 0;
+    EXPECT_EQ(r.colours[i], o.colours[at]) << i;
+  }
+}
+
+// A plain ZIP: local headers with their real sizes and a date that exists, no ZIP64
+// records; the numbers keep their precision at any scale.
+TEST(ThreeMfWriter, IsAPlainZipWithRealDatesAndNumbersAtAnyScale) {
+  MeshScene s = OneOfEach();
+  auto files = ExportFiles(s, "out.3mf", ExportFormat::ThreeMf, {.scale = 1e-30});
+  ASSERT_TRUE(files) << files.error();
+  const auto& b = files.value()[0].bytes;
+  auto u16 = [&](size_t at) { return uint32_t(b[at] | b[at + 1] << 8); };
+  auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+  ASSERT_GT(b.size(), 30u);
+  EXPECT_EQ(u32(0), 0x04034b50u);
+  EXPECT_EQ(u16(4), 20u);  // no ZIP64 needed
+  EXPECT_NE(u32(18), 0xFFFFFFFFu);
+  EXPECT_NE(u32(22), 0xFFFFFFFFu);
+  const uint32_t date = u16(12);
+  EXPECT_GE(date >> 9, 2024u - 1980);
+  EXPECT_GE((date >> 5) & 15, 1u);
+  EXPECT_LE((date >> 5) & 15, 12u);
+  EXPECT_GE(date & 31, 1u);
+  for (size_t p = 0; p + 4 <= b.size(); ++p) EXPECT_NE(u32(p), 0x06064b50u) << "ZIP64 record";
+  auto back = Read3mf(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
+  ASSERT_TRUE(back) << back.error();
+  // Each number is the scene's times 10 (millimetres) times the scale, to a float's precision.
+  const MeshObject& sphere = s.objects[1];
+  const MeshObject& read = back.value().objects[1];
+  ASSERT_EQ(read.positions.size(), 3 * (sphere.indices.size() / 3));
+  for (size_t i = 0; i < read.positions.size(); i += 97) {
+    const Vec3 p = sphere.positions[sphere.indices[i]];
+    const Vec3 expected{p[0] * 1e-29f, -p[2] * 1e-29f, p[1] * 1e-29f};
+    for (int k = 0; k < 3; ++k)
+      EXPECT_NEAR(read.positions[i][k], expected[k], 1e-35 + std::fabs(expected[k]) * 1e-6) << i;
+  }
 }
 
 }  // namespace
