@@ -44,8 +44,9 @@ Vec3 Turned(const Vec3& v, Turn t) {
   // winding and the normals' length.
   switch (t) {
     case Turn::None: return v;
-    case Turn::YUpToZUp: return {v[0], -v[2], v[1]};
-    case Turn::ZUpToYUp: return {v[0], v[2], -v[1]};
+    // Adding 0 makes the -0 of a negated 0 a plain 0.
+    case Turn::YUpToZUp: return {v[0], -v[2] + 0.0f, v[1]};
+    case Turn::ZUpToYUp: return {v[0], v[2], -v[1] + 0.0f};
   }
   return v;
 }
@@ -133,9 +134,9 @@ double FileNumbersPerSceneUnit(MeshFormat format, const FileFrame& frame,
   const FormatRule& r = RuleOf(format);
   double perUnit = 1;
   if (r.unitRule == Fixed)
-    perUnit = MetresPer(frame.sceneUnit) / MetresPer(r.unit);
+    perUnit = MicronsPer(frame.sceneUnit) / MicronsPer(r.unit);
   else if (r.unitRule == Stated)
-    perUnit = MetresPer(frame.sceneUnit) / MetresPer(stated.value_or(r.unit));
+    perUnit = MicronsPer(frame.sceneUnit) / MicronsPer(stated.value_or(r.unit));
   return perUnit * frame.scale;
 }
 

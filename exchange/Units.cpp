@@ -3,14 +3,14 @@
 
 namespace orvel::exchange {
 
-double MetresPer(LengthUnit unit) {
+double MicronsPer(LengthUnit unit) {
   switch (unit) {
-    case LengthUnit::Micron: return 1e-6;
-    case LengthUnit::Millimetre: return 1e-3;
-    case LengthUnit::Centimetre: return 1e-2;
-    case LengthUnit::Metre: return 1;
-    case LengthUnit::Inch: return 0.0254;
-    case LengthUnit::Foot: return 0.3048;
+    case LengthUnit::Micron: return 1;
+    case LengthUnit::Millimetre: return 1e3;
+    case LengthUnit::Centimetre: return 1e4;
+    case LengthUnit::Metre: return 1e6;
+    case LengthUnit::Inch: return 25400;
+    case LengthUnit::Foot: return 304800;
   }
   return 1;
 }

@@ -17,8 +17,9 @@ enum class LengthUnit { Micron, Millimetre, Centimetre, Metre, Inch, Foot };
 // One scene unit unless the user says otherwise.
 inline constexpr LengthUnit kDefaultSceneUnit = LengthUnit::Centimetre;
 
-// The length of one unit in metres.
-double MetresPer(LengthUnit unit);
+// The length of one unit in micrometres: a whole number, so that the ratio of two units is
+// the nearest double to the true ratio (mm to cm gives 0.1 exactly as a double can).
+double MicronsPer(LengthUnit unit);
 
 // The units a user can name for the scene, by their short word ("mm", "cm", "m", "in")
 // and their Russian caption ("мм", "см", "м", "дюйм"), in this order.

@@ -686,8 +686,9 @@ TEST_F(Commands_, CancelledModelLoadChangesNothing) {
 TEST_F(Commands_, MeshModelThroughTheRealDialog) {
   {
     std::ofstream f(dir / "Part.STL", std::ios::binary);
-    f << "solid part\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\n"
-         "vertex 0 1 0\nendloop\nendfacet\nendsolid part\n";
+    // Millimetres, Z-up: the scene's (0, 0, 0), (1, 0, 0), (0, 1, 0) in centimetres, Y-up.
+    f << "solid part\nfacet normal 0 -1 0\nouter loop\nvertex 0 0 0\nvertex 10 0 0\n"
+         "vertex 0 0 10\nendloop\nendfacet\nendsolid part\n";
     std::ofstream(dir / "broken.obj", std::ios::binary) << "v 0 0 0\nf 1 2 3\n";
   }
   auto typeName = [](const char* name) {
@@ -725,7 +726,8 @@ TEST_F(Commands_, MeshModelThroughTheRealDialog) {
   // The frame draws the mesh's triangle in the model's place, before the tables.
   log.Clear();
   renderer->Draw();
-  EXPECT_TRUE(log.Contains("DrawVertices(GL_TRIANGLES,3,{0,0,0,1,0,0,0,1,0})"));
+  EXPECT_TRUE(log.Contains("DrawVertices(GL_TRIANGLES,3,{0,0,0,1,0,0,0,1,0})"))
+      << ::testing::PrintToString(log.Only("DrawVertices"));
 
   boxes.clear();
   typeName("broken.obj");

@@ -49,15 +49,22 @@ QStringList PageKeys() {
   return keys;
 }
 
-// The first column of the README's key table.
+// The first column of the README's key tables (those headed "| key"), other tables aside.
 QStringList ReadmeKeys() {
   const QString readme = Read(QStringLiteral(ORVEL_SOURCE_DIR "/README.md"));
   QStringList keys;
-  for (const QString& line : readme.split('\n'))
-    if (line.startsWith(QStringLiteral("| ")) && !line.startsWith(QStringLiteral("| key")) &&
-        !line.startsWith(QStringLiteral("| program")) && !line.contains(QStringLiteral("`")))
+  bool inKeys = false;
+  for (const QString& line : readme.split('\n')) {
+    if (!line.startsWith(QStringLiteral("|"))) {
+      inKeys = false;
+      continue;
+    }
+    if (line.startsWith(QStringLiteral("| key"))) inKeys = true;
+    if (inKeys && line.startsWith(QStringLiteral("| ")) &&
+        !line.startsWith(QStringLiteral("| key")) && !line.contains(QStringLiteral("`")))
       for (const QString& k : line.section('|', 1, 1).split(',', Qt::SkipEmptyParts))
         keys << k.trimmed();
+  }
   return keys;
 }
 

@@ -98,12 +98,14 @@ class MeshDraw : public ::testing::Test {
     renderer_->m_Grids = false;  // the background alone around the model
   }
 
-  // Writes `bytes` as `name` and loads it as the menu command does.
+  // Writes `bytes` as `name` and loads it as the menu command does, its numbers taken as
+  // scene units (one a millimetre) with y up, so the squares below face the camera.
   void Load(const std::string& name, const std::string& bytes) {
     const fs::path p = dir_ / name;
     std::ofstream(p, std::ios::binary) << bytes;
     const uint64_t before = ModelGeneration;
-    const Status s = LoadModel(p);
+    const Status s =
+        LoadModel(p, {.sceneUnit = exchange::LengthUnit::Millimetre, .up = exchange::UpAxis::Y});
     ASSERT_TRUE(s) << s.error();
     ASSERT_TRUE(ModelIsMesh);
     ASSERT_NE(ModelGeneration, before);

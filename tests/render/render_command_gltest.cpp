@@ -155,6 +155,8 @@ TEST_F(RenderCommand, ModelIsDrawn) {
 
 TEST_F(RenderCommand, MeshModelIsDrawnByItsExtension) {
   // The same square as STL text, named in capitals; white where the file gives no colour.
+  // Its numbers taken as scene units (one a millimetre) and its y as up, it stands where the
+  // point list's square does.
   const std::string stl =
       "solid square\n"
       "facet normal 0 0 1\nouter loop\nvertex -2 -2 0\nvertex 2 -2 0\nvertex 2 2 0\n"
@@ -164,7 +166,7 @@ TEST_F(RenderCommand, MeshModelIsDrawnByItsExtension) {
   const fs::path model = File("square.STL", stl);
   const fs::path out = dir_ / "mesh.bmp";
   ASSERT_EQ(Run({EmptyScene().string(), out.string(), "--no-grid", "--model", model.string(),
-                 "--size", "100x100"}),
+                 "--model-up", "y", "--unit", "mm", "--size", "100x100"}),
             0);
   const auto c = ReadBmp(out).Rgb(50, 50);
   EXPECT_FALSE(IsBackground(c));
@@ -202,6 +204,9 @@ TEST_F(RenderCommand, Errors) {
       {{shortScene, out}, 1},
       {{scene, out, "--model", (dir_ / "missing.txt").string()}, 1},
       {{scene, out, "--model", bigModel}, 1},
+      {{scene, out, "--model-up", "x"}, 2},
+      {{scene, out, "--unit", "ft"}, 2},
+      {{scene, out, "--unit"}, 2},
       {{scene, (dir_ / "no" / "dir" / "x.bmp").string(), "--size", "8x8"}, 3},
       {{scene, dir_.string(), "--size", "8x8"}, 3},
   };
