@@ -42,7 +42,7 @@ std::optional<MeshFormat> MeshFormatOf(const std::filesystem::path& path);
 // chooses it over the format's own, and (for writing) a plain factor on top.
 struct FileFrame {
   LengthUnit sceneUnit = kDefaultSceneUnit;
-  std::optional<UpAxis> up;
+  std::optional<UpAxis> up = std::nullopt;
   double scale = 1;
 };
 

@@ -61,7 +61,8 @@ Result<std::vector<uint8_t>> WriteGltf(const MeshScene& scene, bool binary) {
     prim.attributes["POSITION"] = AddVec3Accessor(m, o.positions, true);
     if (o.normals.size() == o.positions.size())
       prim.attributes["NORMAL"] = AddVec3Accessor(m, o.normals, false);
-    if (!o.hasColour && o.colours.size() == o.positions.size()) {
+    const bool vertexColours = HasVertexColours(o);
+    if (vertexColours) {
       std::vector<Vec3> linear;
       for (const Rgb8& c : o.colours)
         linear.push_back(
@@ -79,7 +80,8 @@ Result<std::vector<uint8_t>> WriteGltf(const MeshScene& scene, bool binary) {
 
     tinygltf::Material mat;
     mat.name = o.name;
-    const Rgb8 c = o.hasColour ? o.colour : Rgb8{};
+    // Vertex colours have the object's colour in them already: the material is white.
+    const Rgb8 c = o.hasColour && !vertexColours ? o.colour : Rgb8{};
     mat.pbrMetallicRoughness.baseColorFactor = {LinearFromSrgb(c.r), LinearFromSrgb(c.g),
                                                 LinearFromSrgb(c.b), 1.0};
     mat.pbrMetallicRoughness.metallicFactor = 0;

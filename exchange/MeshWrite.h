@@ -71,19 +71,30 @@ Status WriteMeshFiles(const MeshScene& scene, const std::filesystem::path& out,
 
 // The writers, over meshes already in the file's frame (ToFileFrame).
 // Binary STL: 80 header bytes, the count, 50 bytes a triangle (84 + 50 n in all). ASCII STL:
-// one "solid" per object. No colours.
+// one "solid" with every facet. No colours.
 std::vector<uint8_t> WriteStl(const MeshScene& scene, bool ascii);
-// OBJ naming the library `mtlName`, one "o" and "usemtl" per object, with its normals; the
-// library gives each object's colour as Kd.
+// OBJ naming the library `mtlName`, one "o" and "usemtl" per object (names with "_" for
+// blanks), its places once and its normals once, faces naming both; the library gives
+// each object's colour as Kd (the mean of its vertex colours where it has them).
 std::string WriteObj(const MeshScene& scene, const std::string& mtlName);
 std::string WriteMtl(const MeshScene& scene);
-// PLY with x, y, z, nx, ny, nz and red, green, blue per vertex; binary little-endian or text.
+// PLY with x, y, z and red, green, blue per vertex, a vertex per place and colour (no
+// normals: PLY has none per corner); binary little-endian or text.
 std::vector<uint8_t> WritePly(const MeshScene& scene, bool ascii);
-// glTF 2.0, one node and mesh per object with a material of its colour; GLB, or one JSON file
-// with its buffer embedded.
+// glTF 2.0, one node and mesh per object with a material of its colour (or COLOR_0 and a
+// white material for vertex colours); GLB, or one JSON file with its buffer embedded.
 Result<std::vector<uint8_t>> WriteGltf(const MeshScene& scene, bool binary);
-// 3MF: one mesh object and build item per object, named, with its colour.
+// 3MF: one mesh object and build item per object, named, with its colour (a colour group
+// for vertex colours).
 Result<std::vector<uint8_t>> Write3mf(const MeshScene& scene);
+
+// Whether `o` has a colour per vertex (a coloured model), drawn and written instead of its
+// one colour: the readers have multiplied that colour in.
+inline bool HasVertexColours(const MeshObject& o) {
+  return !o.colours.empty() && o.colours.size() == o.positions.size();
+}
+// The mean of the vertex colours, else the object's colour (white when it has none).
+Rgb8 MeanColour(const MeshObject& o);
 
 // A colour byte (sRGB) as the linear value glTF's colour factors hold.
 double LinearFromSrgb(uint8_t c);

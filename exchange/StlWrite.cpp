@@ -1,4 +1,4 @@
-// STL, binary or text: a facet per triangle with its normal from the winding.
+// STL, binary or text (one solid): a facet per triangle with its normal from the winding.
 #include <cmath>
 #include <cstring>
 
@@ -23,20 +23,13 @@ void PutFloat(std::vector<uint8_t>& out, float f) {
   for (int i = 0; i < 4; ++i) out.push_back(uint8_t(bits >> (8 * i)));
 }
 
-// A text that stays on one line of an ASCII STL: names keep to printable characters.
-std::string SolidName(const std::string& name) {
-  std::string s;
-  for (char c : name) s += (c == '\n' || c == '\r') ? ' ' : c;
-  return s;
-}
-
 }  // namespace
 
 std::vector<uint8_t> WriteStl(const MeshScene& scene, bool ascii) {
   if (ascii) {
-    std::string t;
+    // One solid holds every facet: strict readers take one solid a file.
+    std::string t = "solid orvel_scene\n";
     for (const MeshObject& o : scene.objects) {
-      t += "solid " + SolidName(o.name) + "\n";
       for (size_t i = 0; i + 2 < o.indices.size(); i += 3) {
         const Vec3 &a = o.positions[o.indices[i]], &b = o.positions[o.indices[i + 1]],
                    &c = o.positions[o.indices[i + 2]];
@@ -51,8 +44,8 @@ std::vector<uint8_t> WriteStl(const MeshScene& scene, bool ascii) {
         }
         t += "    endloop\n  endfacet\n";
       }
-      t += "endsolid " + SolidName(o.name) + "\n";
     }
+    t += "endsolid orvel_scene\n";
     return std::vector<uint8_t>(t.begin(), t.end());
   }
   uint64_t count = 0;

@@ -1,14 +1,21 @@
-// Numbers in the text formats (ASCII STL, OBJ, MTL, ASCII PLY): the shortest text that
-// reads back to the same float, with "." whatever the locale.
+// Numbers in the text formats (ASCII STL, OBJ, MTL, ASCII PLY, 3MF): the shortest text
+// that reads back to the same float, with "." whatever the locale; whole numbers plain.
 #pragma once
 
 #include <charconv>
+#include <cstdint>
 #include <string>
 
 namespace orvel::exchange::detail {
 
 inline void AppendNumber(std::string& out, float v) {
   char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
+
+inline void AppendWhole(std::string& out, uint64_t v) {
+  char buf[24];
   const auto r = std::to_chars(buf, buf + sizeof buf, v);
   out.append(buf, r.ptr);
 }

@@ -64,10 +64,6 @@ void AppendColour(std::string& out, Rgb8 c) {
   }
 }
 
-bool PerVertexColours(const MeshObject& o) {
-  return !o.hasColour && !o.colours.empty() && o.colours.size() == o.positions.size();
-}
-
 // One object: its welded mesh, the triangles that keep three corners, and for per-vertex
 // colours each kept corner's colour as an index into the object's colour group.
 struct Part {
@@ -80,7 +76,7 @@ struct Part {
 Part PartOf(const MeshObject& o) {
   Part p;
   p.welded = WeldPositions(o);
-  const bool perVertex = PerVertexColours(o);
+  const bool perVertex = HasVertexColours(o);
   std::unordered_map<uint32_t, uint32_t> slot;  // packed colour to its palette index
   for (std::size_t i = 0; i + 2 < p.welded.indices.size(); i += 3) {
     const uint32_t a = p.welded.indices[i], b = p.welded.indices[i + 1],
@@ -112,7 +108,8 @@ std::string ModelXml(const MeshScene& scene, const std::vector<Part>& parts) {
   std::vector<int> material(parts.size(), -1);
   int materials = 0;
   for (std::size_t k = 0; k < parts.size(); ++k)
-    if (!parts[k].triangles.empty() && scene.objects[k].hasColour) material[k] = materials++;
+    if (!parts[k].triangles.empty() && parts[k].palette.empty() && scene.objects[k].hasColour)
+      material[k] = materials++;
   if (materials > 0) {
     x += "<basematerials id=\"1\">\n";
     for (std::size_t k = 0; k < parts.size(); ++k) {

@@ -86,7 +86,7 @@ TEST_F(ExportCommand, WritesEveryFormatByItsExtension) {
   EXPECT_TRUE(fs::exists(P("s.mtl")));
   const std::string obj = ReadAll(P("s.obj"));
   EXPECT_NE(obj.find("mtllib s.mtl\n"), std::string::npos);
-  EXPECT_NE(obj.find("o Текст 1\n"), std::string::npos);
+  EXPECT_NE(obj.find("o Текст_1\n"), std::string::npos);
   EXPECT_EQ(ReadAll(P("s.glb")).substr(0, 4), "glTF");
   EXPECT_EQ(ReadAll(P("s.Ply")).substr(0, 36), "ply\nformat binary_little_endian 1.0\n");
 }
@@ -168,20 +168,74 @@ TEST_F(ExportCommand, StlIsZUpInMillimetresUnlessAskedAndScaleMultiplies) {
     EXPECT_NEAR(top[3 - c.axis], c.other, c.other * 1e-5);
   }
   ASSERT_EQ(Tool(Quote(P("up.3dx")) + " " + Quote(P("t.stl")) + " --ascii").exit, 0);
-  EXPECT_EQ(ReadAll(P("t.stl")).rfind("solid Сфера 0\n", 0), 0u);
+  EXPECT_EQ(ReadAll(P("t.stl")).rfind("solid orvel_scene\n", 0), 0u);
 }
 
+// Every variant: both containers, both axes, every unit, and a coloured model's COLOR_0.
 TEST_F(ExportCommand, GltfFilesPassTheKhronosValidator) {
-  ASSERT_EQ(Tool(Quote(P("every.3dx")) + " " + Quote(P("s.glb"))).exit, 0);
-  ASSERT_EQ(Tool(Quote(P("every.3dx")) + " " + Quote(P("s.gltf")) + " --up z --scale 0.01").exit,
-            0);
+  std::ofstream(P("painted.ply"), std::ios::binary)
+      << "ply\nformat ascii 1.0\nelement vertex 4\nproperty float x\nproperty float y\n"
+         "property float z\nproperty uchar red\nproperty uchar green\nproperty uchar blue\n"
+         "element face 4\nproperty list uchar int vertex_indices\nend_header\n"
+         "0 0 0 255 0 0\n1 0 0 0 255 0\n0 1 0 0 0 255\n0 0 1 9 9 9\n"
+         "3 0 2 1\n3 0 1 3\n3 0 3 2\n3 1 2 3\n";
+  const std::pair<const char*, const char*> variants[] = {
+      {"s.glb", ""},
+      {"z.gltf", "--up z --scale 0.01"},
+      {"mm.glb", "--unit mm"},
+      {"in.gltf", "--unit in --up z"},
+      {"m.glb", "--unit m"},
+      {"painted.glb", "--model painted.ply"},
+      {"painted.gltf", "--model painted.ply --model-up z"},
+  };
+  std::string files;
+  for (const auto& [name, options] : variants) {
+    std::string args = options;
+    const auto model = args.find("painted.ply");
+    if (model != std::string::npos) args.replace(model, 11, Quote(P("painted.ply")));
+    ASSERT_EQ(Tool(Quote(P("every.3dx")) + " " + Quote(P(name)) + " " + args).exit, 0) << name;
+    files += " " + Quote(P(name));
+  }
+  EXPECT_NE(ReadAll(P("painted.gltf")).find("COLOR_0"), std::string::npos);
   ASSERT_TRUE(fs::exists(fs::path(ORVEL_GLTF_VALIDATOR) / "package.json"))
       << "scripts/setup.sh installs the validator into " << ORVEL_GLTF_VALIDATOR;
-  const Outcome r = Run("node " + Quote(ORVEL_VALIDATE_SCRIPT) + " " + Quote(ORVEL_GLTF_VALIDATOR) +
-                        " " + Quote(P("s.glb")) + " " + Quote(P("s.gltf")));
+  const Outcome r =
+      Run("node " + Quote(ORVEL_VALIDATE_SCRIPT) + " " + Quote(ORVEL_GLTF_VALIDATOR) + files);
   EXPECT_EQ(r.exit, 0) << r.out << r.err;
-  EXPECT_NE(r.out.find("s.glb: 0 errors, 0 warnings"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("s.gltf: 0 errors, 0 warnings"), std::string::npos) << r.out;
+  for (const auto& [name, options] : variants)
+    EXPECT_NE(r.out.find(std::string(name) + ": 0 errors, 0 warnings"), std::string::npos)
+        << name << "\n"
+        << r.out;
+}
+
+// admesh, a strict STL reader (one solid a file), finds every exported solid closed and
+// outward, text and binary alike: no facet without its neighbours, none to fix or remove.
+TEST_F(ExportCommand, AdmeshFindsTheStlSolidsClosed) {
+  ASSERT_EQ(Run("command -v admesh").exit, 0) << "scripts/setup.sh installs admesh";
+  SceneRecord s;
+  int n = 0;
+  for (int32_t kind : testing::kAllKinds) testing::PutObject(s, kind, 0, {.x = float(n++) * 4});
+  ASSERT_TRUE(WriteSceneFile(P("apart.3dx"), s));
+  for (const char* options : {"", "--ascii"}) {
+    SCOPED_TRACE(options);
+    ASSERT_EQ(Tool(Quote(P("apart.3dx")) + " " + Quote(P("a.stl")) + " " + options).exit, 0);
+    const Outcome r = Run("admesh " + Quote(P("a.stl")));
+    ASSERT_EQ(r.exit, 0) << r.out << r.err;
+    for (const char* zero : {"Edges fixed", "Facets removed", "Facets added", "Facets reversed",
+                             "Backwards edges", "Degenerate facets", "Total disconnected facets"}) {
+      const auto at = r.out.find(zero);
+      ASSERT_NE(at, std::string::npos) << zero << "\n" << r.out;
+      const auto colon = r.out.find(':', at);
+      EXPECT_EQ(std::stoi(r.out.substr(colon + 1)), 0) << zero << "\n" << r.out;
+    }
+    const auto parts = r.out.find("Number of parts");
+    ASSERT_NE(parts, std::string::npos) << r.out;
+    // One part an object at least (a text's letters are parts of their own).
+    EXPECT_GE(std::stoi(r.out.substr(r.out.find(':', parts) + 1)), 9) << r.out;
+    const auto volume = r.out.find("Volume   :");
+    ASSERT_NE(volume, std::string::npos) << r.out;
+    EXPECT_GT(std::stod(r.out.substr(volume + 10)), 0) << r.out;
+  }
 }
 
 TEST_F(ExportCommand, TheValidatorCheckFailsOnAFaultyFile) {

@@ -3,7 +3,10 @@
 #include <Model/COM/NMR_DLLInterfaces.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "exchange/MeshRead.h"
@@ -184,19 +187,21 @@ TEST(StlWriter, BinaryIs84Plus50BytesATriangleAndNeverStartsWithSolid) {
   }
 }
 
-TEST(StlWriter, TextHasASolidPerObjectAndAFacetPerTriangle) {
+// One solid for the whole scene: strict readers take one solid a file.
+TEST(StlWriter, TextIsOneSolidWithAFacetPerTriangle) {
   const MeshScene s = OneOfEach();
   auto files = ExportFiles(s, "out.STL", ExportFormat::Stl, {.ascii = true});
   ASSERT_TRUE(files);
   const std::string t(files.value()[0].bytes.begin(), files.value()[0].bytes.end());
-  EXPECT_EQ(t.rfind("solid Текст 0\n", 0), 0u);
+  EXPECT_EQ(t.rfind("solid orvel_scene\n", 0), 0u);
+  EXPECT_EQ(t.substr(t.size() - 21), "endsolid orvel_scene\n");
   size_t facets = 0, solids = 0;
   for (size_t p = t.find("facet normal"); p != std::string::npos; p = t.find("facet normal", p + 1))
     ++facets;
   for (size_t p = t.find("endsolid "); p != std::string::npos; p = t.find("endsolid ", p + 1))
     ++solids;
   EXPECT_EQ(facets, Triangles(s));
-  EXPECT_EQ(solids, s.objects.size());
+  EXPECT_EQ(solids, 1u);
   EXPECT_EQ(t.find(','), std::string::npos);  // "." whatever the locale
 }
 
@@ -210,7 +215,8 @@ TEST(ObjWriter, NamesItsLibraryAndGivesEachObjectItsColour) {
   const std::string mtl(files.value()[0].bytes.begin(), files.value()[0].bytes.end());
   const std::string obj(files.value()[1].bytes.begin(), files.value()[1].bytes.end());
   EXPECT_NE(obj.find("mtllib scene.mtl\n"), std::string::npos);
-  EXPECT_NE(obj.find("o Сфера 0\n"), std::string::npos);
+  EXPECT_NE(obj.find("o Сфера_0\n"), std::string::npos);
+  EXPECT_EQ(obj.find("o Сфера 0"), std::string::npos);
   EXPECT_NE(obj.find("usemtl Сфера_0_1\n"), std::string::npos);
   EXPECT_NE(mtl.find("newmtl Сфера_0_1\nKd 0.8980392 0.5019608 0.2\n"), std::string::npos);
   EXPECT_NE(mtl.find("newmtl Текст_0_0\nKd 0.9411765 0.5019608 0.1882353\n"), std::string::npos);
@@ -219,7 +225,63 @@ TEST(ObjWriter, NamesItsLibraryAndGivesEachObjectItsColour) {
   EXPECT_EQ(faces, Triangles(s));
 }
 
-TEST(PlyWriter, BinaryHoldsEveryVertexWithNormalAndColour) {
+// Each directed edge of `triangles` (vertex numbers as the file gives them) once, and its
+// reverse too: the solid is closed without welding, as topology tools read it.
+std::string TopologyFault(const std::vector<std::array<uint64_t, 3>>& triangles) {
+  std::map<std::pair<uint64_t, uint64_t>, int> edges;
+  for (const auto& t : triangles)
+    for (int k = 0; k < 3; ++k) ++edges[{t[size_t(k)], t[size_t((k + 1) % 3)]}];
+  for (const auto& [e, n] : edges) {
+    if (n != 1) return "edge used " + std::to_string(n) + " times one way";
+    if (!edges.count({e.second, e.first}))
+      return "open edge " + std::to_string(e.first) + "-" + std::to_string(e.second);
+  }
+  return "";
+}
+
+// Shared places and a normal per corner: every solid is closed in the file's own numbers.
+TEST(ObjWriter, SharesPlacesSoEverySolidIsClosed) {
+  const MeshScene s = OneOfEach();
+  auto files = ExportFiles(s, "scene.obj", ExportFormat::Obj, {});
+  ASSERT_TRUE(files);
+  const std::string obj(files.value()[1].bytes.begin(), files.value()[1].bytes.end());
+  std::vector<std::array<uint64_t, 3>> triangles;
+  size_t objects = 0, places = 0;
+  auto check = [&] {
+    if (!triangles.empty()) {
+      EXPECT_EQ(TopologyFault(triangles), "") << "object " << objects;
+    }
+    triangles.clear();
+  };
+  std::istringstream in(obj);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("o ", 0) == 0) {
+      check();
+      ++objects;
+      EXPECT_EQ(line.find(' ', 2), std::string::npos) << line;
+    } else if (line.rfind("v ", 0) == 0) {
+      ++places;
+    } else if (line.rfind("f ", 0) == 0) {
+      std::array<uint64_t, 3> t{};
+      std::istringstream f(line.substr(2));
+      for (auto& v : t) {
+        std::string corner;
+        f >> corner;
+        v = std::stoull(corner.substr(0, corner.find('/')));
+        EXPECT_NE(corner.find("//"), std::string::npos) << corner;
+      }
+      triangles.push_back(t);
+    }
+  }
+  check();
+  EXPECT_EQ(objects, s.objects.size());
+  size_t welded = 0;
+  for (const auto& o : s.objects) welded += WeldPositions(o).positions.size();
+  EXPECT_EQ(places, welded);
+}
+
+// A vertex per place and colour, no normals (PLY has none per corner): every solid closed.
+TEST(PlyWriter, BinarySharesVerticesSoEverySolidIsClosed) {
   const MeshScene s = OneOfEach();
   auto files = ExportFiles(s, "out.ply", ExportFormat::Ply, {});
   ASSERT_TRUE(files);
@@ -229,14 +291,27 @@ TEST(PlyWriter, BinaryHoldsEveryVertexWithNormalAndColour) {
   ASSERT_NE(end, std::string::npos);
   EXPECT_EQ(text.rfind("ply\nformat binary_little_endian 1.0\n", 0), 0u);
   size_t vertices = 0;
-  for (const auto& o : s.objects) vertices += o.positions.size();
+  for (const auto& o : s.objects) vertices += WeldPositions(o).positions.size();
   EXPECT_NE(text.find("element vertex " + std::to_string(vertices) + "\n"), std::string::npos);
-  EXPECT_EQ(b.size(), end + 11 + vertices * 27 + Triangles(s) * 13);
+  EXPECT_EQ(text.find("property float nx"), std::string::npos);
+  EXPECT_EQ(b.size(), end + 11 + vertices * 15 + Triangles(s) * 13);
   // The first vertex is the text's, in its colour.
   const uint8_t* first = b.data() + end + 11;
-  EXPECT_EQ(first[24], 0xF0);
-  EXPECT_EQ(first[25], 0x80);
-  EXPECT_EQ(first[26], 0x30);
+  EXPECT_EQ(first[12], 0xF0);
+  EXPECT_EQ(first[13], 0x80);
+  EXPECT_EQ(first[14], 0x30);
+  // The faces, object by object (each object's vertices come together).
+  const uint8_t* face = first + vertices * 15;
+  for (const auto& o : s.objects) {
+    std::vector<std::array<uint64_t, 3>> triangles;
+    for (size_t t = 0; t < o.indices.size() / 3; ++t, face += 13) {
+      ASSERT_EQ(face[0], 3);
+      std::array<uint64_t, 3> tri{};
+      for (int k = 0; k < 3; ++k) std::memcpy(&tri[size_t(k)], face + 1 + 4 * k, 4);
+      triangles.push_back(tri);
+    }
+    EXPECT_EQ(TopologyFault(triangles), "") << o.name;
+  }
   auto ascii = ExportFiles(s, "out.ply", ExportFormat::Ply, {.ascii = true});
   ASSERT_TRUE(ascii);
   const std::string a(ascii.value()[0].bytes.begin(), ascii.value()[0].bytes.end());
@@ -356,6 +431,40 @@ TEST(ThreeMfWriter, IsAPlainZipWithRealDatesAndNumbersAtAnyScale) {
     for (int k = 0; k < 3; ++k)
       EXPECT_NEAR(read.positions[i][k], expected[k], 1e-35 + std::fabs(expected[k]) * 1e-6) << i;
   }
+}
+
+// A model's vertex colours (with its base colour in them) are written in every format that
+// holds them: glTF COLOR_0 with a white material, PLY per vertex, OBJ as the mean Kd.
+TEST(Writers, VertexColoursOfAModelWithItsOwnColourAreKept) {
+  MeshScene s;
+  MeshObject o;
+  o.name = "model";
+  o.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  o.normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+  o.indices = {0, 1, 2};
+  o.colours = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+  o.colour = {10, 10, 10};
+  o.hasColour = true;  // a glTF primitive with a material
+  s.objects.push_back(o);
+  for (ExportFormat f : {ExportFormat::Glb, ExportFormat::Gltf}) {
+    auto files = ExportFiles(s, "m.glb", f, {});
+    ASSERT_TRUE(files) << files.error();
+    const auto& b = files.value()[0].bytes;
+    auto back = ReadGltf(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()),
+                         f == ExportFormat::Glb);
+    ASSERT_TRUE(back) << back.error();
+    ASSERT_EQ(back.value().objects.at(0).colours, o.colours);
+  }
+  auto ply = ExportFiles(s, "m.ply", ExportFormat::Ply, {.ascii = true});
+  ASSERT_TRUE(ply);
+  const std::string p(ply.value()[0].bytes.begin(), ply.value()[0].bytes.end());
+  EXPECT_NE(p.find(" 0 255 0\n"), std::string::npos) << p;
+  auto obj = ExportFiles(s, "m.obj", ExportFormat::Obj, {});
+  ASSERT_TRUE(obj);
+  const std::string mtl(obj.value()[0].bytes.begin(), obj.value()[0].bytes.end());
+  EXPECT_NE(mtl.find("Kd 0.33333334 0.33333334 0.33333334\n"), std::string::npos) << mtl;
+  auto three = ExportFiles(s, "m.3mf", ExportFormat::ThreeMf, {});
+  ASSERT_TRUE(three) << three.error();
 }
 
 }  // namespace
