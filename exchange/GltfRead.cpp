@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/GltfAccessors.h"
 #include "exchange/JsonScan.h"
 #include "exchange/MeshRead.h"
 #include "exchange/ReadSupport.h"
@@ -155,113 +156,52 @@ class SceneReader {
   MeshScene& scene() { return scene_; }
 
  private:
-  // The bytes of a float VEC3 accessor, checked to lie in its view and buffer.
+  // A VEC3 accessor of floats or, in a quantised mesh, of integers (normalised or not).
   Status Vec3s(int index, const char* what, std::vector<Vec3>& out) {
-    const tinygltf::Accessor* a = nullptr;
-    const unsigned char* base = nullptr;
-    std::size_t stride = 0;
-    if (Status st = Locate(index, what, TINYGLTF_TYPE_VEC3, a, base, stride); !st) return st;
-    if (a->componentType != TINYGLTF_COMPONENT_TYPE_FLOAT)
-      return Status::Fail(std::string(what) + " must be floating point");
-    out.resize(a->count);
-    for (std::size_t i = 0; i < a->count; ++i)
-      for (int j = 0; j < 3; ++j) out[i][j] = LoadFloat(base + i * stride + 4 * j, false);
+    int components = 0;
+    if (Status st = AccessorValues(m_, index, what, false, limits_, values_, components); !st)
+      return st;
+    if (components != 3) return Status::Fail(std::string(what) + " have the wrong type");
+    out.resize(values_.size() / 3);
+    for (std::size_t i = 0; i < out.size(); ++i)
+      for (int j = 0; j < 3; ++j) out[i][j] = float(values_[i * 3 + std::size_t(j)]);
     return Status::Ok();
   }
 
   // COLOR_0: linear RGB or RGBA, as floats or normalised bytes or shorts.
   Status Colours(int index, std::vector<std::array<double, 3>>& out) {
-    if (index < 0 || std::size_t(index) >= m_.accessors.size())
-      return Status::Fail("the colours name accessor " + std::to_string(index) + " of " +
-                          std::to_string(m_.accessors.size()));
-    const int type = m_.accessors[std::size_t(index)].type;
-    if (type != TINYGLTF_TYPE_VEC3 && type != TINYGLTF_TYPE_VEC4)
-      return Status::Fail("the colours have the wrong type");
-    const tinygltf::Accessor* a = nullptr;
-    const unsigned char* base = nullptr;
-    std::size_t stride = 0;
-    if (Status st = Locate(index, "the colours", type, a, base, stride); !st) return st;
-    out.resize(a->count);
-    for (std::size_t i = 0; i < a->count; ++i)
-      for (int j = 0; j < 3; ++j) {
-        const unsigned char* p = base + i * stride;
-        switch (a->componentType) {
-          case TINYGLTF_COMPONENT_TYPE_FLOAT: out[i][j] = LoadFloat(p + 4 * j, false); break;
-          case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: out[i][j] = p[j] / 255.0; break;
-          case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
-            out[i][j] = Load16(p + 2 * j, false) / 65535.0;
-            break;
-          default: return Status::Fail("the colours must be floats, bytes or shorts");
-        }
-      }
+    int components = 0;
+    if (Status st = AccessorValues(m_, index, "the colours", true, limits_, values_, components);
+        !st)
+      return st;
+    if (components != 3 && components != 4) return Status::Fail("the colours have the wrong type");
+    out.resize(values_.size() / std::size_t(components));
+    for (std::size_t i = 0; i < out.size(); ++i)
+      for (int j = 0; j < 3; ++j) out[i][j] = values_[i * std::size_t(components) + std::size_t(j)];
     return Status::Ok();
   }
 
   Status Indices(int index, std::size_t vertices, std::vector<uint32_t>& out) {
-    const tinygltf::Accessor* a = nullptr;
-    const unsigned char* base = nullptr;
-    std::size_t stride = 0;
-    if (Status st = Locate(index, "the indices", TINYGLTF_TYPE_SCALAR, a, base, stride); !st)
+    if (index >= 0 && std::size_t(index) < m_.accessors.size()) {
+      const int type = m_.accessors[std::size_t(index)].componentType;
+      if (type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE &&
+          type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
+          type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT)
+        return Status::Fail("indices must be unsigned integers");
+    }
+    int components = 0;
+    if (Status st = AccessorValues(m_, index, "the indices", false, limits_, values_, components);
+        !st)
       return st;
-    out.resize(a->count);
-    for (std::size_t i = 0; i < a->count; ++i) {
-      const unsigned char* p = base + i * stride;
-      uint32_t v = 0;
-      switch (a->componentType) {
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: v = p[0]; break;
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: v = Load16(p, false); break;
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: v = Load32(p, false); break;
-        default: return Status::Fail("indices must be unsigned integers");
-      }
-      if (v >= vertices)
-        return Status::Fail("an index names vertex " + std::to_string(v) + " of " +
+    if (components != 1) return Status::Fail("the indices have the wrong type");
+    out.resize(values_.size());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      const double v = values_[i];
+      if (v >= double(vertices))
+        return Status::Fail("an index names vertex " + std::to_string(uint64_t(v)) + " of " +
                             std::to_string(vertices));
-      out[i] = v;
+      out[i] = uint32_t(v);
     }
-    return Status::Ok();
-  }
-
-  Status Locate(int index, const char* what, int type, const tinygltf::Accessor*& a,
-                const unsigned char*& base, std::size_t& stride) {
-    if (index < 0 || std::size_t(index) >= m_.accessors.size())
-      return Status::Fail(std::string(what) + " name accessor " + std::to_string(index) + " of " +
-                          std::to_string(m_.accessors.size()));
-    a = &m_.accessors[std::size_t(index)];
-    if (a->type != type) return Status::Fail(std::string(what) + " have the wrong type");
-    if (a->sparse.isSparse) return Status::Fail(std::string(what) + ": sparse data is not read");
-    if (a->bufferView < 0 || std::size_t(a->bufferView) >= m_.bufferViews.size())
-      return Status::Fail(std::string(what) + " have no buffer view");
-    const tinygltf::BufferView& v = m_.bufferViews[std::size_t(a->bufferView)];
-    if (v.buffer < 0 || std::size_t(v.buffer) >= m_.buffers.size())
-      return Status::Fail(std::string(what) + ": the view has no buffer");
-    const std::vector<unsigned char>& data = m_.buffers[std::size_t(v.buffer)].data;
-    std::size_t component = 0;
-    switch (a->componentType) {
-      case TINYGLTF_COMPONENT_TYPE_BYTE:
-      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: component = 1; break;
-      case TINYGLTF_COMPONENT_TYPE_SHORT:
-      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: component = 2; break;
-      case TINYGLTF_COMPONENT_TYPE_INT:
-      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
-      case TINYGLTF_COMPONENT_TYPE_FLOAT: component = 4; break;
-      default: return Status::Fail(std::string(what) + ": unknown component type");
-    }
-    const std::size_t element = component * (type == TINYGLTF_TYPE_VEC4   ? 4
-                                             : type == TINYGLTF_TYPE_VEC3 ? 3
-                                                                          : 1);
-    stride = v.byteStride ? v.byteStride : element;
-    if (stride < element) return Status::Fail(std::string(what) + ": the stride is too small");
-    // The view within its buffer, and the accessor's elements within the view.
-    if (v.byteOffset > data.size() || v.byteLength > data.size() - v.byteOffset)
-      return Status::Fail(std::string(what) + ": the view runs past its buffer");
-    if (a->count == 0) {
-      base = data.data();
-      return Status::Ok();
-    }
-    if (a->byteOffset > v.byteLength || element > v.byteLength - a->byteOffset ||
-        (a->count - 1) > (v.byteLength - a->byteOffset - element) / stride)
-      return Status::Fail(std::string(what) + " run past their view");
-    base = data.data() + v.byteOffset + a->byteOffset;
     return Status::Ok();
   }
 
@@ -380,6 +320,7 @@ class SceneReader {
 
   const tinygltf::Model& m_;
   const ReadLimits& limits_;
+  std::vector<double> values_;  // the accessor being read, reused
   MeshScene scene_;
   uint64_t emitted_ = 0;
   uint64_t charged_ = 0;  // of the triangle budget, by CostOf
@@ -499,10 +440,8 @@ Result<MeshScene> ReadGltf(std::string_view bytes, bool binary, const SideFiles&
              : loader.LoadASCIIFromString(&model, &err, &warn, bytes.data(), unsigned(bytes.size()),
                                           "");
   if (!ok && !data.error.empty()) return Result<MeshScene>::Fail(data.error);
-  if (!ok) {
-    while (!err.empty() && (err.back() == '\n' || err.back() == '\r')) err.pop_back();
-    return Result<MeshScene>::Fail(err.empty() ? "not a readable glTF file" : err);
-  }
+  if (!ok) return Result<MeshScene>::Fail(LoaderMessage(err, binary));
+  if (Status st = CheckExtensions(model); !st) return Result<MeshScene>::Fail(st.error());
   SceneReader reader(model, limits);
   std::vector<int> roots;
   if (!model.scenes.empty()) {

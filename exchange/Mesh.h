@@ -36,6 +36,9 @@ struct MeshScene {
   std::vector<MeshObject> objects;
   // The unit the file states for its numbers (a 3MF's `unit`); none where it states none.
   std::optional<LengthUnit> unit;
+  // What the reader took in a way the file did not quite say ("line 3: ... taken as a
+  // comment"), for the programs to show beside a successful load.
+  std::vector<std::string> warnings;
 };
 
 }  // namespace orvel::exchange

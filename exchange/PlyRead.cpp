@@ -170,6 +170,7 @@ Result<MeshScene> ReadPly(std::string_view bytes, const ReadLimits& limits) {
   header.SkipLine();
   enum class Format { None, Text, Little, Big } format = Format::None;
   std::vector<Element> elements;
+  std::vector<std::string> warnings;
   bool ended = false;
   std::size_t bodyAt = 0;
   while (!ended) {
@@ -219,7 +220,9 @@ Result<MeshScene> ReadPly(std::string_view bytes, const ReadLimits& limits) {
     } else if (key == Keyword::EndHeader) {
       ended = true;
     } else if (key == Keyword::Other) {
-      return bad("unknown header line \"" + std::string(w) + "\"");
+      // Older writers put free text in the header without "comment": read as one.
+      warnings.push_back("line " + std::to_string(line) + ": skipped \"" + std::string(w) +
+                         " ...\", which is not a PLY header line");
     }
     // The body starts right after the line end of "end_header".
     header.SkipLine();
@@ -238,6 +241,7 @@ Result<MeshScene> ReadPly(std::string_view bytes, const ReadLimits& limits) {
   std::vector<Rgb8> colours;
   bool sawVertices = false;
   std::vector<uint32_t> triangles;  // three vertex indices each
+  std::vector<Rgb8> faceColours;    // one a triangle, where the faces have colours
   std::vector<double> row;
   for (const Element& e : elements) {
     // Each instance takes at least the values of its fixed properties and list counts.
@@ -275,6 +279,10 @@ Result<MeshScene> ReadPly(std::string_view bytes, const ReadLimits& limits) {
           list = int(i);
       if (list >= 0 && !IsInteger(e.properties[std::size_t(list)].type))
         return Fail("face indices must be integers");
+      cr = FindProperty(e, {"red", "r", "diffuse_red"});
+      cg = FindProperty(e, {"green", "g", "diffuse_green"});
+      cb = FindProperty(e, {"blue", "b", "diffuse_blue"});
+      if (cr < 0 || cg < 0 || cb < 0) cr = cg = cb = -1;
     }
     row.resize(e.properties.size());
     for (uint64_t k = 0; k < e.count; ++k) {
@@ -319,6 +327,13 @@ Result<MeshScene> ReadPly(std::string_view bytes, const ReadLimits& limits) {
           previous = index;
         }
       }
+      if (isFace && cr >= 0) {
+        // The face's colour (read with its row) for each triangle of its fan.
+        const Rgb8 c{ColourByte(row[std::size_t(cr)], e.properties[std::size_t(cr)].type),
+                     ColourByte(row[std::size_t(cg)], e.properties[std::size_t(cg)].type),
+                     ColourByte(row[std::size_t(cb)], e.properties[std::size_t(cb)].type)};
+        faceColours.resize(triangles.size() / 3, c);
+      }
       if (isVertex) {
         const Vec3 p{float(row[std::size_t(px)]), float(row[std::size_t(py)]),
                      float(row[std::size_t(pz)])};
@@ -338,8 +353,18 @@ Result<MeshScene> ReadPly(std::string_view bytes, const ReadLimits& limits) {
   if (!sawVertices) return Fail("the file has no \"vertex\" element");
 
   MeshScene scene;
+  scene.warnings = std::move(warnings);
   MeshObject o;
-  if (!normals.empty()) {
+  if (!faceColours.empty()) {
+    // A colour a face: each triangle flat, its corners in its face's colour.
+    faceColours.resize(triangles.size() / 3, Rgb8{});
+    ReserveFlat(o, triangles.size(), true);
+    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+      const uint32_t a = triangles[t], b = triangles[t + 1], c = triangles[t + 2];
+      const Rgb8& col = faceColours[t / 3];
+      AddFlatTriangle(o, positions[a], positions[b], positions[c], &col, &col, &col);
+    }
+  } else if (!normals.empty()) {
     // The file's own normals: the vertices stay shared.
     for (Vec3& n : normals)
       if (!Normalised(n)) n = {0, 0, 0};

@@ -43,8 +43,15 @@ Status LoadModel(const std::filesystem::path& path, const exchange::FileFrame& f
     return st;
   }
   try {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0 &&
+        !ec)
+      return Status::Fail(path.string() + ": " + kEmptyModelFile);
     auto mesh = exchange::ReadMeshFile(path, exchange::ReadLimits{MemoryLimit()});
     if (!mesh) return Status::Fail(mesh.error());
+    size_t triangles = 0;
+    for (const exchange::MeshObject& o : mesh.value().objects) triangles += o.indices.size() / 3;
+    if (triangles == 0) return Status::Fail(path.string() + ": " + kNoTriangles);
     auto placed = exchange::ToSceneFrame(std::move(mesh).value(), *format, frame);
     if (!placed) return Status::Fail(path.string() + ": " + placed.error());
     ModelMesh = std::move(placed).value();

@@ -16,7 +16,13 @@ namespace orvel {
 // A mesh is brought into the scene's frame by the format table (ToSceneFrame): `frame`
 // says what one scene unit is and, where the user chose it, the file's up axis. The point
 // list is never turned or scaled.
+// A mesh file that is empty, or draws nothing (points, lines, slices only), is refused with
+// kEmptyModelFile or kNoTriangles after its name.
 Status LoadModel(const std::filesystem::path& path, const exchange::FileFrame& frame = {});
+
+inline constexpr const char kEmptyModelFile[] = "the file is empty";
+inline constexpr const char kNoTriangles[] =
+    "the file has no triangles (only points, lines or slices, which draw nothing)";
 
 // The menu command's load: reads the file and replaces ModelRows and ModelCount. A file
 // that cannot be opened, or is too large for the rows or the memory, leaves them as they

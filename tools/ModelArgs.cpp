@@ -2,7 +2,9 @@
 #include "tools/ModelArgs.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "render/Model.h"
 #include "render/ModelLoad.h"
 #include "scene/SharedState.h"
 #include "tools/CommandErrors.h"
@@ -76,6 +78,10 @@ std::optional<int> LoadModelArgs(std::string_view command, const ModelArgs& mode
     return FailWith(command, kExitBadInput,
                     "cannot load model \"" + *model.file + "\": " + st.error());
   ModelLoaded = kTrue;
+  if (ModelIsMesh)
+    for (const std::string& w : ModelMesh.warnings)
+      std::fprintf(stderr, "%.*s: model \"%s\": %s\n", int(command.size()), command.data(),
+                   model.file->c_str(), w.c_str());
   return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 // and the solid checks every closed object must pass.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -56,6 +57,20 @@ inline void PutObject(SceneRecord& s, int32_t kind, int slot, const Placement& p
       s.TorusTable.Sides[slot] = 12, s.TorusTable.Rings[slot] = 20;
       break;
   }
+}
+
+// The box around every position of a scene's objects.
+struct Bounds {
+  exchange::Vec3 low{1e30f, 1e30f, 1e30f}, high{-1e30f, -1e30f, -1e30f};
+  float Size(int k) const { return high[size_t(k)] - low[size_t(k)]; }
+};
+inline Bounds BoundsOf(const exchange::MeshScene& s) {
+  Bounds b;
+  for (const auto& o : s.objects)
+    for (const auto& p : o.positions)
+      for (size_t k = 0; k < 3; ++k)
+        b.low[k] = std::min(b.low[k], p[k]), b.high[k] = std::max(b.high[k], p[k]);
+  return b;
 }
 
 inline const int32_t kAllKinds[9] = {kSphere,      kCone,        kCube, kBox,  kCylinder,

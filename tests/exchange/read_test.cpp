@@ -462,7 +462,7 @@ std::vector<BadCase> BadCases() {
                "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 5\n", "names vertex 5 of 3"});
   v.push_back({"OFF face with fewer indices than it says", Format::Off,
                "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n4 0 1 2\n", "4 vertex numbers expected"});
-  v.push_back({"glTF that is not JSON", Format::Gltf, "{\"asset\":", "parse error"});
+  v.push_back({"glTF that is not JSON", Format::Gltf, "{\"asset\":", "its text is not valid JSON"});
   v.push_back(
       {"glTF accessor past its view", Format::Gltf, TriangleGltf("", 4), "run past their view"});
   v.push_back({"glTF node that is its own child", Format::Gltf, TriangleGltf(R"(,"children":[0])"),

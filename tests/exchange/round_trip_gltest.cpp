@@ -66,18 +66,7 @@ void Keep(const RgbImage& img, const std::string& name) {
   f.write(reinterpret_cast<const char*>(img.rgb.data()), std::streamsize(img.rgb.size()));
 }
 
-struct Box {
-  exchange::Vec3 low{1e30f, 1e30f, 1e30f}, high{-1e30f, -1e30f, -1e30f};
-};
-
-Box BoxOf(const exchange::MeshScene& s) {
-  Box b;
-  for (const auto& o : s.objects)
-    for (const auto& p : o.positions)
-      for (int k = 0; k < 3; ++k)
-        b.low[k] = std::min(b.low[k], p[k]), b.high[k] = std::max(b.high[k], p[k]);
-  return b;
-}
+using Box = testing::Bounds;
 
 // The largest difference of the boxes' corners, relative to the first box's diagonal.
 double BoxDifference(const Box& a, const Box& b) {
@@ -128,7 +117,7 @@ TEST_F(RoundTrip, EveryKindInEveryFormatDrawsAsTheSceneDoes) {
     }
     const exchange::MeshScene meshes =
         SharedSceneMeshes(font::CreateOutlineFont(kTextFace, kTextDepth));
-    const Box box = BoxOf(meshes);
+    const Box box = testing::BoundsOf(meshes);
     for (const char* ext : formats) {
       // The format's own axis both ways, and the other one chosen both ways.
       const exchange::MeshFormat format = *exchange::MeshFormatOf(ext);
@@ -144,7 +133,7 @@ TEST_F(RoundTrip, EveryKindInEveryFormatDrawsAsTheSceneDoes) {
         ModelLoaded = kTrue;
         const std::string variant =
             KindName(kind) + " " + ext + (up ? up == exchange::UpAxis::Z ? " Z-up" : " Y-up" : "");
-        EXPECT_LE(BoxDifference(box, BoxOf(ModelMesh)), 1e-4) << variant;
+        EXPECT_LE(BoxDifference(box, testing::BoundsOf(ModelMesh)), 1e-4) << variant;
         for (int v = 0; v < 3; ++v) {
           SCOPED_TRACE(variant + " view " + std::to_string(views[v]));
           const RgbImage back = Picture(views[v]);
