@@ -23,6 +23,7 @@
 
 #include "editor/EditHistory.h"
 #include "editor/FileMessages.h"
+#include "editor/ModelFileOptions.h"
 #include "editor/PanelBars.h"
 #include "editor/PictureExport.h"
 #include "editor/RecentFiles.h"
@@ -223,16 +224,21 @@ class DialogTitled {
 void Commands::mnuFExportModel_Click() {
   auto& dlg = form_.CommonDialog1;
   const DialogTitled titled(dlg, form_.mnuFExportModel);
+  ModelFileOptions options(ModelFileOptions::Use::Export);
   dlg.Filter = kModelFilter;
   dlg.FileName = SiblingNameFor(form_.SceneFiles.ScenePath(), ".glb");
+  dlg.Options = &options;
   const bool chosen = dlg.ShowSave();
+  dlg.Options = nullptr;
   dlg.Filter = kSceneFilter;
   if (!chosen) return;
+  options.Remember();
   const QString name = dlg.FileName;
   Status written = Status::Ok();
   {
     const BusyPointer busy(form_.Host());
-    written = exchange::WriteMeshFiles(renderer_.ExportMeshes(), PathOf(name));
+    written = exchange::WriteMeshFiles(renderer_.ExportMeshes(), PathOf(name),
+                                       options.ExportOptionsFor(PathOf(name)));
   }
   if (!written) FileErrorBox(form_.Host(), &form_, SaveFailedText(name, written.error()));
 }
@@ -274,9 +280,14 @@ void Commands::mnuEMove_Click() {
 
 void Commands::mnuLoadModel_Click() {
   auto& dlg = form_.CommonDialog1;
+  ModelFileOptions options(ModelFileOptions::Use::Load);
   dlg.Filter = QStringLiteral("*.*|*.*");
-  if (!dlg.ShowOpen()) return;  // a cancelled dialog leaves the model as it was
-  if (LoadModel(PathOf(dlg.FileName))) {
+  dlg.Options = &options;
+  const bool chosen = dlg.ShowOpen();
+  dlg.Options = nullptr;
+  if (!chosen) return;  // a cancelled dialog leaves the model as it was
+  options.Remember();
+  if (LoadModel(PathOf(dlg.FileName), {.up = options.Frame().up})) {
     ModelLoaded = kTrue;
     MsgBox(QString::fromUtf8("Загрузка модели завершена"), QString::fromUtf8("Поздравляем"));
   } else {

@@ -46,14 +46,14 @@ CommonDialog::CommonDialog(QWidget* owner, Platform& platform)
     : owner_(owner), platform_(platform) {}
 
 bool CommonDialog::ShowOpen() {
-  const auto name = platform_.ChooseOpenFile({owner_, DialogTitle, Filter, FileName});
+  const auto name = platform_.ChooseOpenFile({owner_, DialogTitle, Filter, FileName, Options});
   if (!name) return false;
   FileName = *name;
   return true;
 }
 
 bool CommonDialog::ShowSave() {
-  const auto name = platform_.ChooseSaveFile({owner_, DialogTitle, Filter, FileName});
+  const auto name = platform_.ChooseSaveFile({owner_, DialogTitle, Filter, FileName, Options});
   if (!name) return false;
   FileName = WithDefaultSuffix(*name, Filter);
   return true;

@@ -20,6 +20,7 @@ class CommonDialog {
   QString FileName;   // the file chosen by the last file dialog
   int32_t Color = 0;  // packed RGB chosen by the last colour dialog
   QString DialogTitle = QStringLiteral("Выбор файла");  // title of the file dialogs
+  QWidget* Options = nullptr;  // a row of choices the next file dialogs show, when set
 
   // Each returns false when the user cancels; on true FileName (or Color) holds the answer.
   // A name saved without an extension gets the filter's (".3dx", ".bmp").

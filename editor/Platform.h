@@ -29,6 +29,9 @@ struct FileRequest {
   QString title;
   QString filter;
   QString name;  // proposed file name
+  // A row of choices shown under the file name (the caller's: lent to the dialog and given
+  // back), or none.
+  QWidget* options = nullptr;
 };
 
 enum class BoxIcon { None, Information, Warning, Critical, Question };

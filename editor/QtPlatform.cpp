@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMessageBox>
@@ -59,6 +60,32 @@ class FitColumns final : public QObject {
   }
 };
 
+// The request's row of choices, shown under the dialog's file name while the dialog
+// lives and given back to its owner when this goes (before the dialog, which would
+// delete it).
+class LentOptions {
+ public:
+  LentOptions(QFileDialog& dialog, QWidget* row)
+      : row_(row), owner_(row ? row->parentWidget() : nullptr) {
+    if (!row_) return;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+      grid->addWidget(row_, grid->rowCount(), 0, 1, grid->columnCount());
+    row_->show();
+  }
+  ~LentOptions() {
+    if (!row_) return;
+    row_->hide();
+    row_->setParent(owner_);
+  }
+  LentOptions(const LentOptions&) = delete;
+  LentOptions& operator=(const LentOptions&) = delete;
+
+ private:
+  QWidget* row_;
+  QWidget* owner_;
+};
+
 // One set-up for every file dialog: the Russian kinds of file and fitted columns. The
 // filters show their descriptions only, which already name their patterns.
 void Prepare(QFileDialog& dialog, const FileRequest& r) {
@@ -81,6 +108,7 @@ class Desktop final : public Platform {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     Prepare(dialog, r);
+    const LentOptions options(dialog, r.options);
     if (!r.name.isEmpty()) {
       const QFileInfo start(r.name);
       if (r.name.endsWith(QLatin1Char('/')) || start.isDir())
@@ -95,6 +123,7 @@ class Desktop final : public Platform {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     Prepare(dialog, r);
+    const LentOptions options(dialog, r.options);
     // The dialog adds the extension itself, so its overwrite question names the real file.
     dialog.setDefaultSuffix(CommonDialog::DefaultSuffix(r.filter));
     if (!r.name.isEmpty()) dialog.selectFile(r.name);

@@ -3,10 +3,15 @@
 // tells them.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
+#include <QSettings>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +19,7 @@
 
 #include "editor/CommonDialog.h"
 #include "editor/FileMessages.h"
+#include "editor/ModelFileOptions.h"
 #include "render/Model.h"
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
@@ -147,6 +153,81 @@ TEST_F(ModelExport, ACancelledDialogWritesNothing) {
   EXPECT_EQ(platform.saves.size(), 1u);
   EXPECT_TRUE(boxes.empty());
   EXPECT_TRUE(fs::is_empty(fs::path(dir.path().toStdString())));
+}
+
+// The highest number of a binary STL along axis `k`.
+float TopOf(const std::string& stl, int k) {
+  float top = -1e30f;
+  for (size_t at = 84; at + 50 <= stl.size(); at += 50)
+    for (int v = 0; v < 3; ++v) {
+      float f;
+      std::memcpy(&f, stl.data() + at + 12 + 12 * v + 4 * k, 4);
+      top = std::max(top, f);
+    }
+  return top;
+}
+
+// The dialog's row: the scene unit (today's centimetre shown first) and the up axis of STL
+// and 3MF, chosen with keys in Qt's real dialog, used, and remembered for the next export.
+TEST_F(ModelExport, TheDialogOffersTheUnitAndTheUpAxisAndRemembersThem) {
+  QString shownUnit;
+  int shownUp = -1;
+  platform.onSave = [&](const FileRequest& r) {
+    FileRequest here = r;
+    here.name = dir.path() + "/";
+    WhenShown<QFileDialog>([&](QFileDialog* d) {
+      auto* unit = d->findChild<QComboBox*>(QStringLiteral("unitBox"));
+      auto* up = d->findChild<QComboBox*>(QStringLiteral("upBox"));
+      auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      if (!unit || !up || !name) return d->reject();
+      shownUnit = unit->currentText();
+      shownUp = up->currentIndex();
+      unit->setFocus();
+      Press(Qt::Key_Up);  // мм
+      up->setFocus();
+      Press(Qt::Key_Down);  // Y
+      name->setFocus();
+      name->selectAll();  // the folder's name the dialog proposed
+      Type(QStringLiteral("m.stl"));
+      Press(Qt::Key_Return);
+    });
+    return QtPlatform().ChooseSaveFile(here);
+  };
+  form->mnuFExportModel->trigger();
+  EXPECT_EQ(shownUnit, QString::fromUtf8("см"));
+  EXPECT_EQ(shownUp, 0);
+  EXPECT_TRUE(boxes.empty());
+  // The sphere of radius 1.2 in millimetres, Y-up: its top is y = 1.2 (not z = 12).
+  EXPECT_NEAR(TopOf(ReadAll(fs::path(Path("m.stl").toStdString())), 1), 1.2f, 1e-4);
+  // Remembered: the next export (with no dialog to look at) writes the same way; a glTF
+  // keeps its own Y-up in metres.
+  platform.onSave = nullptr;
+  platform.saveAnswer = Path("n.stl");
+  form->mnuFExportModel->trigger();
+  EXPECT_NEAR(TopOf(ReadAll(fs::path(Path("n.stl").toStdString())), 1), 1.2f, 1e-4);
+  ModelFileOptions again(ModelFileOptions::Use::Export);
+  EXPECT_EQ(again.unitBox->currentText(), QString::fromUtf8("мм"));
+  EXPECT_EQ(again.upBox->currentText(), QStringLiteral("Y"));
+  const exchange::ExportOptions glb = again.ExportOptionsFor("x.glb");
+  EXPECT_EQ(glb.unit, exchange::LengthUnit::Millimetre);
+  EXPECT_FALSE(glb.up);
+  QSettings(QSettings::UserScope, QStringLiteral("orvel"), QStringLiteral("orvel"))
+      .remove(QStringLiteral("ModelExport"));
+}
+
+// "Загрузить модель" keeps its own choice of the model's up axis, the format's by default.
+TEST_F(ModelExport, TheModelDialogsUpAxisIsRememberedApart) {
+  ModelFileOptions load(ModelFileOptions::Use::Load);
+  EXPECT_EQ(load.unitBox, nullptr);
+  EXPECT_EQ(load.upBox->currentIndex(), 0);
+  EXPECT_FALSE(load.Frame().up);
+  load.upBox->setCurrentIndex(2);
+  load.Remember();
+  ModelFileOptions next(ModelFileOptions::Use::Load);
+  EXPECT_EQ(next.Frame().up, exchange::UpAxis::Z);
+  EXPECT_EQ(ModelFileOptions(ModelFileOptions::Use::Export).upBox->currentIndex(), 0);
+  QSettings(QSettings::UserScope, QStringLiteral("orvel"), QStringLiteral("orvel"))
+      .remove(QStringLiteral("ModelLoad"));
 }
 
 }  // namespace
