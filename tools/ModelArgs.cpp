@@ -23,12 +23,12 @@ std::string FormatRulesTable() {
     return "";
   };
   std::string t = "Units and axes, the same when written and when read as a model:\n";
-  t += "  format   numbers in                              up\n";
+  t += "  format       numbers in                               up\n";
   for (const exchange::FormatRule& r : exchange::FormatRules()) {
     std::string ext = std::string(r.extension) + (r.written ? "" : " (read)");
-    ext.resize(std::max<std::size_t>(ext.size(), 9), ' ');
+    ext.resize(std::max<std::size_t>(ext.size(), 13), ' ');
     std::string unit = unitText(r);
-    unit.resize(std::max<std::size_t>(unit.size(), 40), ' ');
+    unit.resize(std::max<std::size_t>(unit.size(), 41), ' ');
     t += "  " + ext + unit + (r.up == exchange::UpAxis::Z ? "z" : "y") + "\n";
   }
   t += "With the default unit (1 cm) a scene 15 units wide prints 150 mm wide.\n";
