@@ -16,7 +16,9 @@ std::string OptionsHelp(const OptionTable& table) {
     std::string head = "  " + row.name;
     if (!row.valueName.empty()) head += " " + row.valueName;
     out += head;
-    if (head.size() + 1 > table.helpColumn)
+    // Two spaces at least part an option from its help, as the help's readers (the shell
+    // completions) take them; a longer option has its help on the next line.
+    if (head.size() + 2 > table.helpColumn)
       out += "\n" + indent;
     else
       out += std::string(table.helpColumn - head.size(), ' ');
