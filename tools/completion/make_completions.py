@@ -176,20 +176,20 @@ def zsh(commands):
         "    help) ((CURRENT == 2)) && _describe -t commands command commands ;;",
     ]
     for name, _, options in commands:
-        specs = ["'(- *)--help[show the help]'"]
+        rules = ["'(- *)--help[show the help]'"]
         for o in options:
-            spec = f"{o.name}[{zsh_text(o.about)}]"
+            rule = f"{o.name}[{zsh_text(o.about)}]"
             if o.kind == "file":
-                spec += f":{zsh_text(o.value)}:_files"
+                rule += f":{zsh_text(o.value)}:_files"
             elif o.kind == "choice":
-                spec += f":{zsh_text(o.value)}:({' '.join(o.choices)})"
+                rule += f":{zsh_text(o.value)}:({' '.join(o.choices)})"
             elif o.kind == "word":
-                spec += f":{zsh_text(o.value)}: "
-            specs.append(f"'{spec}'")
-        specs.append("'*:file:_files'")
+                rule += f":{zsh_text(o.value)}: "
+            rules.append(f"'{rule}'")
+        rules.append("'*:file:_files'")
         out.append(f"    {name}) _arguments -S \\")
-        out += [f"        {s} \\" for s in specs[:-1]]
-        out.append(f"        {specs[-1]} ;;")
+        out += [f"        {s} \\" for s in rules[:-1]]
+        out.append(f"        {rules[-1]} ;;")
     out += ["  esac", "}", '_orvel_scene "$@"', ""]
     return "\n".join(out)
 
