@@ -60,8 +60,16 @@ for p in usr/bin/orvel-scene usr/libexec/orvel/orvel usr/libexec/orvel/screensav
 done
 
 # lintian, pedantic and with the informational tags: none at all. It leaves a file of its
-# own in the temporary folder, so it gets this test's folder as its temporary one.
+# own in the temporary folder, so it gets this test's folder as its temporary one. Its
+# spelling check of binaries reads machine code too ("wTH" from the bytes of a compare and
+# a jump): a word it finds only outside the program's read-only data is no text of ours
+# and is let pass.
 report=$(TMPDIR="$OUT" lintian --pedantic -I -E "$deb" 2>/dev/null || true)
 echo "$report"
+while read -r word file; do
+  objcopy -O binary --only-section=.rodata "$OUT/tree/$file" "$OUT/rodata"
+  if grep -qaF -- "$word" "$OUT/rodata"; then fail "the text of $file misspells \"$word\""; fi
+  report=$(grep -vF "spelling-error-in-binary $word " <<<"$report" || true)
+done < <(sed -nE 's/^[A-Z]: [^ ]+: spelling-error-in-binary ([^ ]+) [^[]*\[([^]]+)\]$/\1 \2/p' <<<"$report")
 if grep -qE '^[A-Z]: ' <<<"$report"; then fail "lintian reports tags"; fi
 echo "package OK"
