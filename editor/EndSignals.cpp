@@ -8,7 +8,9 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "scene/RecoveryFile.h"
 
@@ -39,13 +41,27 @@ void OnCrash(int sig) {
   ::raise(sig);
 }
 
+// A stack of its own for the crash handler, so a stack overflow (which leaves no room on
+// the thread's stack) still reaches it. Made once and kept for the life of the program.
+void UseCrashStack() {
+  static std::vector<char> stack;
+  if (!stack.empty()) return;
+  const long least = ::sysconf(_SC_MINSIGSTKSZ);
+  stack.resize(static_cast<size_t>(std::max(least, 0L)) + 256 * 1024);
+  stack_t alt{};
+  alt.ss_sp = stack.data();
+  alt.ss_size = stack.size();
+  if (::sigaltstack(&alt, nullptr) != 0) stack.clear();
+}
+
 }  // namespace
 
 void WriteRecoveryOnCrash() {
+  UseCrashStack();
   struct sigaction action {};
   action.sa_handler = &OnCrash;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND;
+  action.sa_flags = SA_RESETHAND | SA_ONSTACK;
   for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) ::sigaction(sig, &action, nullptr);
 }
 

@@ -12,7 +12,8 @@ void CloseOnEndSignals(std::function<void()> close);
 
 // From now on SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT write the recovery file as it was
 // last prepared (async-signal-safe calls only), then end the program with the signal's
-// usual status.
+// usual status. The handler runs on a stack of its own, so a stack overflow of the calling
+// thread (the user-interface thread, where models are read) is caught too.
 void WriteRecoveryOnCrash();
 
 }  // namespace orvel

@@ -614,19 +614,12 @@ std::filesystem::path frmMain::RecoveryPlace() const {
 void frmMain::KeepElsewhere() {
   namespace fs = std::filesystem;
   const fs::path scenePath = KeptScenePath();
-  std::vector<fs::path> places;
-  if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && run[0] == '/')
-    places.push_back(fs::path(run) / kRuntimeRecoveryFolder /
-                     ("recovery-" + std::to_string(::getpid()) + ".3dx"));
-  if (!scenePath.empty())
-    places.push_back(scenePath.parent_path() /
-                     ("." + scenePath.filename().string() + ".recovery.3dx"));
-  for (const fs::path& place : places) {
+  for (const fs::path& place : Recovery.SecondPlaces(scenePath)) {
     std::error_code ec;
     if (fs::create_directory(place.parent_path(), ec))
       fs::permissions(place.parent_path(), fs::perms::owner_all, ec);
     if (Recovery.WriteTo(place, Scene, scenePath, KeptStamp())) {
-      std::fprintf(stderr, "orvel: the unsaved scene was kept in %s instead\n", place.c_str());
+      std::fputs(KeptElsewhereNote(place).c_str(), stderr);
       return;
     }
   }

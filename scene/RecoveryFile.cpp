@@ -66,9 +66,16 @@ int TryLock(const fs::path& lock) {
 // --- The crash write's slot -------------------------------------------------------------
 // Two prepared copies; the active one is never changed, so a signal arriving while the
 // other is being filled finds a whole record.
-struct Slot {
-  char target[PATH_MAX] = {};
+struct CrashPlace {
+  char target[PATH_MAX] = {};  // empty: none
   char temp[PATH_MAX] = {};
+  char folder[PATH_MAX] = {};  // made (0700) first when missing; empty: none to make
+  std::string note;            // said on standard error once the record is there
+};
+struct Slot {
+  CrashPlace own;
+  CrashPlace second[2];
+  int seconds = 0;
   std::vector<uint8_t> bytes;
   bool needed = false;
 };
@@ -80,6 +87,44 @@ bool CopyPath(char (&to)[PATH_MAX], const std::string& from) {
   if (from.size() >= PATH_MAX) return false;
   std::memcpy(to, from.c_str(), from.size() + 1);
   return true;
+}
+
+// A crash place for `target`, its temporary file ".NAME.crash.tmp" beside it.
+bool SetPlace(CrashPlace& place, const fs::path& target, const fs::path& folder = {}) {
+  place.note = KeptElsewhereNote(target);
+  return CopyPath(place.target, target.string()) &&
+         CopyPath(
+             place.temp,
+             (target.parent_path() / ("." + target.filename().string() + ".crash.tmp")).string()) &&
+         CopyPath(place.folder, folder.string());
+}
+
+// Writes `bytes` as the record at `place` with async-signal-safe calls only.
+bool WriteAt(const CrashPlace& place, const std::vector<uint8_t>& bytes) {
+  if (!place.target[0]) return false;
+  if (place.folder[0]) ::mkdir(place.folder, 0700);
+  // A fresh temporary file: whatever is at its name (a planted link) goes first.
+  ::unlink(place.temp);
+  const int fd = ::open(place.temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const uint8_t* data = bytes.data();
+  size_t left = bytes.size();
+  bool ok = true;
+  while (left > 0) {
+    const ssize_t n = ::write(fd, data, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    data += n;
+    left -= static_cast<size_t>(n);
+  }
+  if (ok && ::fsync(fd) != 0) ok = false;
+  ::close(fd);
+  if (ok && ::rename(place.temp, place.target) == 0) return true;
+  ::unlink(place.temp);
+  return false;
 }
 
 }  // namespace
@@ -168,7 +213,21 @@ fs::path LockPathOf(const fs::path& recoveryPath) {
   return lock;
 }
 
+std::string KeptElsewhereNote(const fs::path& place) {
+  return "orvel: the unsaved scene was kept in " + place.string() + " instead\n";
+}
+
 RecoveryFile::RecoveryFile(fs::path folder) : folder_(std::move(folder)) {}
+
+std::vector<fs::path> RecoveryFile::SecondPlaces(const fs::path& scenePath) const {
+  std::vector<fs::path> places;
+  if (!otherFolder_.empty())
+    places.push_back(otherFolder_ / ("recovery-" + std::to_string(::getpid()) + ".3dx"));
+  if (!scenePath.empty())
+    places.push_back(scenePath.parent_path() /
+                     ("." + scenePath.filename().string() + ".recovery.3dx"));
+  return places;
+}
 
 RecoveryFile::~RecoveryFile() {
   if (g_publisher == this) {
@@ -257,21 +316,30 @@ void RecoveryFile::Prepare(const SceneRecord& scene, const fs::path& scenePath,
   if (!bytes) return;  // what cannot be encoded cannot be kept; the last record stands
   const bool needed = !AtBaseline(baseline_, bytes.value());
   if (needed == preparedNeeded_ && bytes.value() == prepared_ && g_publisher == this) return;
-  if (needed && !Claim()) return;
+  // A data folder that cannot be made leaves the second places for a crash.
+  if (needed) (void)Claim();
   prepared_ = std::move(bytes).value();
   preparedNeeded_ = needed;
+  preparedPlaces_ = SecondPlaces(scenePath);
   Publish();
 }
 
 void RecoveryFile::Publish() {
-  if (path_.empty()) return;  // nothing of ours on disk, nothing to write or remove
+  if (path_.empty() && !preparedNeeded_) {  // nothing to write, nothing of ours to remove
+    if (g_publisher == this) g_active.store(-1);
+    return;
+  }
   const int active = g_active.load();
   const int next = active == 0 ? 1 : 0;
   Slot& slot = g_slots[next];
-  const std::string target = path_.string();
-  const std::string temp =
-      (path_.parent_path() / ("." + path_.filename().string() + ".crash.tmp")).string();
-  if (!CopyPath(slot.target, target) || !CopyPath(slot.temp, temp)) return;
+  slot.own = CrashPlace{};
+  if (!path_.empty() && !SetPlace(slot.own, path_)) slot.own = CrashPlace{};
+  slot.seconds = 0;
+  for (const fs::path& place : preparedPlaces_) {
+    if (slot.seconds == 2) break;
+    const fs::path folder = place.parent_path() == otherFolder_ ? otherFolder_ : fs::path();
+    if (SetPlace(slot.second[slot.seconds], place, folder)) ++slot.seconds;
+  }
   slot.bytes = prepared_;
   slot.needed = preparedNeeded_;
   g_active.store(next);
@@ -363,30 +431,15 @@ void WritePreparedRecovery() {
   if (active < 0) return;
   const Slot& slot = g_slots[active];
   if (!slot.needed) {
-    ::unlink(slot.target);
+    if (slot.own.target[0]) ::unlink(slot.own.target);
     return;
   }
-  // A fresh temporary file: whatever is at its name (a planted link) goes first.
-  ::unlink(slot.temp);
-  const int fd = ::open(slot.temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return;
-  const uint8_t* data = slot.bytes.data();
-  size_t left = slot.bytes.size();
-  bool ok = true;
-  while (left > 0) {
-    const ssize_t n = ::write(fd, data, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    data += n;
-    left -= static_cast<size_t>(n);
+  if (WriteAt(slot.own, slot.bytes)) return;
+  for (int i = 0; i < slot.seconds; ++i) {
+    if (!WriteAt(slot.second[i], slot.bytes)) continue;
+    (void)!::write(STDERR_FILENO, slot.second[i].note.data(), slot.second[i].note.size());
+    return;
   }
-  if (ok && ::fsync(fd) != 0) ok = false;
-  ::close(fd);
-  if (ok && ::rename(slot.temp, slot.target) == 0) return;
-  ::unlink(slot.temp);
 }
 
 }  // namespace orvel

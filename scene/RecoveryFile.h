@@ -36,6 +36,8 @@ Result<RecoveryRecord> ReadRecoveryFile(const std::filesystem::path& path);
 // The record names the programs use in the data folder: "recovery*.3dx", each with its
 // lock file "recovery*.lock" beside it.
 bool IsRecoveryName(const std::string& fileName);
+// What the programs say on standard error when the scene went to a second place.
+std::string KeptElsewhereNote(const std::filesystem::path& place);
 std::filesystem::path LockPathOf(const std::filesystem::path& recoveryPath);
 
 class RecoveryFile {
@@ -55,6 +57,10 @@ class RecoveryFile {
   void AlsoOfferFrom(std::filesystem::path folder) { otherFolder_ = std::move(folder); }
   // This run's record file; empty until it is first needed.
   const std::filesystem::path& Path() const { return path_; }
+  // Where the scene goes when this run's own file cannot be written, in order: this run's
+  // record in the second folder (the one offered from), then hidden beside the scene's
+  // file as ".NAME.recovery.3dx" (none without a file).
+  std::vector<std::filesystem::path> SecondPlaces(const std::filesystem::path& scenePath) const;
 
   // The scene as last opened, saved or made new: what needs no keeping.
   void SetBaseline(const SceneRecord& scene);
@@ -109,12 +115,15 @@ class RecoveryFile {
   std::vector<uint8_t> baseline_;  // the baseline's record; empty: none
   std::vector<uint8_t> written_;   // what this run's file holds, empty when none
   std::vector<uint8_t> prepared_;  // the record and path for a crash, empty: nothing
+  std::vector<std::filesystem::path> preparedPlaces_;  // SecondPlaces of the prepared scene
   bool preparedNeeded_ = false;
 };
 
 // The crash write: the last prepared bytes written to the own file with async-signal-safe
-// calls only (open, write, fsync, rename); the record is removed when nothing needs
-// keeping. Safe to call from a signal handler at any moment.
+// calls only (mkdir, open, write, fsync, rename); when that file cannot be written (a full
+// or missing data folder) to the second places in turn, saying where on standard error.
+// The record is removed when nothing needs keeping. Safe to call from a signal handler at
+// any moment.
 void WritePreparedRecovery();
 
 }  // namespace orvel

@@ -365,6 +365,13 @@ const char* Name(End e) {
 struct Child {
   pid_t pid = -1;
   int out = -1;
+  int in = -1;  // the child's standard input
+
+  // Sends one command line to the child.
+  bool Tell(const std::string& line) {
+    const std::string text = line + "\n";
+    return ::write(in, text.data(), text.size()) == ssize_t(text.size());
+  }
 
   // Waits for a line holding `word` on the child's standard output.
   bool WaitFor(const char* word, int ms = 30000) {
@@ -400,22 +407,27 @@ struct Child {
       ::waitpid(pid, nullptr, 0);
     }
     if (out >= 0) ::close(out);
+    if (in >= 0) ::close(in);
   }
 };
 
 std::unique_ptr<Child> StartChild(int spheres) {
-  int pipe[2];
+  int pipe[2], input[2];
   if (::pipe2(pipe, O_CLOEXEC) != 0) return nullptr;
+  if (::pipe2(input, O_CLOEXEC) != 0) return nullptr;
   auto child = std::make_unique<Child>();
   child->pid = ::fork();
   if (child->pid == 0) {
     ::dup2(pipe[1], 1);
+    ::dup2(input[0], 0);
     const std::string n = std::to_string(spheres);
     ::execl(ORVEL_EDITOR_CHILD, ORVEL_EDITOR_CHILD, n.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(pipe[1]);
+  ::close(input[0]);
   child->out = pipe[0];
+  child->in = input[1];
   return child;
 }
 
@@ -529,6 +541,38 @@ TEST_F(RecoveryProcesses, EachCrashSignalLeavesTheScene) {
     EXPECT_EQ(Spheres(kept.value().scene), 1);
     fs::remove(records[0]);
   }
+}
+
+// A runaway recursion overflows the user-interface thread's stack: the crash handler, on a
+// stack of its own, still writes the scene, to the data folder or, when that is full, to
+// the runtime folder; the next start offers it.
+TEST_F(RecoveryProcesses, AStackOverflowLeavesTheSceneOfferedAtTheNextStart) {
+  fakes::SmallDisk disk(platform.dataFolder, 1024);
+  ORVEL_NEED_SMALL_DISK(disk);
+  fs::create_directories(home / "run");
+  ::setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
+  for (const bool full : {false, true}) {
+    SCOPED_TRACE(full ? "full data folder" : "data folder with room");
+    auto child = StartChild(1);
+    ASSERT_TRUE(child && child->WaitFor("ready"));
+    const pid_t pid = child->pid;
+    if (full) disk.Fill(0);
+    ASSERT_TRUE(child->Tell("overflow"));
+    const int status = child->Wait();
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+    const fs::path runtime = home / "run" / "orvel" / ("recovery-" + std::to_string(pid) + ".3dx");
+    EXPECT_EQ(Records().size(), full ? 0u : 1u);
+    EXPECT_EQ(fs::exists(runtime), full);
+    auto kept = ReadRecoveryFile(full ? runtime : Records().at(0));
+    ASSERT_TRUE(kept) << kept.error();
+    EXPECT_EQ(Spheres(kept.value().scene), 1);
+    disk.Empty();
+    RestoreAndSave(1, full ? "from-runtime.3dx" : "from-data.3dx");
+    EXPECT_TRUE(Records().empty());
+    EXPECT_FALSE(fs::exists(runtime));
+  }
+  ::unsetenv("XDG_RUNTIME_DIR");
 }
 
 // The question about an ended editor's scene shows in a real editor, which is then ended

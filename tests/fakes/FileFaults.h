@@ -4,12 +4,16 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -130,13 +134,15 @@ class Unwritable {
 };
 
 // A tmpfs of `kib` KiB mounted on `dir` (made if needed) for its lifetime; `ok` is false
-// where the test may not mount one.
+// where the test may not mount one, and `why` says why. Root may mount; anyone else may in
+// a user and mount namespace of the test's own, where ORVEL_NEED_SMALL_DISK runs it again.
 class SmallDisk {
  public:
   SmallDisk(std::filesystem::path dir, int kib) : dir_(std::move(dir)) {
     std::filesystem::create_directories(dir_);
     const std::string opts = "size=" + std::to_string(kib) + "k";
     ok = ::mount("tmpfs", dir_.c_str(), "tmpfs", 0, opts.c_str()) == 0;
+    if (!ok) why = "cannot mount a small tmpfs on " + dir_.string() + ": " + std::strerror(errno);
   }
   ~SmallDisk() {
     if (ok) ::umount2(dir_.c_str(), MNT_DETACH);
@@ -156,10 +162,60 @@ class SmallDisk {
       std::filesystem::resize_file(f, size > leave ? size - leave : 0);
     }
   }
+  // Removes the filler: the disk has its room again.
+  void Empty() { ::unlink((dir_ / "filler").c_str()); }
   bool ok = false;
+  std::string why;
 
  private:
   std::filesystem::path dir_;
 };
 
+// Set in a test's second run inside a namespace of its own.
+inline constexpr const char kOwnNamespaceVariable[] = "ORVEL_TEST_OWN_NAMESPACE";
+
+// The outcome of running the current test again as root of a user and mount namespace of
+// its own (where it may mount): the run's output, and whether it ran, passed or skipped.
+struct NamespaceRun {
+  bool ran = false, passed = false, skipped = false;
+  std::string output;
+};
+inline NamespaceRun RunAgainInOwnNamespace() {
+  NamespaceRun run;
+  if (std::getenv(kOwnNamespaceVariable)) return run;  // this is that run already
+  char self[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return run;
+  self[n] = '\0';
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string command = std::string("env ") + kOwnNamespaceVariable +
+                              "=1 unshare --user --map-root-user --mount -- '" + self +
+                              "' --gtest_filter='" + info->test_suite_name() + "." + info->name() +
+                              "' 2>&1";
+  FILE* p = ::popen(command.c_str(), "r");
+  if (!p) return run;
+  char buf[4096];
+  size_t got;
+  while ((got = std::fread(buf, 1, sizeof buf, p)) > 0) run.output.append(buf, got);
+  const int status = ::pclose(p);
+  run.ran = run.output.find("[ RUN      ]") != std::string::npos;
+  run.skipped = run.output.find("[  SKIPPED ]") != std::string::npos;
+  run.passed = run.ran && !run.skipped && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return run;
+}
+
 }  // namespace orvel::fakes
+
+// After a SmallDisk at the top of a test: goes on when it is mounted; else the test ends
+// with the outcome of its run in a namespace of its own, or is skipped saying why mounting
+// is impossible.
+#define ORVEL_NEED_SMALL_DISK(disk)                                                              \
+  do {                                                                                           \
+    if ((disk).ok) break;                                                                        \
+    const ::orvel::fakes::NamespaceRun run_ = ::orvel::fakes::RunAgainInOwnNamespace();          \
+    if (!run_.ran || run_.skipped)                                                               \
+      GTEST_SKIP() << (disk).why << (run_.output.empty() ? "" : "; in a namespace of its own: ") \
+                   << run_.output;                                                               \
+    ASSERT_TRUE(run_.passed) << "in a namespace of the test's own:\n" << run_.output;            \
+    return;                                                                                      \
+  } while (0)

@@ -222,6 +222,55 @@ TEST_F(RecoveryFileTest, TheCrashWriteLeavesTheLastPreparedScene) {
   EXPECT_FALSE(fs::exists(r.Path()));
 }
 
+// Where the own file cannot be written, the crash write goes to the second places in turn:
+// the runtime folder (made when missing), else beside the scene's file.
+TEST_F(RecoveryFileTest, TheCrashWriteFallsBackToTheSecondPlaces) {
+  const struct {
+    const char* why;
+    bool runtime;        // a second folder is given
+    bool runtimeBroken;  // it cannot be made
+    const char* expect;  // "runtime", "beside" or "none"
+  } cases[] = {
+      {"runtime folder", true, false, "runtime"},
+      {"runtime folder broken", true, true, "beside"},
+      {"no runtime folder", false, false, "beside"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    fs::remove_all(dir);
+    fs::create_directories(dir / "scenes");
+    std::ofstream(dir / "not-a-folder") << "x";
+    // A data folder that cannot be made: its parent is a file.
+    RecoveryFile r(dir / "not-a-folder" / "data");
+    const fs::path run = c.runtimeBroken ? dir / "not-a-folder" / "run" : dir / "run";
+    if (c.runtime) r.AlsoOfferFrom(run);
+    r.SetBaseline(base);
+    const fs::path scene = dir / "scenes" / "s.3dx";
+    r.Prepare(Edited(21), scene);
+    EXPECT_TRUE(r.Path().empty());
+    WritePreparedRecovery();
+    const fs::path runtimeRecord = run / ("recovery-" + std::to_string(::getpid()) + ".3dx");
+    const fs::path beside = dir / "scenes" / ".s.3dx.recovery.3dx";
+    EXPECT_EQ(r.SecondPlaces(scene).front(), c.runtime ? runtimeRecord : beside);
+    const fs::path expected = std::string(c.expect) == "runtime" ? runtimeRecord : beside;
+    auto read = ReadRecoveryFile(expected);
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(read.value().scene, Edited(21));
+    EXPECT_EQ(read.value().scenePath, scene);
+    if (expected == runtimeRecord) EXPECT_FALSE(fs::exists(beside));
+  }
+  // Back at the baseline, a crash writes nothing anywhere.
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  RecoveryFile r(dir / "data");
+  r.AlsoOfferFrom(dir / "run");
+  r.SetBaseline(base);
+  r.Prepare(base, {});
+  WritePreparedRecovery();
+  EXPECT_FALSE(fs::exists(dir / "run"));
+  EXPECT_FALSE(fs::exists(dir / "data"));
+}
+
 TEST_F(RecoveryFileTest, ALinkPlantedAtTheNameIsReplacedNotFollowed) {
   RecoveryFile r(dir / "data");
   r.SetBaseline(base);
