@@ -84,9 +84,14 @@ Status WriteMeshFiles(const MeshScene& scene, const std::filesystem::path& out,
   if (!format) return Status::Fail(kUnknownExportFormat);
   auto files = ExportFiles(scene, out, *format, options);
   if (!files) return Status::Fail(files.error());
-  for (const ExportedFile& f : files.value())
-    if (Status st = WriteFileAtomically(f.path, f.bytes, write); !st) return st;
-  return Status::Ok();
+  return WriteExportedFiles(files.value(), write);
+}
+
+Status WriteExportedFiles(const std::vector<ExportedFile>& files, const AtomicWriteOptions& write,
+                          size_t* failed) {
+  std::vector<FileBytes> unit;
+  for (const ExportedFile& f : files) unit.push_back({f.path, f.bytes});
+  return WriteFilesAtomically(unit, write, failed);
 }
 
 }  // namespace orvel::exchange

@@ -63,11 +63,16 @@ inline constexpr const char kNothingToExport[] = "the scene has no surface to wr
 inline constexpr const char kUnknownExportFormat[] =
     "unknown format: the known extensions are .glb, .gltf, .obj, .stl, .ply, .3mf";
 
-// Exports `scene` to `out` in the format its extension names, each file replaced whole
-// through the atomic writer (OBJ's library before the OBJ). The failure is kUnknownExportFormat,
-// kNothingToExport, or the writer's or the system's reason.
+// Exports `scene` to `out` in the format its extension names, its files replaced as one
+// unit (OBJ and its library both, or neither; the library put in place first). The failure
+// is kUnknownExportFormat, kNothingToExport, or the writer's or the system's reason.
 Status WriteMeshFiles(const MeshScene& scene, const std::filesystem::path& out,
                       const ExportOptions& options = {}, const AtomicWriteOptions& write = {});
+
+// Writes the files of one export as one unit (WriteFilesAtomically); `failed` is set to the
+// index of the file that failed.
+Status WriteExportedFiles(const std::vector<ExportedFile>& files,
+                          const AtomicWriteOptions& write = {}, size_t* failed = nullptr);
 
 // The writers, over meshes already in the file's frame (ToFileFrame).
 // Binary STL: 80 header bytes, the count, 50 bytes a triangle (84 + 50 n in all). ASCII STL:

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <ctime>
 #include <random>
 #include <string>
@@ -22,6 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 
 int SysOpen(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+int SysExchange(const char* a, const char* b) {
+  return ::renameat2(AT_FDCWD, a, AT_FDCWD, b, RENAME_EXCHANGE);
+}
 
 FileOps& Active() {
   static FileOps ops = SystemFileOps();
@@ -108,47 +112,54 @@ Status WriteInPlace(const fs::path& target, std::span<const uint8_t> bytes) {
   return ok ? Status::Ok() : Fail(err);
 }
 
-// A fresh name beside the target, created exclusively.
-int CreateTemporary(const fs::path& target, mode_t mode, fs::path& temp, int& err) {
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::random_device rd;
-  // The name is cut short, so a target whose own name is as long as a name can be still
-  // has room for the temporary file beside it.
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = folder / ("." + target.filename().string().substr(0, 200) + "." +
-                     std::to_string(rd() % 1000000) + ".tmp");
-    const int fd = Active().open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd >= 0) {
-      // Held while the writer lives: a later write of the target knows a live writer's
-      // file from one a killed writer left.
-      (void)::flock(fd, LOCK_EX | LOCK_NB);
-      return fd;
-    }
-    if (errno != EEXIST) break;
-  }
-  err = errno;
-  return -1;
+fs::path FolderOf(const fs::path& target) {
+  return target.has_parent_path() ? target.parent_path() : fs::path(".");
 }
 
-// Whether `name` is one of the temporary names CreateTemporary gives for `target`.
+// The name is cut short, so a target whose own name is as long as a name can be still has
+// room for the temporary name beside it.
+std::string TemporaryPrefix(const fs::path& target) {
+  return "." + target.filename().string().substr(0, 200) + ".";
+}
+
+fs::path FreshTemporaryName(const fs::path& target, std::random_device& rd) {
+  return FolderOf(target) /
+         (TemporaryPrefix(target) + std::to_string(rd() % 1000000) + kTemporarySuffix);
+}
+
+// Removes what `fd` (open on `p`) holds: the file, or the folder and all in it.
+void RemoveHeld(const fs::path& p, const struct stat& held) {
+  if (S_ISDIR(held.st_mode)) {
+    std::error_code ec;
+    fs::remove_all(p, ec);
+  } else {
+    ::unlink(p.c_str());
+  }
+}
+
+void SyncFolder(const fs::path& target) {
+  (void)SyncToDisk(FolderOf(target));  // the rename is done; a folder that cannot sync is no failure
+}
+
+}  // namespace
+
+FileOps SystemFileOps() { return FileOps{&SysOpen, &::write, &::fsync, &::rename, &SysExchange}; }
+
 bool IsTemporaryOf(const std::string& name, const fs::path& target) {
-  const std::string prefix = "." + target.filename().string().substr(0, 200) + ".";
-  if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
-      name.compare(name.size() - 4, 4, ".tmp") != 0)
+  const std::string prefix = TemporaryPrefix(target);
+  const size_t tail = sizeof kTemporarySuffix - 1;
+  if (name.size() <= prefix.size() + tail || name.compare(0, prefix.size(), prefix) != 0 ||
+      name.compare(name.size() - tail, tail, kTemporarySuffix) != 0)
     return false;
-  const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+  const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - tail);
   return !digits.empty() && digits.size() <= 6 &&
          digits.find_first_not_of("0123456789") == std::string::npos;
 }
 
-// Removes the temporary files that killed writers of `target` left: no writer holds
-// their lock. A file made in the last seconds may belong to a writer that has not locked
-// it yet, and stays.
 void RemoveLeftTemporaries(const fs::path& target) {
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   std::error_code ec;
   std::vector<fs::path> found;
-  for (const auto& entry : fs::directory_iterator(folder, ec))
+  for (const auto& entry : fs::directory_iterator(FolderOf(target), ec))
     if (IsTemporaryOf(entry.path().filename().string(), target)) found.push_back(entry.path());
   const time_t now = ::time(nullptr);
   for (const fs::path& p : found) {
@@ -156,22 +167,98 @@ void RemoveLeftTemporaries(const fs::path& target) {
     if (fd < 0) continue;
     struct stat held {
     }, named{};
-    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && now - held.st_mtime >= 2 &&
-        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(p.c_str(), &named) == 0 &&
-        named.st_ino == held.st_ino && named.st_dev == held.st_dev)
-      ::unlink(p.c_str());
+    if (::fstat(fd, &held) == 0 && (S_ISREG(held.st_mode) || S_ISDIR(held.st_mode)) &&
+        now - held.st_mtime >= kTemporaryGraceSeconds && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::lstat(p.c_str(), &named) == 0 && named.st_ino == held.st_ino &&
+        named.st_dev == held.st_dev)
+      RemoveHeld(p, held);
     ::close(fd);
   }
 }
 
-void SyncFolder(const fs::path& target) {
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  (void)SyncToDisk(folder);  // the rename is done; a folder that cannot sync is no failure
+Result<TemporaryBeside> TemporaryBeside::Make(const fs::path& target, Kind kind, mode_t mode) {
+  std::random_device rd;
+  int err = EEXIST;
+  for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
+    const fs::path name = FreshTemporaryName(target, rd);
+    int fd = -1;
+    if (kind == Kind::kFile) {
+      fd = Active().open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    } else if (::mkdir(name.c_str(), mode) == 0) {
+      fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (fd < 0) {
+        err = errno;
+        ::rmdir(name.c_str());
+        break;
+      }
+    }
+    if (fd < 0) {
+      err = errno;
+      continue;
+    }
+    // Held while the writer lives: a later write of the target knows a live writer's
+    // work from what a killed writer left.
+    (void)::flock(fd, LOCK_EX | LOCK_NB);
+    TemporaryBeside made;
+    made.path_ = name;
+    made.fd_ = fd;
+    made.folder_ = kind == Kind::kFolder;
+    return made;
+  }
+  return Result<TemporaryBeside>::Fail(ErrnoText(err ? err : EIO));
 }
 
-}  // namespace
+TemporaryBeside::TemporaryBeside(TemporaryBeside&& other) noexcept
+    : path_(std::move(other.path_)), fd_(other.fd_), folder_(other.folder_) {
+  other.path_.clear();
+  other.fd_ = -1;
+}
 
-FileOps SystemFileOps() { return FileOps{&SysOpen, &::write, &::fsync, &::rename}; }
+TemporaryBeside& TemporaryBeside::operator=(TemporaryBeside&& other) noexcept {
+  if (this != &other) {
+    Remove();
+    path_ = std::move(other.path_);
+    fd_ = other.fd_;
+    folder_ = other.folder_;
+    other.path_.clear();
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+TemporaryBeside::~TemporaryBeside() { Remove(); }
+
+void TemporaryBeside::Remove() {
+  if (!path_.empty()) {
+    if (folder_) {
+      std::error_code ec;
+      fs::remove_all(path_, ec);
+    } else {
+      ::unlink(path_.c_str());
+    }
+    path_.clear();
+  }
+  Close();
+}
+
+int TemporaryBeside::Close() {
+  if (fd_ < 0) return 0;
+  const int rc = ::close(fd_);
+  fd_ = -1;
+  return rc;
+}
+
+TemporaryBeside TemporaryBeside::Adopt(fs::path path, int fd) {
+  TemporaryBeside held;
+  held.path_ = std::move(path);
+  held.fd_ = fd;
+  return held;
+}
+
+void TemporaryBeside::Forget() {
+  path_.clear();
+  Close();
+}
 
 const FileOps& ActiveFileOps() { return Active(); }
 
@@ -191,51 +278,77 @@ Result<fs::path> WriteTarget(const fs::path& path) {
   return Result<fs::path>::Fail(ErrnoText(ELOOP));
 }
 
-Status WriteFileAtomically(const fs::path& path, std::span<const uint8_t> bytes,
-                           const AtomicWriteOptions& options) {
+namespace {
+
+// One file of a write, from its checks to its replacement.
+struct Planned {
+  enum class How { kReplace, kInto, kInPlace };
+  fs::path target;
+  std::span<const uint8_t> bytes;
+  How how = How::kReplace;
+  bool existed = false;
+  struct stat old {};
+  TemporaryBeside temp;  // kReplace: the new bytes, written and synced
+  TemporaryBeside kept;  // after an exchange: the old file, until every file is in place
+};
+
+// Where and how `path` is written; the failure leaves everything as it was.
+Status Plan(const fs::path& path, std::span<const uint8_t> bytes, const AtomicWriteOptions& options,
+            Planned& plan) {
   if (path.empty()) return Status::Fail(kNoFileName);
-  fs::path target = path;
+  plan.bytes = bytes;
+  plan.target = path;
   if (!options.replaceLink) {
     auto resolved = WriteTarget(path);
     if (!resolved) return Status::Fail(resolved.error());
-    target = resolved.value();
+    plan.target = resolved.value();
   }
-
-  struct stat old {};
-  const bool existed = ::lstat(target.c_str(), &old) == 0;
-  if (!existed && errno != ENOENT) return Fail(errno);
-  if (existed) {
-    if (S_ISDIR(old.st_mode)) return Fail(EISDIR);
-    if (S_ISCHR(old.st_mode) || S_ISFIFO(old.st_mode)) {
-      if (options.writeIntoDevices) return WriteInto(target, bytes);
-      return Status::Fail(kNotARegularFile);
-    }
-    if (S_ISLNK(old.st_mode)) {
-      old.st_mode = S_IFREG | 0600;  // the link goes; the new file is the user's alone
-      old.st_uid = ::geteuid();
-      old.st_gid = ::getegid();
-    } else if (!S_ISREG(old.st_mode)) {
-      return Status::Fail(kNotARegularFile);
-    } else if (::access(target.c_str(), W_OK) != 0) {
-      // A file the user may not write stays as it is, though its folder would allow the
-      // rename; the error is the one writing into it gives.
-      return Fail(errno);
-    } else if (options.writeInPlace) {
-      return WriteInPlace(target, bytes);
-    }
+  struct stat& old = plan.old;
+  plan.existed = ::lstat(plan.target.c_str(), &old) == 0;
+  if (!plan.existed && errno != ENOENT) return Fail(errno);
+  if (!plan.existed) return Status::Ok();
+  if (S_ISDIR(old.st_mode)) return Fail(EISDIR);
+  if (S_ISCHR(old.st_mode) || S_ISFIFO(old.st_mode)) {
+    if (!options.writeIntoDevices) return Status::Fail(kNotARegularFile);
+    plan.how = Planned::How::kInto;
+  } else if (S_ISLNK(old.st_mode)) {
+    old.st_mode = S_IFREG | 0600;  // the link goes; the new file is the user's alone
+    old.st_uid = ::geteuid();
+    old.st_gid = ::getegid();
+  } else if (!S_ISREG(old.st_mode)) {
+    return Status::Fail(kNotARegularFile);
+  } else if (::access(plan.target.c_str(), W_OK) != 0) {
+    // A file the user may not write stays as it is, though its folder would allow the
+    // rename; the error is the one writing into it gives.
+    return Fail(errno);
+  } else if (options.writeInPlace) {
+    plan.how = Planned::How::kInPlace;
   }
+  return Status::Ok();
+}
 
+// A write that replaces nothing: into a device or FIFO, or through the file's own inode.
+Status WriteDirect(const Planned& plan) {
+  return plan.how == Planned::How::kInto ? WriteInto(plan.target, plan.bytes)
+                                         : WriteInPlace(plan.target, plan.bytes);
+}
+
+// The new bytes (and the kept tail) in a temporary file beside the target, with the old
+// file's owner and bits, fsynced and closed. On failure nothing of it is left.
+Status WriteTemporary(Planned& plan, const AtomicWriteOptions& options) {
   // New files get the usual mode (the umask applies); a replaced file its old bits.
-  fs::path temp;
+  auto temp =
+      TemporaryBeside::Make(plan.target, TemporaryBeside::Kind::kFile, plan.existed ? 0600 : 0666);
+  if (!temp) return Status::Fail(temp.error());
+  plan.temp = std::move(temp).value();
+  const int fd = plan.temp.Fd();
+  const struct stat& old = plan.old;
   int err = 0;
-  const int fd = CreateTemporary(target, existed ? 0600 : 0666, temp, err);
-  if (fd < 0) return Fail(err);
-
-  bool ok = WriteAll(fd, bytes.data(), bytes.size(), err);
-  if (ok && options.keepTailFrom && existed &&
+  bool ok = WriteAll(fd, plan.bytes.data(), plan.bytes.size(), err);
+  if (ok && options.keepTailFrom && plan.existed &&
       static_cast<std::uintmax_t>(old.st_size) > *options.keepTailFrom)
-    ok = CopyTail(target, *options.keepTailFrom, fd, err);
-  if (ok && existed) {
+    ok = CopyTail(plan.target, *options.keepTailFrom, fd, err);
+  if (ok && plan.existed) {
     // The owner where we may set it (root saving another user's file); the bits always.
     // Not allowed to give the file away is no failure: it stays ours.
     if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
@@ -244,14 +357,93 @@ Status WriteFileAtomically(const fs::path& path, std::span<const uint8_t> bytes,
     if (::fchmod(fd, old.st_mode & 07777) != 0) ok = false, err = errno;
   }
   if (ok && Active().fsync(fd) != 0) ok = false, err = errno;
-  if (::close(fd) != 0 && ok) ok = false, err = errno;
-  if (ok && Active().rename(temp.c_str(), target.c_str()) != 0) ok = false, err = errno;
+  if (plan.temp.Close() != 0 && ok) ok = false, err = errno;
   if (!ok) {
-    ::unlink(temp.c_str());
+    plan.temp = TemporaryBeside();
     return Fail(err);
   }
-  SyncFolder(target);
-  RemoveLeftTemporaries(target);
+  return Status::Ok();
+}
+
+// Puts a written temporary file at the target. An existing file is exchanged with it where
+// the file system can, so the old file stays (under the temporary name) until `Undo` or
+// the end; elsewhere the new file is renamed over it.
+Status PutInPlace(Planned& plan, bool keepOld) {
+  const fs::path temp = plan.temp.Path();
+  if (keepOld && plan.existed) {
+    // The old file is locked first, so that once it is at the temporary name no other
+    // writer's clean-up takes it for a killed writer's.
+    const int old = ::open(plan.target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (old >= 0) (void)::flock(old, LOCK_EX | LOCK_NB);
+    if (Active().exchange(temp.c_str(), plan.target.c_str()) == 0) {
+      plan.temp.Forget();
+      plan.kept = TemporaryBeside::Adopt(temp, old);
+      return Status::Ok();
+    }
+    const int err = errno;
+    if (old >= 0) ::close(old);
+    if (err != EINVAL && err != ENOSYS && err != ENOTSUP) return Fail(err);
+  }
+  if (Active().rename(temp.c_str(), plan.target.c_str()) != 0) return Fail(errno);
+  plan.temp.Forget();
+  return Status::Ok();
+}
+
+// Takes back what PutInPlace did: the old file goes back to its name, a new one goes.
+// False when the old file could not be kept (a file system without exchange).
+bool Undo(Planned& plan) {
+  if (!plan.kept.Path().empty())  // the new bytes, now at the kept name, go with it
+    return Active().exchange(plan.kept.Path().c_str(), plan.target.c_str()) == 0;
+  if (!plan.existed) return ::unlink(plan.target.c_str()) == 0 || errno == ENOENT;
+  return false;
+}
+
+}  // namespace
+
+Status WriteFileAtomically(const fs::path& path, std::span<const uint8_t> bytes,
+                           const AtomicWriteOptions& options) {
+  Planned plan;
+  if (Status st = Plan(path, bytes, options, plan); !st) return st;
+  if (plan.how != Planned::How::kReplace) return WriteDirect(plan);
+  if (Status st = WriteTemporary(plan, options); !st) return st;
+  if (Status st = PutInPlace(plan, false); !st) return st;
+  SyncFolder(plan.target);
+  RemoveLeftTemporaries(plan.target);
+  return Status::Ok();
+}
+
+Status WriteFilesAtomically(std::span<const FileBytes> files, const AtomicWriteOptions& options,
+                            size_t* failed) {
+  size_t at = 0;
+  auto fail = [&](Status st) {
+    if (failed) *failed = at;
+    return st;
+  };
+  std::vector<Planned> plans(files.size());
+  for (at = 0; at < files.size(); ++at)
+    if (Status st = Plan(files[at].path, files[at].bytes, options, plans[at]); !st) return fail(st);
+  // Every new file written and synced before any target changes.
+  for (at = 0; at < plans.size(); ++at)
+    if (plans[at].how == Planned::How::kReplace)
+      if (Status st = WriteTemporary(plans[at], options); !st) return fail(st);
+  for (at = 0; at < plans.size(); ++at) {
+    if (plans[at].how != Planned::How::kReplace) continue;
+    if (Status st = PutInPlace(plans[at], true); !st) {
+      for (size_t j = at; j-- > 0;)
+        if (plans[j].how == Planned::How::kReplace) (void)Undo(plans[j]);
+      return fail(st);
+    }
+  }
+  for (Planned& plan : plans) {
+    if (plan.how != Planned::How::kReplace) continue;
+    plan.kept = TemporaryBeside();  // the old file, no longer needed
+    SyncFolder(plan.target);
+    RemoveLeftTemporaries(plan.target);
+  }
+  // What is written into rather than replaced comes last: it cannot be taken back.
+  for (at = 0; at < plans.size(); ++at)
+    if (plans[at].how != Planned::How::kReplace)
+      if (Status st = WriteDirect(plans[at]); !st) return fail(st);
   return Status::Ok();
 }
 

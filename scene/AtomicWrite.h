@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "scene/Result.h"
 
@@ -20,6 +21,7 @@ struct FileOps {
   ssize_t (*write)(int fd, const void* data, size_t size);
   int (*fsync)(int fd);
   int (*rename)(const char* from, const char* to);
+  int (*exchange)(const char* a, const char* b);  // both names swap their files atomically
 };
 
 // The operations in use (the real ones unless a ScopedFileOps is alive).
@@ -37,6 +39,48 @@ class ScopedFileOps {
 
  private:
   FileOps previous_;
+};
+
+// --- Temporary names ---------------------------------------------------------------------
+// Every writer's work in progress beside its target has one name: ".NAME.NNNNNN.tmp" (NAME
+// cut to 200 bytes, NNNNNN random digits), a file or a folder, locked (flock) by its writer
+// while it lives. The next good write of the target removes the ones no writer holds,
+// after a grace for a writer that has not locked its own yet.
+inline constexpr const char kTemporarySuffix[] = ".tmp";
+inline constexpr int kTemporaryGraceSeconds = 2;
+
+// Whether `name` (a file name) is one of the temporary names beside `target`.
+bool IsTemporaryOf(const std::string& name, const std::filesystem::path& target);
+// Removes the temporary files and folders that killed writers of `target` left.
+void RemoveLeftTemporaries(const std::filesystem::path& target);
+
+// A temporary file or folder beside a target, held (locked) while this lives and removed
+// with it unless Forget() was called (once it has been renamed into place).
+class TemporaryBeside {
+ public:
+  enum class Kind { kFile, kFolder };
+  // A fresh one: a file opened for writing with `mode`, or a folder of `mode`.
+  static Result<TemporaryBeside> Make(const std::filesystem::path& target, Kind kind, mode_t mode);
+  // Takes `path` (a file) as a temporary one, held through `fd` (may be -1).
+  static TemporaryBeside Adopt(std::filesystem::path path, int fd);
+  TemporaryBeside() = default;
+  TemporaryBeside(TemporaryBeside&& other) noexcept;
+  TemporaryBeside& operator=(TemporaryBeside&& other) noexcept;
+  ~TemporaryBeside();
+
+  const std::filesystem::path& Path() const { return path_; }
+  // The file written through, or the folder held open; -1 once closed.
+  int Fd() const { return fd_; }
+  // Closes the handle (the lock goes with it); close's result.
+  int Close();
+  // The name is no longer ours: nothing is removed.
+  void Forget();
+
+ private:
+  void Remove();
+  std::filesystem::path path_;
+  int fd_ = -1;
+  bool folder_ = false;
 };
 
 // The reason text of a failed replacement that the programs make themselves (the others
@@ -78,5 +122,22 @@ Status WriteFileAtomically(const std::filesystem::path& path, std::span<const ui
 // folder whose file system cannot sync it is no failure). Errors are the system's texts.
 Status WriteNewFile(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 Status SyncToDisk(const std::filesystem::path& path);
+
+// One file of a write of several.
+struct FileBytes {
+  std::filesystem::path path;
+  std::span<const uint8_t> bytes;
+};
+
+// Replaces several files as one (a model and its material library): every new file is
+// written and fsynced beside its target first, then each is put in place in the given
+// order, the old file exchanged with it (kept under its temporary name) so that a failure
+// puts back every file already replaced. After any failure all targets are as they were
+// and no temporary file is left. Where the file system cannot exchange two names, a file
+// is renamed over its target and cannot be taken back after a later failure. Devices,
+// FIFOs and files written in place are written into last. `failed` (when given) is set to
+// the index of the file whose step failed.
+Status WriteFilesAtomically(std::span<const FileBytes> files,
+                            const AtomicWriteOptions& options = {}, size_t* failed = nullptr);
 
 }  // namespace orvel

@@ -135,9 +135,9 @@ int RunExportCommand(const std::vector<std::string>& args) {
     if (fault == exchange::ExportFault::Scale) return Fail(kExitUsage, why);
     return Fail(kExitWrite, why);
   }
-  for (const exchange::ExportedFile& f : files.value()) {
-    if (Status st = ReplaceFile(f.path, f.bytes); !st)
-      return Fail(kExitWrite, "cannot write \"" + f.path.string() + "\": " + st.error());
-  }
+  size_t failed = 0;
+  if (Status st = exchange::WriteExportedFiles(files.value(), OutputOptions(), &failed); !st)
+    return Fail(kExitWrite,
+                "cannot write \"" + files.value()[failed].path.string() + "\": " + st.error());
   return kExitOk;
 }

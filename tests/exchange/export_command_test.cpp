@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 
 #include "scene/SceneFile.h"
 #include "tests/exchange/ExportScenes.h"
+#include "tests/fakes/FileFaults.h"
 #include "tests/fakes/TestFolder.h"
 
 namespace orvel {
@@ -141,6 +143,45 @@ std::array<float, 3> Top(const std::string& stl) {
         top[k] = std::max(top[k], f);
       }
   return top;
+}
+
+// OBJ and its library are one unit: on a disk that fills anywhere in their write, both are
+// new (exit 0) or both are the old pair (exit 3), and nothing else is left.
+TEST_F(ExportCommand, AnObjAndItsLibraryAreBothReplacedOrNeither) {
+  ASSERT_EQ(Tool(Quote(P("every.3dx")) + " " + Quote(P("probe.obj"))).exit, 0);
+  const auto objSize = fs::file_size(P("probe.obj"));
+  fakes::SmallDisk disk(P("disk"), int((objSize * 3) / 1024 + 64));
+  ORVEL_NEED_SMALL_DISK(disk);
+  const fs::path obj = P("disk") / "s.obj", mtl = P("disk") / "s.mtl";
+  int made = 0, refused = 0;
+  for (int eighth = 0; eighth <= 10; ++eighth) {
+    const size_t room = objSize * eighth / 8;
+    SCOPED_TRACE("room " + std::to_string(room));
+    std::ofstream(obj) << "mtllib s.mtl\n# old\n";
+    std::ofstream(mtl) << "# old library\n";
+    disk.Fill(room);
+    const Outcome r = Tool(Quote(P("every.3dx")) + " " + Quote(obj.string()));
+    if (r.exit == 0) {
+      ++made;
+      EXPECT_NE(ReadAll(mtl).find("newmtl"), std::string::npos);
+      std::string expected = ReadAll(P("probe.obj"));
+      expected.replace(expected.find("probe.mtl"), 9, "s.mtl");
+      EXPECT_TRUE(ReadAll(obj) == expected);  // whole and new (too long for a diff)
+    } else {
+      ++refused;
+      EXPECT_EQ(r.exit, 3) << r.err;
+      EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+      EXPECT_EQ(ReadAll(obj), "mtllib s.mtl\n# old\n");
+      EXPECT_EQ(ReadAll(mtl), "# old library\n");
+    }
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(P("disk"))) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"filler", "s.mtl", "s.obj"}));
+    disk.Empty();
+  }
+  EXPECT_GT(made, 0);
+  EXPECT_GT(refused, 2);
 }
 
 // A scene unit is a centimetre unless --unit says otherwise; STL numbers are millimetres.

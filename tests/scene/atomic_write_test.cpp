@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -297,6 +298,170 @@ TEST_F(AtomicWriteTest, TemporaryFilesOfKilledWritersGoWithTheNextWrite) {
   EXPECT_TRUE(fs::exists(other));
   EXPECT_EQ(fakes::Bytes(target), B("newer"));
   ::close(held);
+}
+
+}  // namespace
+
+namespace {
+
+// --- Several files as one -------------------------------------------------------------------
+
+// The n-th call of one kind fails (counted from 1); the others are the real calls.
+int g_callsLeft = 0;
+int CountDown() { return --g_callsLeft; }
+FileOps FailingCall(FailAt at, int nth) {
+  g_callsLeft = nth;
+  FileOps ops = SystemFileOps();
+  switch (at) {
+    case FailAt::Open:
+      ops.open = [](const char* p, int f, mode_t m) {
+        return CountDown() == 0 ? (errno = EMFILE, -1) : ::open(p, f, m);
+      };
+      break;
+    case FailAt::Write:
+      ops.write = [](int fd, const void* d, size_t n) -> ssize_t {
+        return CountDown() == 0 ? (errno = ENOSPC, -1) : ::write(fd, d, n);
+      };
+      break;
+    case FailAt::Fsync:
+      ops.fsync = [](int fd) { return CountDown() == 0 ? (errno = EIO, -1) : ::fsync(fd); };
+      break;
+    case FailAt::Rename:
+      // Both ways of putting a file in place: a rename and an exchange of two names.
+      ops.rename = [](const char* a, const char* b) {
+        return CountDown() == 0 ? (errno = EXDEV, -1) : ::rename(a, b);
+      };
+      ops.exchange = [](const char* a, const char* b) {
+        return CountDown() == 0 ? (errno = EXDEV, -1) : SystemFileOps().exchange(a, b);
+      };
+      break;
+  }
+  return ops;
+}
+
+class WriteFilesTest : public AtomicWriteTest {
+ protected:
+  std::vector<FileBytes> Pair() const {
+    return {{dir / "out.mtl", mtlNew}, {dir / "out.obj", objNew}};
+  }
+  const std::vector<uint8_t> mtlOld = std::vector<uint8_t>(100, 'm');
+  const std::vector<uint8_t> objOld = std::vector<uint8_t>(9000, 'o');
+  const std::vector<uint8_t> mtlNew = std::vector<uint8_t>(120, 'M');
+  const std::vector<uint8_t> objNew = std::vector<uint8_t>(12000, 'O');
+};
+
+// A failure at any call, on the first file or the second, with the old pair there or not:
+// both files as they were, nothing else in the folder.
+TEST_F(WriteFilesTest, AFailureAnywhereLeavesBothFilesAsTheyWere) {
+  for (const bool existed : {true, false}) {
+    for (FailAt at : kEveryFailure) {
+      for (int nth : {1, 2}) {
+        SCOPED_TRACE(std::string(Name(at)) + " #" + std::to_string(nth) +
+                     (existed ? ", old pair" : ", new pair"));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        if (existed) Put(dir / "out.mtl", mtlOld), Put(dir / "out.obj", objOld);
+        Status st = Status::Ok();
+        {
+          ScopedFileOps failing(FailingCall(at, nth));
+          st = WriteFilesAtomically(Pair());
+        }
+        ASSERT_FALSE(st);
+        EXPECT_EQ(st.error(), Text(InjectedErrno(at)));
+        if (existed) {
+          EXPECT_EQ(Bytes(dir / "out.mtl"), mtlOld);
+          EXPECT_EQ(Bytes(dir / "out.obj"), objOld);
+          EXPECT_EQ(Listing(dir), (std::vector<std::string>{"out.mtl", "out.obj"}));
+        } else {
+          EXPECT_TRUE(Listing(dir).empty());
+        }
+      }
+    }
+  }
+}
+
+TEST_F(WriteFilesTest, BothAreReplacedKeepingTheirBitsAndNothingIsLeft) {
+  Put(dir / "out.mtl", mtlOld);
+  Put(dir / "out.obj", objOld);
+  ASSERT_EQ(::chmod((dir / "out.obj").c_str(), 0640), 0);
+  ASSERT_TRUE(WriteFilesAtomically(Pair()));
+  EXPECT_EQ(Bytes(dir / "out.mtl"), mtlNew);
+  EXPECT_EQ(Bytes(dir / "out.obj"), objNew);
+  EXPECT_EQ(fs::status(dir / "out.obj").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(Listing(dir), (std::vector<std::string>{"out.mtl", "out.obj"}));
+  // Only the library there before: the pair is made.
+  fs::remove(dir / "out.obj");
+  ASSERT_TRUE(WriteFilesAtomically(Pair()));
+  EXPECT_EQ(Bytes(dir / "out.obj"), objNew);
+  EXPECT_EQ(Listing(dir), (std::vector<std::string>{"out.mtl", "out.obj"}));
+}
+
+// A disk that fills at any point of the pair's write: both new, or both old.
+TEST_F(WriteFilesTest, AFullDiskNeverLeavesANewLibraryBesideAnOldModel) {
+  SmallDisk disk(dir / "disk", 256);
+  ORVEL_NEED_SMALL_DISK(disk);
+  const fs::path d = dir / "disk";
+  const std::vector<FileBytes> pair = {{d / "out.mtl", mtlNew}, {d / "out.obj", objNew}};
+  int replaced = 0, refused = 0;
+  for (size_t room : {0, 2048, 4096, 8192, 12288, 16384, 20480, 65536}) {
+    SCOPED_TRACE("room " + std::to_string(room));
+    Put(d / "out.mtl", mtlOld);
+    Put(d / "out.obj", objOld);
+    disk.Fill(room);
+    const Status st = WriteFilesAtomically(pair);
+    if (st) {
+      ++replaced;
+      EXPECT_EQ(Bytes(d / "out.mtl"), mtlNew);
+      EXPECT_EQ(Bytes(d / "out.obj"), objNew);
+    } else {
+      ++refused;
+      EXPECT_EQ(st.error(), Text(ENOSPC));
+      EXPECT_EQ(Bytes(d / "out.mtl"), mtlOld);
+      EXPECT_EQ(Bytes(d / "out.obj"), objOld);
+    }
+    EXPECT_EQ(Listing(d), (std::vector<std::string>{"filler", "out.mtl", "out.obj"}));
+    disk.Empty();
+  }
+  // The levels cover both outcomes, the library fitting where the model does not among them.
+  EXPECT_GT(replaced, 0);
+  EXPECT_GT(refused, 1);
+}
+
+// Temporary folders (a frame folder's work) follow the same rule as temporary files: a
+// killed writer's goes with the next good write, a live writer's and a fresh one stay.
+TEST_F(AtomicWriteTest, TemporaryFoldersOfKilledWritersGoWithTheNextWrite) {
+  const fs::path target = dir / "frames";
+  auto made = TemporaryBeside::Make(target, TemporaryBeside::Kind::kFolder, 0700);
+  ASSERT_TRUE(made) << made.error();
+  std::optional<TemporaryBeside> live(std::move(made).value());
+  EXPECT_TRUE(IsTemporaryOf(live->Path().filename().string(), target));
+  EXPECT_TRUE(fs::is_directory(live->Path()));
+  const fs::path killed = dir / ".frames.123456.tmp", fresh = dir / ".frames.654321.tmp";
+  for (const fs::path& p : {killed, fresh}) {
+    fs::create_directories(p / "inner");
+    Put(p / "inner" / "frame0001.png", newBytes);
+  }
+  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+  fs::last_write_time(killed, old);
+  fs::last_write_time(live->Path(), old);
+  // A link at a temporary name is never followed.
+  const fs::path outside = dir / "outside", link = dir / ".frames.111111.tmp";
+  fs::create_directories(outside);
+  Put(outside / "keep", newBytes);
+  fs::create_directory_symlink(outside, link);
+  RemoveLeftTemporaries(target);
+  EXPECT_FALSE(fs::exists(killed));
+  EXPECT_TRUE(fs::exists(fresh));
+  EXPECT_TRUE(fs::exists(live->Path()));
+  EXPECT_EQ(Bytes(outside / "keep"), newBytes);
+  const fs::path held = live->Path();
+  live.reset();  // the writer ends without committing: its folder goes
+  EXPECT_FALSE(fs::exists(held));
+  // Names of other shapes are not temporary names of the target.
+  for (const char* name : {".frames.tmp", ".frames.1234567.tmp", ".frames.12a456.tmp",
+                           "frames.123456.tmp", ".frames.123456.tmp.png", ".framesX.123456.tmp"})
+    EXPECT_FALSE(IsTemporaryOf(name, target)) << name;
 }
 
 }  // namespace
