@@ -257,7 +257,9 @@ TEST_F(RecoveryFileTest, TheCrashWriteFallsBackToTheSecondPlaces) {
     ASSERT_TRUE(read) << read.error();
     EXPECT_EQ(read.value().scene, Edited(21));
     EXPECT_EQ(read.value().scenePath, scene);
-    if (expected == runtimeRecord) EXPECT_FALSE(fs::exists(beside));
+    if (expected == runtimeRecord) {
+      EXPECT_FALSE(fs::exists(beside));
+    }
   }
   // Back at the baseline, a crash writes nothing anywhere.
   fs::remove_all(dir);
