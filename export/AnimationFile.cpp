@@ -20,6 +20,8 @@
 
 #include "export/GifAnimation.h"
 #include "export/PictureFile.h"
+#include "export/TiedProcess.h"
+#include "export/VideoCheck.h"
 #include "export/WebpAnimation.h"
 #include "scene/AtomicWrite.h"
 #include "scene/ErrnoText.h"
@@ -28,6 +30,9 @@ namespace orvel {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A probe of the written video gets this long before its verdict is given up.
+constexpr int kProbeTimeoutMs = 30000;
 
 std::string Lower(std::string s) {
   for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -78,18 +83,11 @@ class EncodedFile final : public AnimationFile {
 class FrameFolder final : public AnimationFile {
  public:
   explicit FrameFolder(fs::path target) : target_(std::move(target)) {}
-  ~FrameFolder() override {
-    std::error_code ec;
-    if (!work_.empty()) fs::remove_all(work_, ec);
-  }
 
   Status Open() {
-    std::string name =
-        (FolderOf(target_) / ("." + target_.filename().string() + ".XXXXXX")).string();
-    std::vector<char> buf(name.begin(), name.end());
-    buf.push_back('\0');
-    if (!mkdtemp(buf.data())) return Status::Fail(ErrnoText(errno));
-    work_ = buf.data();
+    auto work = TemporaryBeside::Make(target_, TemporaryBeside::Kind::kFolder, 0700);
+    if (!work) return Status::Fail(work.error());
+    work_ = std::move(work).value();
     return Status::Ok();
   }
 
@@ -100,26 +98,28 @@ class FrameFolder final : public AnimationFile {
     auto png = EncodePicture(picture, PictureFormat::kPng, true);
     if (!png) return Status::Fail(png.error());
     names_.push_back(FrameName(int(names_.size()) + 1));
-    return WriteNewFile(work_ / names_.back(), png.value());
+    return WriteNewFile(work_.Path() / names_.back(), png.value());
   }
 
   // The frames reach the disk once, at the end: each file's data, then the hidden folder
   // that names them, then the folder they are moved into.
   Status Commit() override {
     for (const std::string& n : names_)
-      if (Status st = SyncToDisk(work_ / n); !st) return st;
-    if (Status st = SyncToDisk(work_); !st) return st;
+      if (Status st = SyncToDisk(work_.Path() / n); !st) return st;
+    if (Status st = SyncToDisk(work_.Path()); !st) return st;
     std::error_code ec;
     if (!fs::exists(target_, ec)) {
-      chmod(work_.c_str(), NewOutputMode(target_, 0777));
-      if (ActiveFileOps().rename(work_.c_str(), target_.c_str()) != 0)
+      chmod(work_.Path().c_str(), NewOutputMode(target_, 0777));
+      if (ActiveFileOps().rename(work_.Path().c_str(), target_.c_str()) != 0)
         return Status::Fail(ErrnoText(errno));
-      work_.clear();
+      work_.Forget();
+      RemoveLeftTemporaries(target_);
       return SyncToDisk(FolderOf(target_));
     }
     for (const std::string& n : names_)
-      if (ActiveFileOps().rename((work_ / n).c_str(), (target_ / n).c_str()) != 0)
+      if (ActiveFileOps().rename((work_.Path() / n).c_str(), (target_ / n).c_str()) != 0)
         return Status::Fail(ErrnoText(errno));
+    RemoveLeftTemporaries(target_);
     return SyncToDisk(target_);
   }
 
@@ -130,40 +130,34 @@ class FrameFolder final : public AnimationFile {
   }
 
  private:
-  fs::path target_, work_;
+  fs::path target_;
+  TemporaryBeside work_;  // removed with what is left in it
   std::vector<std::string> names_;
 };
 
 // ffmpeg reading raw RGBA frames on its standard input and writing a hidden file beside
-// the target, renamed over the target once it has ended well.
+// the target, renamed over the target once it has ended well and the file checks as a
+// whole video: ffmpeg may end well after failing to write its trailer.
 class VideoFile final : public AnimationFile {
  public:
   VideoFile(fs::path target, AnimationKind kind) : target_(std::move(target)), kind_(kind) {}
   ~VideoFile() override {
+    if (pipe_ >= 0) close(pipe_);
     if (pid_ > 0) {
-      if (pipe_ >= 0) close(pipe_);
-      kill(pid_, SIGTERM);
-      int status = 0;
-      while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-      }
-    } else if (pipe_ >= 0) {
-      close(pipe_);
+      kill(pid_, SIGKILL);  // its file is thrown away: no trailer to wait for
+      (void)WaitForProgram(pid_);
     }
-    if (!temp_.empty()) unlink(temp_.c_str());
   }
 
   Status Open(const std::string& program, const AnimationSettings& s) {
     const bool webm = kind_ == AnimationKind::kWebm;
-    std::string name =
-        (FolderOf(target_) / ("." + target_.filename().string() + ".XXXXXX")).string() +
-        (webm ? ".webm" : ".mp4");
-    std::vector<char> buf(name.begin(), name.end());
-    buf.push_back('\0');
-    const int fd = mkstemps(buf.data(), webm ? 5 : 4);
-    if (fd < 0) return Status::Fail(ErrnoText(errno));
-    close(fd);
-    temp_ = buf.data();
+    // Held (locked) by this program while ffmpeg writes it by name.
+    auto temp = TemporaryBeside::Make(target_, TemporaryBeside::Kind::kFile, 0600);
+    if (!temp) return Status::Fail(temp.error());
+    temp_ = std::move(temp).value();
     width_ = s.width, height_ = s.height;
+    frameCount_ = 0;
+    fps_ = s.timing.fps;
 
     char rate[32];
     std::snprintf(rate, sizeof rate, "%.6g", s.timing.fps);
@@ -177,40 +171,27 @@ class VideoFile final : public AnimationFile {
                             "-deadline", "good", "-cpu-used", "4", "-pix_fmt"})
         args.push_back(a);
       args.push_back(s.timing.transparent ? "yuva420p" : "yuv420p");
-      args.insert(args.end(), {"-f", "webm", temp_});
+      args.insert(args.end(), {"-f", "webm", temp_.Path().string()});
     } else {
       // H.264 in 4:2:0 needs even sides: a pixel of padding where one is odd.
       for (const char* a :
            {"-vf", "pad=ceil(iw/2)*2:ceil(ih/2)*2", "-c:v", "libx264", "-preset", "medium", "-crf",
             "18", "-pix_fmt", "yuv420p", "-movflags", "+faststart", "-f", "mp4"})
         args.push_back(a);
-      args.push_back(temp_);
+      args.push_back(temp_.Path().string());
     }
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
 
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return Status::Fail(ErrnoText(errno));
-    const pid_t pid = fork();
-    if (pid < 0) {
-      const int e = errno;
-      close(fds[0]), close(fds[1]);
-      return Status::Fail(ErrnoText(e));
-    }
-    if (pid == 0) {
-      // The child: frames on standard input, nothing on standard output; its own process
-      // group, so a Ctrl+C reaches the tool alone, which then ends it.
-      setpgid(0, 0);
-      dup2(fds[0], 0);
-      const int null = open("/dev/null", O_WRONLY);
-      if (null >= 0) dup2(null, 1);
-      signal(SIGPIPE, SIG_DFL);
-      execvp(argv[0], argv.data());
-      _exit(127);
-    }
+    // Frames on its standard input, nothing on its standard output; a process group of its
+    // own, so a Ctrl+C reaches the tool alone, which then ends it; and it dies with us.
+    auto pid = StartTiedProgram(args, fds[0], -1, true);
     close(fds[0]);
-    pid_ = pid, pipe_ = fds[1];
+    if (!pid) {
+      close(fds[1]);
+      return Status::Fail(pid.error());
+    }
+    pid_ = pid.value(), pipe_ = fds[1];
     // A pipe whose reader has gone gives EPIPE to write instead of ending this process.
     signal(SIGPIPE, SIG_IGN);
     return Status::Ok();
@@ -226,38 +207,75 @@ class VideoFile final : public AnimationFile {
       if (n <= 0) return Status::Fail("ffmpeg stopped reading frames");
       p += n, left -= size_t(n);
     }
+    ++frameCount_;
     return Status::Ok();
   }
 
   Status Commit() override {
     close(pipe_);
     pipe_ = -1;
-    int status = 0;
-    pid_t r;
-    while ((r = waitpid(pid_, &status, 0)) < 0 && errno == EINTR) {
-    }
+    auto status = WaitForProgram(pid_);
     pid_ = -1;
-    if (r < 0) return Status::Fail(ErrnoText(errno));
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
+    if (!status) return Status::Fail(status.error());
+    const int st = status.value();
+    if (WIFEXITED(st) && WEXITSTATUS(st) == 127)
       return Status::Fail(std::string(kVideoProgram) + " could not be started");
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!WIFEXITED(st) || WEXITSTATUS(st) != 0)
       return Status::Fail(std::string(kVideoProgram) + " failed to make the video");
-    const int fd = open(temp_.c_str(), O_RDONLY);
-    if (fd >= 0) {
-      fsync(fd);
-      fchmod(fd, NewOutputMode(target_, 0666));
-      close(fd);
-    }
-    if (rename(temp_.c_str(), target_.c_str()) != 0) return Status::Fail(ErrnoText(errno));
-    temp_.clear();
+    if (Status whole = CheckWrittenVideo(); !whole)
+      return Status::Fail(std::string("the video ") + kVideoProgram +
+                          " wrote is not whole (is the disk full?): " + whole.error());
+    if (fsync(temp_.Fd()) != 0) return Status::Fail(ErrnoText(errno));
+    fchmod(temp_.Fd(), NewOutputMode(target_, 0666));
+    if (rename(temp_.Path().c_str(), target_.c_str()) != 0) return Status::Fail(ErrnoText(errno));
+    temp_.Forget();
+    RemoveLeftTemporaries(target_);
     return Status::Ok();
   }
 
  private:
+  // The file as ffmpeg left it: the container whole, and (where ffprobe is found) a
+  // duration near the frames' own.
+  Status CheckWrittenVideo() const {
+    const int fd = open(temp_.Path().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Status::Fail(ErrnoText(errno));
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+      const int err = errno;
+      close(fd);
+      return Status::Fail(ErrnoText(err));
+    }
+    ByteSource source{uint64_t(st.st_size), [fd](uint64_t at, void* into, size_t n) {
+                        return pread(fd, into, n, off_t(at)) == ssize_t(n);
+                      }};
+    const VideoContainer container =
+        kind_ == AnimationKind::kWebm ? VideoContainer::kWebm : VideoContainer::kMp4;
+    const Status whole = CheckVideoStructure(source, container);
+    close(fd);
+    if (!whole) return whole;
+    const auto probe = FindOnPath(kVideoProbe);
+    if (!probe) return Status::Ok();
+    auto run = RunTiedProgram({*probe, "-v", "error", "-show_entries", "format=duration", "-of",
+                               "default=noprint_wrappers=1:nokey=1", temp_.Path().string()},
+                              kProbeTimeoutMs);
+    if (!run || run.value().timedOut) return Status::Ok();  // no verdict: the frame checked
+    if (WIFEXITED(run.value().status) && WEXITSTATUS(run.value().status) == 127)
+      return Status::Ok();
+    auto seconds = ParseProbedDuration(run.value().out);
+    if (!seconds) return Status::Fail(seconds.error());
+    const double expected = frameCount_ / fps_;
+    if (seconds.value() < expected / 2)
+      return Status::Fail("ffprobe finds " + std::to_string(seconds.value()) +
+                          " s of the frames' " + std::to_string(expected) + " s");
+    return Status::Ok();
+  }
+
   fs::path target_;
   AnimationKind kind_;
-  std::string temp_;
+  TemporaryBeside temp_;
   int32_t width_ = 0, height_ = 0;
+  int64_t frameCount_ = 0;
+  double fps_ = 30;
   pid_t pid_ = -1;
   int pipe_ = -1;
 };

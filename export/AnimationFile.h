@@ -21,6 +21,8 @@ bool KeepsTransparency(AnimationKind kind);
 
 // The program MP4 and WebM are made with, and where it is found on PATH.
 inline constexpr const char kVideoProgram[] = "ffmpeg";
+// The program that reads a written video back where it is found (it comes with ffmpeg).
+inline constexpr const char kVideoProbe[] = "ffprobe";
 std::optional<std::string> FindOnPath(const std::string& program);
 
 struct AnimationSettings {

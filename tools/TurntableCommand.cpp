@@ -66,7 +66,10 @@ writes the frames as an animation whose kind follows OUT:
   NAME.webm   VP9 video, made by the ffmpeg program (it must be on PATH)
 The last frame is one step before the first, so the loop has no seam. OUT is
 replaced whole (a folder's frames of the same names are replaced) or, after an
-error, Ctrl+C or SIGTERM, not at all. Needs no display.
+error, Ctrl+C or SIGTERM, not at all. A video replaces OUT only once it reads
+back whole (its index written; its length, where ffprobe is installed): one
+that ffmpeg could not finish, as on a full disk, fails with status 3. ffmpeg
+never outlives the command. Needs no display.
 
 Options:
 )";
