@@ -550,6 +550,9 @@ TEST_F(RecoveryProcesses, AStackOverflowLeavesTheSceneOfferedAtTheNextStart) {
   fakes::SmallDisk disk(platform.dataFolder, 1024);
   ORVEL_NEED_SMALL_DISK(disk);
   fs::create_directories(home / "run");
+  fs::permissions(home / "run", fs::perms::owner_all);
+  const char* session = std::getenv("XDG_RUNTIME_DIR");
+  const std::string sessionRuntime = session ? session : "";
   ::setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
   for (const bool full : {false, true}) {
     SCOPED_TRACE(full ? "full data folder" : "data folder with room");
@@ -572,7 +575,10 @@ TEST_F(RecoveryProcesses, AStackOverflowLeavesTheSceneOfferedAtTheNextStart) {
     EXPECT_TRUE(Records().empty());
     EXPECT_FALSE(fs::exists(runtime));
   }
-  ::unsetenv("XDG_RUNTIME_DIR");
+  if (sessionRuntime.empty())
+    ::unsetenv("XDG_RUNTIME_DIR");
+  else
+    ::setenv("XDG_RUNTIME_DIR", sessionRuntime.c_str(), 1);
 }
 
 // The question about an ended editor's scene shows in a real editor, which is then ended
