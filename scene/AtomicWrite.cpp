@@ -138,7 +138,8 @@ void RemoveHeld(const fs::path& p, const struct stat& held) {
 }
 
 void SyncFolder(const fs::path& target) {
-  (void)SyncToDisk(FolderOf(target));  // the rename is done; a folder that cannot sync is no failure
+  (void)SyncToDisk(
+      FolderOf(target));  // the rename is done; a folder that cannot sync is no failure
 }
 
 }  // namespace
