@@ -173,10 +173,13 @@ class VideoFile final : public AnimationFile {
       args.push_back(s.timing.transparent ? "yuva420p" : "yuv420p");
       args.insert(args.end(), {"-f", "webm", temp_.Path().string()});
     } else {
-      // H.264 in 4:2:0 needs even sides: a pixel of padding where one is odd.
-      for (const char* a :
-           {"-vf", "pad=ceil(iw/2)*2:ceil(ih/2)*2", "-c:v", "libx264", "-preset", "medium", "-crf",
-            "18", "-pix_fmt", "yuv420p", "-movflags", "+faststart", "-f", "mp4"})
+      // H.264 in 4:2:0 needs even sides: an odd one is scaled to the even size below it.
+      const int32_t w = VideoSide(kind_, s.width), h = VideoSide(kind_, s.height);
+      if (w != s.width || h != s.height)
+        args.insert(args.end(), {"-vf", "scale=" + std::to_string(w) + ":" + std::to_string(h) +
+                                            ":flags=area"});
+      for (const char* a : {"-c:v", "libx264", "-preset", "medium", "-crf", "18", "-pix_fmt",
+                            "yuv420p", "-movflags", "+faststart", "-f", "mp4"})
         args.push_back(a);
       args.push_back(temp_.Path().string());
     }
@@ -290,6 +293,11 @@ std::optional<AnimationKind> AnimationKindOfName(const std::string& name) {
   if (EndsWith(n, ".mp4")) return AnimationKind::kMp4;
   if (EndsWith(n, ".webm")) return AnimationKind::kWebm;
   return std::nullopt;
+}
+
+int32_t VideoSide(AnimationKind kind, int32_t side) {
+  if (kind != AnimationKind::kMp4 || side % 2 == 0) return side;
+  return side > 1 ? side - 1 : 2;
 }
 
 bool KeepsTransparency(AnimationKind kind) { return kind != AnimationKind::kMp4; }

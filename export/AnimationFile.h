@@ -16,6 +16,10 @@ enum class AnimationKind { kWebp, kGif, kFrameFolder, kMp4, kWebm };
 
 // The kind a name asks for, by its extension in any case or its trailing "/".
 std::optional<AnimationKind> AnimationKindOfName(const std::string& name);
+// A side of `kind`'s pictures for frames with `side` pixels: MP4 (H.264 in 4:2:0) takes
+// even sides only, so an odd side is scaled to the even size below it (1 to 2); every
+// other kind keeps the frames' size exactly.
+int32_t VideoSide(AnimationKind kind, int32_t side);
 // Whether the kind keeps transparency (MP4 does not).
 bool KeepsTransparency(AnimationKind kind);
 

@@ -107,7 +107,7 @@ class GifAnimation final : public AnimationEncoder {
     GraphicsControlBlock control{};
     control.DisposalMode = keyed ? DISPOSE_BACKGROUND : DISPOSE_DO_NOT;
     control.UserInputFlag = false;
-    control.DelayTime = GifDelay(timing_.fps);
+    control.DelayTime = GifDelay(timing_.fps, count_);
     control.TransparentColor = keyed ? key : NO_TRANSPARENT_COLOR;
     GifByteType extension[4];
     const size_t extensionSize = EGifGCBToExtension(&control, extension);
@@ -160,7 +160,13 @@ class GifAnimation final : public AnimationEncoder {
 
 }  // namespace
 
-int GifDelay(double fps) { return std::max(2, int(std::lround(100.0 / fps))); }
+int GifDelay(double fps, int64_t k) {
+  // Hundredths from the start to frame k, a hair above so that exact multiples stay exact.
+  const auto until = [fps](int64_t frame) {
+    return int64_t(std::floor(double(frame) * 100.0 / fps + 1e-9));
+  };
+  return int(std::clamp<int64_t>(until(k + 1) - until(k), 2, 65535));
+}
 
 Result<std::unique_ptr<AnimationEncoder>> NewGifAnimation(int32_t width, int32_t height,
                                                           const AnimationTiming& timing) {

@@ -12,8 +12,9 @@ namespace orvel {
 Result<std::unique_ptr<AnimationEncoder>> NewGifAnimation(int32_t width, int32_t height,
                                                           const AnimationTiming& timing);
 
-// The GIF frame delay for `fps`: hundredths of a second, at least 2 (viewers slow
-// shorter delays down to a tenth).
-int GifDelay(double fps);
+// The GIF delay of frame `k` at `fps`, in hundredths of a second: the delays spread so
+// that the first k frames last k / fps to the hundredth below (3, 3, 4, 3, 3, 4 ... at
+// 30 frames a second), each at least 2 (viewers slow shorter delays down to a tenth).
+int GifDelay(double fps, int64_t k);
 
 }  // namespace orvel

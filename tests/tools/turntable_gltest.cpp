@@ -135,9 +135,28 @@ TEST(TurntableRules, AxesAnglesAndDelays) {
   EXPECT_EQ(TurntableAngle(0, 36), 0.0f);
   EXPECT_EQ(TurntableAngle(9, 36), 90.0f);
   EXPECT_EQ(TurntableAngle(35, 36), 350.0f);  // the seam: one step before the first again
-  EXPECT_EQ(GifDelay(30), 3);
-  EXPECT_EQ(GifDelay(10), 10);
-  EXPECT_EQ(GifDelay(240), 2);
+  // GIF delays: the total is the asked duration, to the hundredth.
+  struct Delays {
+    double fps;
+    int frames;
+    std::vector<int> first;
+    int total;
+  } delays[] = {{30, 36, {3, 3, 4, 3, 3, 4}, 120},
+                {10, 5, {10, 10, 10, 10, 10}, 50},
+                {24, 24, {4, 4, 4, 4, 4, 5}, 100},
+                {7, 14, {14, 14, 14, 15, 14, 14}, 200},
+                {240, 4, {2, 2, 2, 2}, 8}};  // never under 2
+  for (const Delays& d : delays) {
+    int total = 0;
+    std::vector<int> first;
+    for (int k = 0; k < d.frames; ++k) {
+      const int delay = GifDelay(d.fps, k);
+      total += delay;
+      if (k < int(d.first.size())) first.push_back(delay);
+    }
+    EXPECT_EQ(first, d.first) << d.fps;
+    EXPECT_EQ(total, d.total) << d.fps;
+  }
 }
 
 TEST_F(Turntable, WebpHasEveryFrameLoopsAndEachIsTheSinglePictureAtItsAngle) {
@@ -217,7 +236,7 @@ TEST_F(Turntable, GifIsLoopingGif89aWithAPaletteInEachFrameAndAKeyColourWhenClea
       ASSERT_NE(img.ImageDesc.ColorMap, nullptr) << k;  // a palette of its own
       GraphicsControlBlock gcb;
       ASSERT_EQ(DGifSavedExtensionToGCB(gif, k, &gcb), GIF_OK);
-      EXPECT_EQ(gcb.DelayTime, 3);
+      EXPECT_EQ(gcb.DelayTime, k == 2 ? 4 : 3);  // 30 frames a second: 3, 3, 4, 3
       const RgbaImage single = Single(TurntableAngle(k, 4), {1, 0, 0}, clear);
       // Palette and dither change colours a little; the picture is the same.
       double diff = 0;
@@ -335,11 +354,16 @@ TEST_F(Turntable, FrameFolderHoldsNumberedPngsEqualToTheSinglePictures) {
 
 TEST_F(Turntable, VideosAreMadeByFfmpegAndReadBackByFfprobe) {
   if (!FindOnPath("ffprobe") || !FindOnPath("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+  // An odd size: MP4 scales it to the even size below, WebM keeps it exactly.
   struct Case {
     const char* name;
     std::vector<std::string> extra;
     const char* codec;
-  } cases[] = {{"spin.mp4", {}, "h264"}, {"spin.webm", {"--transparent"}, "vp9"}};
+    int width, height;
+  } cases[] = {{"spin.mp4", {}, "h264", kW, kH},
+               {"spin.webm", {"--transparent"}, "vp9", kW, kH},
+               {"odd.mp4", {"--size", "81x61"}, "h264", 80, 60},
+               {"odd.webm", {"--size", "81x61"}, "vp9", 81, 61}};
   for (const Case& c : cases) {
     std::vector<std::string> extra{"--frames", "5", "--axes", "y"};
     extra.insert(extra.end(), c.extra.begin(), c.extra.end());
@@ -349,10 +373,16 @@ TEST_F(Turntable, VideosAreMadeByFfmpegAndReadBackByFfprobe) {
         "stream=codec_name,width,height,nb_read_frames -of csv=p=0 '" +
         Out(c.name) + "'");
     ASSERT_EQ(status, 0) << c.name;
-    EXPECT_EQ(probe,
-              std::string(c.codec) + "," + std::to_string(kW) + "," + std::to_string(kH) + ",5\n")
+    EXPECT_EQ(probe, std::string(c.codec) + "," + std::to_string(c.width) + "," +
+                         std::to_string(c.height) + ",5\n")
         << c.name;
   }
+  // Scaled, not padded: the last row and column of the odd MP4 are no black border.
+  const auto [corner, decoded] = Shell("ffmpeg -v error -i '" + Out("odd.mp4") +
+                                       "' -frames:v 1 -vf crop=w=2:h=2:x=78:y=58 -f rawvideo "
+                                       "-pix_fmt gray - | od -An -tu1");
+  ASSERT_EQ(decoded, 0);
+  EXPECT_GT(std::stoi(corner), 40) << "a black corner: padding";
   for (const std::string& n : Listing(dir_)) EXPECT_NE(n[0], '.') << n;
 }
 
