@@ -14,6 +14,7 @@
 #include "editor/Platform.h"
 #include "editor/frmMain.h"
 #include "export/AnimationFile.h"
+#include "export/Framing.h"
 #include "export/Picture.h"
 #include "export/PictureFile.h"
 #include "render/LumenCore.h"
@@ -26,11 +27,12 @@ namespace {
 const QString kPictureFilter = QStringLiteral("PNG|*.png|JPEG|*.jpg|JPEG|*.jpeg|BMP|*.bmp");
 const QString kAnimationFilter = QStringLiteral("WebP|*.webp|GIF|*.gif|MP4|*.mp4|WebM|*.webm");
 
-PictureOptions OptionsOf(const PictureChoice& c) {
+PictureOptions OptionsOf(const PictureChoice& c, const Lumen& shown) {
   PictureOptions o;
   o.width = c.width, o.height = c.height;
   o.supersample = c.supersample;
   o.transparent = c.transparent;
+  o.scale = PictureScale(c.width, c.height, shown.ViewWidth(), shown.ViewHeight());
   return o;
 }
 
@@ -58,6 +60,9 @@ std::optional<QString> AskName(frmMain& form, const QString& filter) {
 void ReleaseShownContext() {
   if (QOpenGLContext* c = QOpenGLContext::currentContext()) c->doneCurrent();
 }
+
+// The refusal of a framing with nothing to frame, as the editor words it.
+constexpr char kNothingToFrameText[] = "в сцене нет ни одного объекта, вписывать нечего";
 
 void TellFailure(frmMain& form, const QString& file, const std::string& reason) {
   FileErrorBox(form.Host(), &form, SaveFailedText(file, reason));
@@ -99,7 +104,7 @@ OffscreenEditorView::~OffscreenEditorView() {
   shown_.MakeCurrent();
 }
 
-Status OffscreenEditorView::Prepare(const PictureChoice& c) {
+Status OffscreenEditorView::Prepare(const PictureChoice& c, Turn* turn) {
   // The shown view's background as its context clears it.
   GLfloat clear[4] = {0.3f, 0.3f, 0.3f, 1};
   if (shown_.MakeCurrent()) glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
@@ -114,12 +119,33 @@ Status OffscreenEditorView::Prepare(const PictureChoice& c) {
   renderer_->OutlineSelection = false;
   if (!view_->MakeCurrent()) return Status::Fail("cannot make the OpenGL context current");
   glClearColor(clear[0], clear[1], clear[2], 1);
-  renderer_->m_Grids = false;
-  if (c.fit) {
-    // Framed on the objects and the model; the grid does not count.
-    if (Status st = FitPicture(*view_, c.width, c.height); !st) return st;
-  }
   renderer_->m_Grids = c.grid;
+  if (c.fit) {
+    // Framed on the objects and the model (the grid does not count); a turn spins about
+    // the scene's centre and is framed whole.
+    FramingTurn framing;
+    Status st = Status::Ok();
+    if (turn) {
+      auto centre = SceneCentre(*view_);
+      st = centre ? Status::Ok() : Status::Fail(centre.error());
+      if (st) {
+        turn->spin.centre = centre.value();
+        framing.frames = turn->frames;
+        framing.pose = [&](int32_t k) {
+          CXXX::Spin at = turn->spin;
+          at.angle = TurnAngle(k, turn->frames);
+          renderer_->SpinAll = at;
+        };
+      }
+    }
+    if (st) st = FitPicture(*view_, c.width, c.height, framing);
+    renderer_->SpinAll.reset();
+    if (!st) {
+      view_->DoneCurrent();
+      if (st.error() == kNothingToFrame) return Status::Fail(kNothingToFrameText);
+      return st;
+    }
+  }
   view_->DoneCurrent();
   return Status::Ok();
 }
@@ -128,7 +154,7 @@ Result<RgbaImage> OffscreenEditorView::Draw(const PictureChoice& c,
                                             std::optional<CXXX::Spin> spin) {
   renderer_->SpinAll = spin;
   ReleaseShownContext();
-  auto picture = DrawPicture(*view_, OptionsOf(c));
+  auto picture = DrawPicture(*view_, OptionsOf(c, shown_));
   view_->DoneCurrent();
   return picture;
 }
@@ -168,8 +194,14 @@ void ExportAnimationCommand(frmMain& form, CXXX& renderer, Lumen& view) {
   if (Status st = CheckAnimationOutput(path, *kind); !st)
     return TellFailure(form, *name, st.error());
 
+  CXXX::Spin spin;
+  spin.x = choice->axes[0] ? 1.0f : 0.0f;
+  spin.y = choice->axes[1] ? 1.0f : 0.0f;
+  spin.z = choice->axes[2] ? 1.0f : 0.0f;
   OffscreenEditorView offscreen(view, renderer, form.Panel());
-  if (Status st = offscreen.Prepare(c); !st) return TellFailure(form, *name, st.error());
+  OffscreenEditorView::Turn turn{spin, choice->frames};
+  if (Status st = offscreen.Prepare(c, &turn); !st) return TellFailure(form, *name, st.error());
+  spin = turn.spin;  // about the scene's centre when framed
   AnimationSettings settings;
   settings.width = c.width, settings.height = c.height;
   settings.timing = {double(choice->fps), c.transparent};
@@ -181,17 +213,13 @@ void ExportAnimationCommand(frmMain& form, CXXX& renderer, Lumen& view) {
   progress.setWindowTitle(kEditorTitle);
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(0);
-  CXXX::Spin spin;
-  spin.x = choice->axes[0] ? 1.0f : 0.0f;
-  spin.y = choice->axes[1] ? 1.0f : 0.0f;
-  spin.z = choice->axes[2] ? 1.0f : 0.0f;
   for (int k = 0; k < choice->frames; ++k) {
     progress.setValue(k);
     progress.setLabelText(QString::fromUtf8("кадр %1 из %2").arg(k + 1).arg(choice->frames));
     // The window stays live between frames; a cancel ends the export with nothing written.
     QCoreApplication::processEvents();
     if (progress.wasCanceled()) return;
-    spin.angle = float(double(k) * 360.0 / choice->frames);
+    spin.angle = TurnAngle(k, choice->frames);
     auto frame = offscreen.Draw(c, spin);
     if (!frame) return TellFailure(form, *name, frame.error());
     const RgbaImage& f = frame.value();

@@ -28,8 +28,14 @@ class OffscreenEditorView {
   OffscreenEditorView(Lumen& shown, const CXXX& shownRenderer, const MainPanel& panel);
   ~OffscreenEditorView();
 
-  // The first frame, then the shown view's state, the grid and the framing of `c`.
-  Status Prepare(const PictureChoice& c);
+  // A turn of `frames` frames about the axes of `spin`.
+  struct Turn {
+    CXXX::Spin spin;
+    int32_t frames = 0;
+  };
+  // The first frame, then the shown view's state, the grid and the framing of `c`: framed on
+  // every frame of `turn` when given, its spin's centre then set to the scene's centre.
+  Status Prepare(const PictureChoice& c, Turn* turn = nullptr);
   // One picture as `c` asks, the scene turned by `spin` when given.
   Result<RgbaImage> Draw(const PictureChoice& c, std::optional<CXXX::Spin> spin = std::nullopt);
 

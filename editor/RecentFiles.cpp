@@ -4,14 +4,12 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "editor/EditorSettings.h"
+
 namespace orvel {
 namespace {
 
 const char* const kKey = "RecentFiles";
-
-QSettings Store() {
-  return QSettings(QSettings::UserScope, QStringLiteral("orvel"), QStringLiteral("orvel"));
-}
 
 }  // namespace
 
@@ -25,7 +23,7 @@ QStringList RecentFiles::Promoted(const QStringList& list, const QString& path) 
 }
 
 QStringList RecentFiles::Load() {
-  QStringList list = Store().value(kKey).toStringList();
+  QStringList list = EditorSettings().value(kKey).toStringList();
   list.removeAll(QString());
   if (list.size() > kMax) list = list.mid(0, kMax);
   return list;
@@ -33,7 +31,7 @@ QStringList RecentFiles::Load() {
 
 void RecentFiles::Add(const QString& path) {
   if (path.isEmpty()) return;
-  QSettings s = Store();
+  QSettings s = EditorSettings();
   s.setValue(kKey, Promoted(Load(), QFileInfo(path).absoluteFilePath()));
 }
 

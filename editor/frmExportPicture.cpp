@@ -6,11 +6,13 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "editor/EditorSettings.h"
 #include "export/PictureFilter.h"
 
 namespace orvel {
@@ -19,6 +21,11 @@ namespace {
 constexpr int32_t kSmoothing[] = {1, 2, 4, 8};
 // Animations are frames kept in memory while encoded: their sides are kept smaller.
 constexpr int32_t kMaxAnimationSide = 8192;
+// The animation's spin axes as last chosen: "y", "xz", ...
+const QString kAxesKey = QStringLiteral("ExportAnimation/Axes");
+// H.264 takes even sides only.
+const QString kVideoSizeNote =
+    QString::fromUtf8("В MP4 нечётная ширина или высота уменьшается на пиксель до чётной.");
 
 }  // namespace
 
@@ -62,15 +69,32 @@ frmExportPicture::frmExportPicture(QWidget* parent, int32_t width, int32_t heigh
     chkX = new QCheckBox(QStringLiteral("X"), this);
     chkY = new QCheckBox(QStringLiteral("Y"), this);
     chkZ = new QCheckBox(QStringLiteral("Z"), this);
-    chkZ->setChecked(true);
+    // The vertical axis, as a turntable turns, until the user chooses others.
+    const QString stored = EditorSettings().value(kAxesKey, QStringLiteral("y")).toString();
+    const bool any = stored.contains('x') || stored.contains('y') || stored.contains('z');
+    chkX->setChecked(stored.contains('x'));
+    chkY->setChecked(stored.contains('y') || !any);
+    chkZ->setChecked(stored.contains('z'));
     for (QCheckBox* c : {chkX, chkY, chkZ}) {
       axes->addWidget(c);
       connect(c, &QCheckBox::toggled, this, [this] { UpdateOk(); });
     }
     form->addRow(QString::fromUtf8("Оси вращения"), axes);
+    lblVideoSize = new QLabel(kVideoSizeNote, this);
+    lblVideoSize->setWordWrap(true);
+    form->addRow(lblVideoSize);
   }
   buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+    if (chkX) {
+      QString axes;
+      if (chkX->isChecked()) axes += 'x';
+      if (chkY->isChecked()) axes += 'y';
+      if (chkZ->isChecked()) axes += 'z';
+      EditorSettings().setValue(kAxesKey, axes);
+    }
+    accept();
+  });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);

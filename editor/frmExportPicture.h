@@ -10,6 +10,7 @@
 class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
+class QLabel;
 class QSpinBox;
 
 namespace orvel {
@@ -26,7 +27,7 @@ struct AnimationChoice {
   PictureChoice picture;
   int32_t frames = 36;
   int32_t fps = 30;
-  std::array<bool, 3> axes{false, false, true};
+  std::array<bool, 3> axes{false, true, false};
 };
 
 class frmExportPicture : public QDialog {
@@ -50,6 +51,7 @@ class frmExportPicture : public QDialog {
   QCheckBox* chkX = nullptr;
   QCheckBox* chkY = nullptr;
   QCheckBox* chkZ = nullptr;
+  QLabel* lblVideoSize = nullptr;  // how MP4 treats an odd size
   QDialogButtonBox* buttons = nullptr;
 
  private:

@@ -98,9 +98,11 @@ TableStyle CXXX::FrameStyle(TableStyle style) { return FrameTableStyle(FontBase,
 void CXXX::DrawTables(TableStyle style) { DrawTablesOf(Scene, style); }
 
 void CXXX::DrawTablesOf(const SceneRecord& scene, TableStyle style) {
-  DrawSceneTables(scene, view_, gl_, FrameStyle(style), [this] {
-    if (SpinAll) gl_.Rotatef(SpinAll->angle, SpinAll->x, SpinAll->y, SpinAll->z);
-  });
+  DrawSceneTables(scene, view_, gl_, FrameStyle(style), [this] { TurnBySpin(); });
+}
+
+void CXXX::TurnBySpin() {
+  if (SpinAll) TurnAbout(gl_, SpinAll->angle, SpinAll->x, SpinAll->y, SpinAll->z, SpinAll->centre);
 }
 
 exchange::MeshScene CXXX::ExportMeshes() { return SharedSceneMeshes(FontBase); }
@@ -333,7 +335,10 @@ void CXXX::SetColor() {
 
 void CXXX::LoadedModel() {
   if (ModelIsMesh) {
+    if (SpinAll) gl_.PushMatrix();
+    TurnBySpin();
     gl_.DrawMesh(ModelMesh, ModelGeneration);
+    if (SpinAll) gl_.PopMatrix();
     return;
   }
   // The groups point into the rows: rows that moved or changed their count without a new
@@ -349,10 +354,8 @@ void CXXX::LoadedModel() {
     modelCount_ = ModelCount;
     modelPrepared_ = true;
   }
-  if (SpinAll) {
-    gl_.PushMatrix();
-    gl_.Rotatef(SpinAll->angle, SpinAll->x, SpinAll->y, SpinAll->z);
-  }
+  if (SpinAll) gl_.PushMatrix();
+  TurnBySpin();
   gl_.DrawModelGroups(modelGroups_, modelGeneration_);
   if (SpinAll) gl_.PopMatrix();
 }

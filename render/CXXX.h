@@ -69,10 +69,11 @@ class CXXX {
   exchange::MeshScene ExportMeshes();
 
   // While set, every object and the model are first turned by `angle` degrees about the
-  // axis (x, y, z) through the origin, as the screensaver spins them: pictures of the
-  // scene turning.
+  // axis (x, y, z) through `centre` (the origin, as the screensaver spins them, unless
+  // given): pictures of the scene turning.
   struct Spin {
     float angle = 0, x = 0, y = 0, z = 1;
+    std::array<double, 3> centre{0, 0, 0};
   };
   std::optional<Spin> SpinAll;
 
@@ -100,6 +101,7 @@ class CXXX {
   void DrawSelectionOutline();
   void DrawPickIds();
   void UpdateFrameRate();
+  void TurnBySpin();
 
   Lumen& view_;
   MainPanel& panel_;

@@ -11,6 +11,7 @@
 #include <numbers>
 
 #include "mesh/FrameBudget.h"
+#include "mesh/Matrix4.h"
 #include "render/KeptShapes.h"
 #include "render/OutlineFont.h"
 #include "render/PresetViews.h"
@@ -32,24 +33,10 @@ Vec Normalized(const Vec& v) {
   return l > 0 ? Vec{v[0] / l, v[1] / l, v[2] / l} : v;
 }
 
-Mat Multiply(const Mat& a, const Mat& b) {
-  Mat r{};
-  for (int c = 0; c < 4; ++c)
-    for (int row = 0; row < 4; ++row)
-      for (int k = 0; k < 4; ++k) r[c * 4 + row] += a[k * 4 + row] * b[c * 4 + k];
-  return r;
-}
+using matrix4::Multiply;
 
-Mat Rotation(const Vec& axisIn, double degrees) {
-  Vec a = Normalized(axisIn);
-  double t = degrees * std::numbers::pi / 180, c = std::cos(t), s = std::sin(t), C = 1 - c;
-  double x = a[0], y = a[1], z = a[2];
-  // clang-format off
-  return {x * x * C + c,     y * x * C + z * s, z * x * C - y * s, 0,
-          x * y * C - z * s, y * y * C + c,     z * y * C + x * s, 0,
-          x * z * C + y * s, y * z * C - x * s, z * z * C + c,     0,
-          0,                 0,                 0,                 1};
-  // clang-format on
+Mat Rotation(const Vec& axis, double degrees) {
+  return matrix4::Rotation(degrees, axis[0], axis[1], axis[2]);
 }
 
 // Direction from the origin to the eye, and the up direction, of each preset view.
@@ -123,11 +110,7 @@ void LumenCore::CopyViewFrom(const LumenCore& other) {
   gridStep_ = other.gridStep_;
   showAxes_ = other.showAxes_;
   smoothLines_ = other.smoothLines_;
-}
-
-void LumenCore::SetMeasuringBox(const std::optional<std::array<double, 6>>& box) {
-  measureBox_ = box;
-  measuring_ = box.has_value();
+  lineScale_ = other.lineScale_;
 }
 
 void LumenCore::SetClearAlpha(float a) {
@@ -199,9 +182,7 @@ enum : std::size_t {
   kClear,                  // r, g, b
   kSetAlpha = kClear + 3,  // only the clear alpha
   kClearAlpha,
-  kMeasuring,
-  kMeasureBox,  // 6, as glOrtho takes them
-  kPictureZoom = kMeasureBox + 6,
+  kPictureZoom,
   kZoom,               // x, y
   kShift = kZoom + 2,  // x, y
   kPerspective = kShift + 2,
@@ -216,6 +197,7 @@ enum : std::size_t {
   kEye = kLook + 16,         // x, y, z
   kLight = kEye + 3,         // x, y, z, w
   kLightOn = kLight + 4,
+  kLineScale,
   kCount
 };
 }  // namespace frame_start
@@ -243,12 +225,7 @@ void LumenCore::StartFrame() {
   double nearP = s.nearPlane > 0 ? s.nearPlane : 0.01;
   double farP = s.farPlane > nearP ? s.farPlane : nearP + 100;
   if (pf.nearPlane > 0 && pf.farPlane > pf.nearPlane) nearP = pf.nearPlane, farP = pf.farPlane;
-  if (measuring_) {
-    n[fs::kMeasuring] = 1;
-    std::copy(measureBox_->begin(), measureBox_->end(), n.begin() + fs::kMeasureBox);
-  } else {
-    for (int k = 0; k < 3; ++k) n[fs::kCameraMove + k] = -pf.cameraMove[k];
-  }
+  for (int k = 0; k < 3; ++k) n[fs::kCameraMove + k] = -pf.cameraMove[k];
   if (pf.zoom[0] != 1 || pf.zoom[1] != 1 || pf.shift[0] != 0 || pf.shift[1] != 0) {
     n[fs::kPictureZoom] = 1;
     n[fs::kZoom] = pf.zoom[0], n[fs::kZoom + 1] = pf.zoom[1];
@@ -300,6 +277,7 @@ void LumenCore::StartFrame() {
   for (int k = 0; k < 3; ++k) n[fs::kEye + k] = -eye[k];
   for (int k = 0; k < 4; ++k) n[fs::kLight + k] = light_.position[k];
   n[fs::kLightOn] = light_.enabled ? 1 : 0;
+  n[fs::kLineScale] = lineScale_;
 
   if (recording_) return recording_->Add(FrameList::Op::FrameStart, n.data(), n.size());
   RunFrameStart(n.data());
@@ -332,28 +310,18 @@ void LumenCore::RunFrameStart(const double* n) {
 
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  const bool measuring = n[fs::kMeasuring] != 0;
-  if (measuring) {
-    const double* m = n + fs::kMeasureBox;
-    glOrtho(m[0], m[1], m[2], m[3], m[4], m[5]);
-  } else if (n[fs::kPictureZoom] != 0) {
+  if (n[fs::kPictureZoom] != 0) {
     glTranslated(n[fs::kShift], n[fs::kShift + 1], 0);
     glScaled(n[fs::kZoom], n[fs::kZoom + 1], 1);
   }
-  if (measuring) {
-    // The measuring box above stands in for the projection.
-  } else if (n[fs::kPerspective] != 0) {
+  if (n[fs::kPerspective] != 0) {
     gluPerspective(n[fs::kFov], n[fs::kAspect], n[fs::kNear], n[fs::kFar]);
   } else {
     glOrtho(n[fs::kOrtho], n[fs::kOrtho + 1], n[fs::kOrtho + 2], n[fs::kOrtho + 3], n[fs::kNear],
             n[fs::kFar]);
   }
   glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  if (!measuring) glTranslated(n[fs::kCameraMove], n[fs::kCameraMove + 1], n[fs::kCameraMove + 2]);
-  glTranslated(n[fs::kPan], n[fs::kPan + 1], 0);
-  glMultMatrixd(n + fs::kLook);
-  glTranslated(n[fs::kEye], n[fs::kEye + 1], n[fs::kEye + 2]);
+  glLoadMatrixd(FrameStartModelView(n).data());
 
   frameWidth_ = width, frameHeight_ = height;
   glGetDoublev(GL_PROJECTION_MATRIX, frameProjection_.data());
@@ -368,6 +336,27 @@ void LumenCore::RunFrameStart(const double* n) {
   } else {
     glDisable(GL_LIGHTING);
   }
+  glLineWidth(float(n[fs::kLineScale]));
+  glPointSize(float(n[fs::kLineScale]));
+}
+
+std::array<double, 16> FrameStartModelView(const double* n) {
+  namespace fs = frame_start;
+  using matrix4::Translation;
+  Mat m = Multiply(Translation(n[fs::kCameraMove], n[fs::kCameraMove + 1], n[fs::kCameraMove + 2]),
+                   Translation(n[fs::kPan], n[fs::kPan + 1], 0));
+  Mat look;
+  std::copy(n + fs::kLook, n + fs::kLook + 16, look.begin());
+  m = Multiply(m, look);
+  return Multiply(m, Translation(n[fs::kEye], n[fs::kEye + 1], n[fs::kEye + 2]));
+}
+
+void LumenCore::RecordNextFrame(FrameList& list) {
+  list.Clear();
+  if (!initDone_) return;
+  const bool colour = backColorPending_, alpha = clearAlphaPending_;
+  RecordFrame(width_, height_, list);
+  backColorPending_ = colour, clearAlphaPending_ = alpha;
 }
 
 void LumenCore::InitGraphics() {
@@ -532,9 +521,9 @@ void LumenCore::ReplayFrame(const FrameList& list) {
 }
 
 void LumenCore::DrawGrid() {
-  const std::array<double, 7> n = {
-      double(viewPlane_), double(gridStep_),     gridExtent_[0],          gridExtent_[1],
-      gridExtent_[2],     showAxes_ ? 1.0 : 0.0, smoothLines_ ? 1.0 : 0.0};
+  const std::array<double, 8> n = {
+      double(viewPlane_), double(gridStep_),     gridExtent_[0],           gridExtent_[1],
+      gridExtent_[2],     showAxes_ ? 1.0 : 0.0, smoothLines_ ? 1.0 : 0.0, lineScale_};
   if (recording_) return recording_->Add(FrameList::Op::Grid, n.data(), n.size());
   RunGrid(n.data());
 }
@@ -543,6 +532,7 @@ void LumenCore::RunGrid(const double* n) {
   const int32_t viewPlane = int32_t(n[0]), gridStep = int32_t(n[1]);
   const double gridExtent[3] = {n[2], n[3], n[4]};
   const bool showAxes = n[5] != 0, smoothLines = n[6] != 0;
+  const float lineScale = float(n[7]);
   glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_COLOR_BUFFER_BIT |
                GL_DEPTH_BUFFER_BIT | GL_HINT_BIT);
   glDisable(GL_LIGHTING);
@@ -564,6 +554,7 @@ void LumenCore::RunGrid(const double* n) {
   const double ea = gridExtent[a], eb = gridExtent[b];
   const int na = int(std::min(ea / step, 1000.0)), nb = int(std::min(eb / step, 1000.0));
 
+  glLineWidth(lineScale);
   glColor3f(0.6f, 0.6f, 0.6f);
   glBegin(GL_LINES);
   double p[3] = {0, 0, 0};
@@ -585,7 +576,7 @@ void LumenCore::RunGrid(const double* n) {
   glEnd();
 
   if (showAxes) {
-    glLineWidth(2);
+    glLineWidth(2 * lineScale);
     glBegin(GL_LINES);
     const float colours[3][3] = {{1, 0.2f, 0.2f}, {0.2f, 1, 0.2f}, {0.3f, 0.4f, 1}};
     for (int axis = 0; axis < 3; ++axis) {

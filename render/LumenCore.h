@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "render/FrameList.h"
@@ -16,6 +15,10 @@ namespace orvel {
 
 // Reads `width` x `height` pixels from the framebuffer bound in the current context.
 RgbImage ReadFramebufferRGB(int32_t width, int32_t height);
+
+// The model-view matrix (column-major) a recorded frame's FrameStart numbers set up: the
+// camera's space from the scene's, before the frame's own drawing.
+std::array<double, 16> FrameStartModelView(const double* numbers);
 
 class LumenCore : public Lumen {
  public:
@@ -124,6 +127,12 @@ class LumenCore : public Lumen {
   void SetPictureFrame(const PictureFrame& f) { pictureFrame_ = f; }
   const PictureFrame& GetPictureFrame() const { return pictureFrame_; }
 
+  // Lines and points are drawn `scale` times their width from the next frame on (1 until
+  // set): a picture drawn n times larger to be averaged down, or larger than the view it
+  // shows, keeps its wires and grid as the view has them.
+  void SetLineScale(double scale) { lineScale_ = scale > 1 ? scale : 1; }
+  double LineScale() const { return lineScale_; }
+
   // The alpha the background is cleared to from the next frame on, its colour kept (0
   // leaves the background transparent in the framebuffer's alpha). BackColor clears with
   // this alpha too; it is 1 until set.
@@ -133,11 +142,10 @@ class LumenCore : public Lumen {
   // so this view draws what `other` shows (sizes, background and events stay).
   void CopyViewFrom(const LumenCore& other);
 
-  // While set, frames are drawn through an ortho box of the camera's own space (left,
-  // right, bottom, top, near, far as glOrtho takes them) in place of the projection,
-  // picture frame and camera move: the frame then shows where things lie around the
-  // camera, whatever its view.
-  void SetMeasuringBox(const std::optional<std::array<double, 6>>& box);
+  // Records what the next frame would draw at the view's size into `list`, without
+  // drawing it and without using up a background colour or alpha set for the next frame.
+  // Nothing is recorded before the first frame has set the view up.
+  void RecordNextFrame(FrameList& list);
 
   // Opens the back end (OpenGraphics) and lets the events flow from the next frame on; a
   // back end that cannot open keeps them stopped and tells why in its own way.
@@ -219,8 +227,6 @@ class LumenCore : public Lumen {
   PictureFrame pictureFrame_;
   float clearAlpha_ = 1.0f;
   bool clearAlphaPending_ = false;
-  bool measuring_ = false;
-  std::optional<std::array<double, 6>> measureBox_;
   Light light_;
   Cam camera_;
   Tool tool_;
@@ -234,6 +240,7 @@ class LumenCore : public Lumen {
   int32_t gridStep_ = 1;
   bool showAxes_ = false;
   bool smoothLines_ = false;
+  double lineScale_ = 1;
   bool initDone_ = false;
   bool inFrame_ = false;
   FrameList* recording_ = nullptr;  // the frame being recorded, if any

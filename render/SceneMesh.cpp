@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "mesh/Geometry.h"
+#include "mesh/Matrix4.h"
 #include "render/Model.h"
 #include "render/OutlineFont.h"
 #include "scene/KindNames.h"
@@ -21,20 +22,8 @@ namespace orvel {
 namespace {
 
 using geometry::Vec3;
-using Matrix = std::array<double, 16>;  // column-major, as GL keeps it
-
-constexpr Matrix kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-
-Matrix Multiply(const Matrix& a, const Matrix& b) {
-  Matrix r{};
-  for (int c = 0; c < 4; ++c)
-    for (int row = 0; row < 4; ++row) {
-      double s = 0;
-      for (int k = 0; k < 4; ++k) s += a[k * 4 + row] * b[c * 4 + k];
-      r[c * 4 + row] = s;
-    }
-  return r;
-}
+using matrix4::kIdentity;
+using matrix4::Matrix;
 
 uint8_t Channel(double c) {
   if (!(c > 0)) return 0;  // GL clamps colours to 0..1; NaN gives 0
@@ -87,33 +76,13 @@ class MeshBuilder final : public Lumen, public GLApi {
   }
   void Color3f(float r, float g, float b) override { Color3d(r, g, b); }
   void Rotatef(float angle, float x, float y, float z) override {
-    const double mag = std::sqrt(double(x) * x + double(y) * y + double(z) * z);
-    if (!(mag > 1.0e-4)) return;  // GL leaves the matrix as it is for a null axis
-    const double ux = x / mag, uy = y / mag, uz = z / mag;
-    const double a = double(angle) * M_PI / 180, c = std::cos(a), s = std::sin(a), t = 1 - c;
-    const Matrix r = {t * ux * ux + c,
-                      t * ux * uy + s * uz,
-                      t * ux * uz - s * uy,
-                      0,
-                      t * ux * uy - s * uz,
-                      t * uy * uy + c,
-                      t * uy * uz + s * ux,
-                      0,
-                      t * ux * uz + s * uy,
-                      t * uy * uz - s * ux,
-                      t * uz * uz + c,
-                      0,
-                      0,
-                      0,
-                      0,
-                      1};
-    stack_.back() = Multiply(stack_.back(), r);
+    stack_.back() = matrix4::Multiply(stack_.back(), matrix4::Rotation(angle, x, y, z));
   }
   void Scalef(float x, float y, float z) override {
-    stack_.back() = Multiply(stack_.back(), {x, 0, 0, 0, 0, y, 0, 0, 0, 0, z, 0, 0, 0, 0, 1});
+    stack_.back() = matrix4::Multiply(stack_.back(), matrix4::Scaling(x, y, z));
   }
   void Translated(double x, double y, double z) override {
-    stack_.back() = Multiply(stack_.back(), {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1});
+    stack_.back() = matrix4::Multiply(stack_.back(), matrix4::Translation(x, y, z));
   }
   void DrawVertices(unsigned mode, const float* xyz, int32_t count) override {
     if (!xyz || count < 3 ||

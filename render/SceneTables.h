@@ -4,6 +4,7 @@
 // table's primitive. A small style carries what the two renderers do differently.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -45,6 +46,16 @@ inline int32_t SidesToDraw(float sides) {
   if (r <= static_cast<double>(std::numeric_limits<int32_t>::min()))
     return std::numeric_limits<int32_t>::min();
   return static_cast<int32_t>(r);
+}
+
+// A turn of `angle` degrees about the axis (x, y, z) through `centre`, as a spun scene's
+// prelude: a plain glRotate when the centre is the origin.
+inline void TurnAbout(GLApi& gl, float angle, float x, float y, float z,
+                      const std::array<double, 3>& centre) {
+  const bool about = centre[0] != 0 || centre[1] != 0 || centre[2] != 0;
+  if (about) gl.Translated(centre[0], centre[1], centre[2]);
+  gl.Rotatef(angle, x, y, z);
+  if (about) gl.Translated(-centre[0], -centre[1], -centre[2]);
 }
 
 namespace tables_detail {

@@ -51,14 +51,17 @@ void CXXX::Draw() {
 }
 
 void CXXX::DrawTables(const SceneRecord& s) {
-  const float spin = mConstants::SpinAngle;
-  const float sx = mConstants::SpinX, sy = mConstants::SpinY, sz = mConstants::SpinZ;
   TableStyle style;
   style.font = FontBase;
   style.subdivisions = kSubdivisions;  // 20 and 20, fresh for every call
   style.sizedPolyhedra = true;
-  // Every object is spun about the chosen axes through the origin first.
-  DrawSceneTables(s, view_, gl_, style, [&] { gl_.Rotatef(spin, sx, sy, sz); });
+  // Every object is spun about the chosen axes through the origin (or SpinCentre) first.
+  DrawSceneTables(s, view_, gl_, style, [&] { TurnBySpin(); });
+}
+
+void CXXX::TurnBySpin() {
+  TurnAbout(gl_, mConstants::SpinAngle, mConstants::SpinX, mConstants::SpinY, mConstants::SpinZ,
+            SpinCentre);
 }
 
 }  // namespace orvel::saver

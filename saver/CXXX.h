@@ -20,10 +20,15 @@ class CXXX {
   std::array<double, 4> OrthoExtents{};
   // The credit text in each frame; pictures of the spinning scene leave it out.
   bool DrawCredit = true;
+  // The point the scene spins about: the origin, as the screensaver spins it, unless a
+  // framed picture of the turn sets the scene's centre.
+  std::array<double, 3> SpinCentre{0, 0, 0};
 
   void Init();
   void InitGL();
   void Draw();
+  // The spin of this frame (mConstants' angle and axes about SpinCentre) on the matrix.
+  void TurnBySpin();
 
   static constexpr int32_t kSubdivisions = 20;
   static constexpr const char* kCreditText = "]ZVN[TWiST";

@@ -10,6 +10,9 @@ namespace orvel::tool {
 struct PictureSize {
   int32_t width, height;
 };
+// The pictures' size unless --size says otherwise, and the view a larger picture is scaled
+// from: its lines and the grid are drawn wider by the picture's scale to it.
+inline constexpr PictureSize kDefaultPictureSize{640, 480};
 // "WxH" (or "WXH"), each side a whole number 1 to `maxSide`.
 std::optional<PictureSize> ParsePictureSize(const std::string& text, int32_t maxSide);
 

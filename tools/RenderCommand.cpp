@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "export/Framing.h"
 #include "export/Picture.h"
 #include "export/PictureFile.h"
 #include "export/SaveViewBMP.h"
@@ -52,23 +53,26 @@ int Usage(const std::string& message) { return UsageOf(kCommand, message); }
 // or larger than one framebuffer.
 int RenderPicture(PictureSize size, int32_t viewValue, bool grid, int32_t supersample,
                   bool transparent, bool fit, std::optional<int32_t> background,
-                  const std::string& outPath) {
+                  const std::string& scenePath, const std::string& outPath) {
   // The start-up frames only set the renderer up: a small frame does.
   StartupView picture(std::min(size.width, 64), std::min(size.height, 64));
   if (background) picture.SetBackground(*background);
-  if (Status st = picture.Draw(viewValue, fit ? false : grid); !st)
-    return Fail(kExitNoGL, st.error());
+  if (Status st = picture.Prepare(viewValue, grid); !st) return Fail(kExitNoGL, st.error());
   LumenOffscreen& view = picture.View();
   if (fit) {
     // Framed on the objects and the model; the grid does not count.
     if (Status st = FitPicture(view, size.width, size.height); !st)
-      return Fail(kExitNoGL, st.error());
-    picture.SetGrid(grid);
+      return Fail(st.error() == kNothingToFrame ? kExitBadInput : kExitNoGL,
+                  st.error() == kNothingToFrame
+                      ? "cannot frame \"" + scenePath + "\": " + st.error()
+                      : st.error());
   }
   PictureOptions options;
   options.width = size.width, options.height = size.height;
   options.supersample = supersample;
   options.transparent = transparent;
+  options.scale =
+      PictureScale(size.width, size.height, kDefaultPictureSize.width, kDefaultPictureSize.height);
   auto drawn = DrawPicture(view, options);
   if (!drawn) return Fail(kExitNoGL, drawn.error());
   auto bytes = EncodePicture(
@@ -89,7 +93,7 @@ bool IsPngName(const std::string& path) {
 }
 
 int RunRenderCommand(const std::vector<std::string>& args) {
-  PictureSize size{640, 480};
+  PictureSize size = kDefaultPictureSize;
   int32_t viewValue = 0;
   bool grid = true, transparent = false, fit = false;
   int32_t supersample = 1;
@@ -123,7 +127,8 @@ int RunRenderCommand(const std::vector<std::string>& args) {
        FlagOption(
            "--fit", [&fit] { fit = true; },
            "frame the camera on every object drawn and the model, with a\n"
-           "small margin, in the chosen view"),
+           "small margin, in the chosen view (a scene with nothing to draw\n"
+           "is refused, exit status 1)"),
        {"--background", "RRGGBB", OptionValue::kWord,
         "the background colour in hexadecimal (default the editor's grey)", badBackground,
         [&background, &badBackground](const std::string& v) -> std::optional<std::string> {
@@ -156,7 +161,8 @@ int RunRenderCommand(const std::vector<std::string>& args) {
   const bool plain = supersample == 1 && !transparent && !fit && size.width <= limit.value() &&
                      size.height <= limit.value();
   if (!plain)
-    return RenderPicture(size, viewValue, grid, supersample, transparent, fit, background, outPath);
+    return RenderPicture(size, viewValue, grid, supersample, transparent, fit, background,
+                         scenePath, outPath);
 
   const int32_t width = size.width, height = size.height;
   StartupView picture(width, height);

@@ -41,6 +41,12 @@ StartupView::StartupView(int32_t width, int32_t height)
 
 StartupView::~StartupView() { view_.SetEvents(nullptr); }
 
+void StartupView::SetEye(const std::array<int16_t, 3>& bars) {
+  panel_->values[PanelBar::HScroll6] = bars[0];
+  panel_->values[PanelBar::HScroll7] = bars[1];
+  panel_->values[PanelBar::HScroll8] = bars[2];
+}
+
 Status StartupView::Draw(int32_t viewValue, bool grid) {
   view_.InitGraphics();
   if (!view_.LastError().empty()) return Status::Fail(view_.LastError());
@@ -62,7 +68,5 @@ Status StartupView::Draw(int32_t viewValue, bool grid) {
   renderer_->m_Grids = grid;
   return view_.DrawFrame();
 }
-
-void StartupView::SetGrid(bool on) { renderer_->m_Grids = on; }
 
 }  // namespace orvel::tool

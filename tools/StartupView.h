@@ -2,6 +2,7 @@
 // the main window's panel at its design values, nothing selected.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -32,8 +33,9 @@ class StartupView {
   // The background colour (packed as BackColor) from the frame after the start-up one on,
   // in place of the renderer's grey. Set before Draw.
   void SetBackground(int32_t rgb) { background_ = rgb; }
-  // The grid on or off for the frames after Draw.
-  void SetGrid(bool on);
+  // The perspective camera bars' values (tenths of a unit: the eye looking at the origin)
+  // in place of their design values -10, 30, 100. Set before Draw.
+  void SetEye(const std::array<int16_t, 3>& bars);
 
  private:
   class Forward;

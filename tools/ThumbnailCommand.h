@@ -1,5 +1,5 @@
-// The thumbnail subcommand of orvel-scene: a small PNG picture of a scene file for file
-// managers, ready quickly for any input.
+// The thumbnail subcommand of orvel-scene: a small PNG picture of a scene or mesh file for
+// file managers, ready quickly for any input.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,6 @@ ThumbnailShape ThumbnailSize(int32_t size);
 }  // namespace orvel::tool
 
 // args are the words after "thumbnail": [--size N] IN OUT.png. Returns the exit status:
-// 0 written, 1 IN is not a readable scene file, 2 wrong arguments, 3 OUT cannot be written,
+// 0 written, 1 IN is not a readable scene or mesh file, 2 wrong arguments, 3 OUT cannot be written,
 // 4 no GL to draw with. Messages go to stderr.
 int RunThumbnailCommand(const std::vector<std::string>& args);

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "export/AnimationFile.h"
+#include "export/Framing.h"
 #include "export/Picture.h"
 #include "render/ModelLoad.h"
 #include "saver/mConstants.h"
@@ -41,7 +42,7 @@ std::optional<std::array<float, 3>> ParseAxes(const std::string& text) {
   return axes;
 }
 
-float TurntableAngle(int k, int frames) { return float(double(k) * 360.0 / frames); }
+float TurntableAngle(int k, int frames) { return TurnAngle(k, frames); }
 
 }  // namespace orvel::tool
 
@@ -62,7 +63,8 @@ writes the frames as an animation whose kind follows OUT:
   NAME.webp   animated WebP, looping, lossless unless --quality is given
   NAME.gif    animated GIF, looping, a palette of its own in each frame
   NAME/       a folder of PNG frames frame0001.png, frame0002.png, ...
-  NAME.mp4    H.264 video, made by the ffmpeg program (it must be on PATH)
+  NAME.mp4    H.264 video, made by the ffmpeg program (it must be on PATH);
+              an odd width or height is scaled to the even size below it
   NAME.webm   VP9 video, made by the ffmpeg program (it must be on PATH)
 The last frame is one step before the first, so the loop has no seam. OUT is
 replaced whole (a folder's frames of the same names are replaced) or, after an
@@ -116,13 +118,26 @@ std::optional<double> ParseFps(const std::string& s) {
   return v;
 }
 
+// The spin about the scene's centre, and the camera framed on every frame of the turn.
+Status FrameTurn(TurntableView& turntable, PictureSize size, int32_t frames) {
+  LumenOffscreen& view = turntable.View();
+  auto centre = SceneCentre(view);
+  if (!centre) return Status::Fail(centre.error());
+  turntable.SetCentre(centre.value());
+  FramingTurn turn;
+  turn.frames = frames;
+  turn.pose = [&](int32_t k) { turntable.SetAngle(TurntableAngle(k, frames)); };
+  return FitPicture(view, size.width, size.height, turn);
+}
+
 }  // namespace
 
 int RunTurntableCommand(const std::vector<std::string>& args) {
   int32_t frames = 36;
   double fps = 30;
   std::optional<std::array<float, 3>> axes;
-  PictureSize size{640, 480};
+  PictureSize size = kDefaultPictureSize;
+  bool fit = false;
   int32_t supersample = 1;
   bool transparent = false;
   int32_t viewValue = kSaverView;
@@ -176,6 +191,11 @@ int RunTurntableCommand(const std::vector<std::string>& args) {
                    "mesh by its extension, any other name as a point list"),
        ModelUpOption(model.frame),
        UnitOption(model.frame),
+       FlagOption(
+           "--fit", [&fit] { fit = true; },
+           "spin the scene about its own centre and frame the camera on\n"
+           "the whole turn, with a small margin (a scene with nothing to\n"
+           "draw is refused, exit status 1)"),
        {"--quality", "Q", OptionValue::kWord, ".webp only: lossy frames of quality Q (0 to 100)",
         qualityWanted,
         [&](const std::string& v) -> std::optional<std::string> {
@@ -222,6 +242,14 @@ int RunTurntableCommand(const std::vector<std::string>& args) {
   StopSignals signals;
   TurntableView turntable(std::min(size.width, 64), std::min(size.height, 64));
   if (Status st = turntable.Prepare(viewValue, *axes); !st) return Fail(kExitNoGL, st.error());
+  if (fit) {
+    auto framed = FrameTurn(turntable, size, frames);
+    if (!framed)
+      return Fail(framed.error() == kNothingToFrame ? kExitBadInput : kExitNoGL,
+                  framed.error() == kNothingToFrame
+                      ? "cannot frame \"" + scenePath + "\": " + framed.error()
+                      : framed.error());
+  }
 
   AnimationSettings settings;
   settings.width = size.width, settings.height = size.height;
@@ -234,6 +262,8 @@ int RunTurntableCommand(const std::vector<std::string>& args) {
   options.width = size.width, options.height = size.height;
   options.supersample = supersample;
   options.transparent = transparent;
+  options.scale =
+      PictureScale(size.width, size.height, kDefaultPictureSize.width, kDefaultPictureSize.height);
   const bool progress = isatty(STDERR_FILENO) == 1;
   int code = kExitOk;
   for (int k = 0; k < frames && !stopSignal; ++k) {

@@ -21,15 +21,19 @@ class TurntableView::Forward final : public LumenEvents {
   void Draw() override {
     r_.Draw();
     if (ModelLoaded != kTrue) return;
-    if (!prepared_ || generation_ != ModelGeneration) {
-      groups_ = GroupModelRows(ModelRows, ModelCount);
-      generation_ = ModelGeneration;
-      prepared_ = true;
-    }
     GLApi& gl = RealGL();
     gl.PushMatrix();
-    gl.Rotatef(spin::SpinAngle, spin::SpinX, spin::SpinY, spin::SpinZ);
-    gl.DrawModelGroups(groups_, generation_);
+    r_.TurnBySpin();
+    if (ModelIsMesh) {
+      gl.DrawMesh(ModelMesh, ModelGeneration);
+    } else {
+      if (!prepared_ || generation_ != ModelGeneration) {
+        groups_ = GroupModelRows(ModelRows, ModelCount);
+        generation_ = ModelGeneration;
+        prepared_ = true;
+      }
+      gl.DrawModelGroups(groups_, generation_);
+    }
     gl.PopMatrix();
   }
   void KeyDown(int16_t&, int16_t) override {}
@@ -75,5 +79,9 @@ Status TurntableView::Prepare(int32_t viewValue, const std::array<float, 3>& axe
 }
 
 void TurntableView::SetAngle(float degrees) { spin::SpinAngle = degrees; }
+
+void TurntableView::SetCentre(const std::array<double, 3>& centre) {
+  renderer_->SpinCentre = centre;
+}
 
 }  // namespace orvel::tool

@@ -1,6 +1,6 @@
 // The screensaver's spinning scene drawn offscreen, one chosen angle at a time: its own
-// renderer without the credit text, in its own view or a chosen one, with the model
-// turned along with the objects.
+// renderer without the credit text, in its own view or a chosen one, with the model (a
+// point list or a mesh) turned along with the objects.
 #pragma once
 
 #include <array>
@@ -32,6 +32,8 @@ class TurntableView {
   Status Prepare(int32_t viewValue, const std::array<float, 3>& axes);
   // The spin of the following frames, in degrees about the axes.
   void SetAngle(float degrees);
+  // The point the spin turns about (the origin until set).
+  void SetCentre(const std::array<double, 3>& centre);
 
  private:
   class Forward;

@@ -177,7 +177,11 @@ TEST_F(PictureExport, AnimationIsWrittenFrameByFrameAndACancelLeavesNothing) {
   platform.saveAnswer = QString::fromStdString((dir / "spin").string());  // ".webp" added
   WhenDialogShows([&](frmExportPicture& d) {
     EXPECT_EQ(d.windowTitle(), QString::fromUtf8("Экспорт анимации"));
-    EXPECT_TRUE(d.chkZ->isChecked());
+    // The vertical axis first; the user's choice is proposed the next time.
+    EXPECT_TRUE(d.chkY->isChecked());
+    EXPECT_FALSE(d.chkX->isChecked() || d.chkZ->isChecked());
+    QTest::mouseClick(d.chkZ, Qt::LeftButton);
+    QTest::mouseClick(d.chkY, Qt::LeftButton);
     d.txtWidth->setValue(160);
     d.txtHeight->setValue(120);
     d.txtFrames->setFocus();
@@ -210,6 +214,8 @@ TEST_F(PictureExport, AnimationIsWrittenFrameByFrameAndACancelLeavesNothing) {
   fs::remove(out);
   platform.saveAnswer = QString::fromStdString((dir / "long.gif").string());
   WhenDialogShows([&](frmExportPicture& d) {
+    EXPECT_TRUE(d.chkZ->isChecked());
+    EXPECT_FALSE(d.chkX->isChecked() || d.chkY->isChecked());
     d.txtFrames->setValue(3600);
     QTest::keyClick(&d, Qt::Key_Return);
   });

@@ -153,6 +153,57 @@ TEST_F(RenderOptions, FitFramesTheDemoSceneInEveryView) {
   }
 }
 
+// The share of a picture's pixels that a line drawing covers: off the grey background by
+// more than a faint edge.
+double Coverage(const QImage& img) {
+  int64_t covered = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const QColor c = img.pixelColor(x, y);
+      if (std::abs(c.red() - 77) + std::abs(c.green() - 77) + std::abs(c.blue() - 77) > 30)
+        ++covered;
+    }
+  return double(covered) / (int64_t(img.width()) * img.height());
+}
+
+TEST_F(RenderOptions, WiresAndTheGridKeepTheirWidthWhenSmoothedAndInLargePictures) {
+  // A wire icosahedron without the grid; the grid alone.
+  SceneRecord s;
+  s.Signature = {'Z', 'V', 'N'};
+  auto& t = s.IcosahedronTable;
+  t.Size[0] = 1, t.ScaleX[0] = t.ScaleY[0] = t.ScaleZ[0] = 3, t.Wire[0] = 1;
+  t.Red[0] = t.Green[0] = t.Blue[0] = 1;
+  const fs::path wire = dir_ / "wire.3dx", empty = dir_ / "empty.3dx";
+  ASSERT_TRUE(WriteSceneFile(wire, s));
+  ASSERT_TRUE(WriteSceneFile(empty, SceneRecord{}));
+  struct Drawing {
+    const fs::path& scene;
+    bool grid;
+  } drawings[] = {{wire, false}, {empty, true}};
+  struct Picture {
+    const char* size;
+    const char* supersample;
+  } pictures[] = {{"640x480", "4"}, {"640x480", "8"}, {"1280x960", "1"}, {"1280x960", "4"}};
+  for (const Drawing& d : drawings) {
+    auto coverage = [&](const Picture& p) {
+      const std::string out = Out("lines.png");
+      std::vector<std::string> args{d.scene.string(), out,          "--size", p.size,
+                                    "--supersample",  p.supersample};
+      if (!d.grid) args.push_back("--no-grid");
+      EXPECT_EQ(Render(args), 0);
+      return Coverage(Load(out));
+    };
+    const double plain = coverage({"640x480", "1"});
+    ASSERT_GT(plain, 0.002) << d.grid;
+    for (const Picture& p : pictures) {
+      const double c = coverage(p);
+      // As in the view: not thinned away by the averaging, not blown up either.
+      EXPECT_GE(c, plain / 2) << d.grid << " " << p.size << " x" << p.supersample;
+      EXPECT_LE(c, plain * 2) << d.grid << " " << p.size << " x" << p.supersample;
+    }
+  }
+}
+
 TEST_F(RenderOptions, BackgroundColourFillsWhatNoObjectCovers) {
   const std::string scene = SphereScene();
   for (const char* n : {"1", "2"}) {
