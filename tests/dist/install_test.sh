@@ -175,7 +175,7 @@ t=share/thumbnailers/orvel.thumbnailer
 grep -qx '\[Thumbnailer Entry\]' $t || fail "thumbnailer group"
 grep -qx 'TryExec=orvel-scene' $t || fail "thumbnailer TryExec"
 grep -q '^Exec=orvel-scene thumbnail .*%i.*%o' $t || fail "thumbnailer Exec"
-grep -qx 'MimeType=application/x-orvel-scene;' $t || fail "thumbnailer MimeType"
+grep -qx 'MimeType=application/x-orvel-scene;model/stl;.*;model/x-off;' $t || fail "thumbnailer MimeType"
 
 # The thumbnailer's own command line, its field codes filled in as a file manager does.
 exec_line=$(sed -n 's/^Exec=//p' $t)
