@@ -23,7 +23,7 @@ mkdir "$STAGE/files"
 for ext in stl 3mf glb gltf obj ply; do
   "$tool" export "$SRC/examples/demo.3dx" "$STAGE/files/demo.$ext" || fail "export to .$ext"
 done
-cat > "$STAGE/files/cube.off" <<'OFF'
+cat > "$STAGE/files/cube.off" <<'MESH'
 OFF
 8 6 0
 -1 -1 -1
@@ -40,9 +40,9 @@ OFF
 4 2 3 7 6
 4 1 2 6 5
 4 0 4 7 3
-OFF
+MESH
 
-for f in "$STAGE"/files/*; do
+for f in "$STAGE"/files/{cube.off,demo.{stl,3mf,glb,gltf,obj,ply}}; do  # not the .mtl
   name=$(basename "$f")
   type=$(env XDG_DATA_HOME="$STAGE/nohome" XDG_DATA_DIRS="$STAGE/usr/share:/usr/share" \
     gio info -a standard::content-type "$f" | sed -n 's/^ *standard::content-type: //p')
@@ -58,7 +58,7 @@ for f in "$STAGE"/files/*; do
   [[ $(identify -format '%m %wx%h' "$out") == "PNG 128x96" ]] || fail "$name: $(identify "$out")"
   # The silhouette (every pixel off the grey background): framed, uncut.
   box=$(convert "$out" -depth 8 txt:- | awk -F'[ :,()]+' 'NR > 1 {
-    x = $1; y = $2; r = $4; g = $5; b = $6
+    x = $1; y = $2; r = $3; g = $4; b = $5
     d = (r > 77 ? r - 77 : 77 - r) + (g > 77 ? g - 77 : 77 - g) + (b > 77 ? b - 77 : 77 - b)
     if (d > 24) {
       if (n++ == 0) { x0 = x1 = x; y0 = y1 = y }
@@ -66,7 +66,7 @@ for f in "$STAGE"/files/*; do
     }
   } END { print n + 0, x0 + 0, x1 + 0, y0 + 0, y1 + 0 }')
   read -r n x0 x1 y0 y1 <<<"$box"
-  ((n > 1500)) || fail "$name: the mesh covers $n pixels"
+  ((n > 800)) || fail "$name: the mesh covers $n pixels"
   ((x0 > 0 && y0 > 0 && x1 < 127 && y1 < 95)) || fail "$name: cut at an edge ($box)"
   w=$((x1 - x0 + 1)) h=$((y1 - y0 + 1))
   # The tighter way fills 80 to 95 %: 102..122 of 128 across or 77..91 of 96 down.

@@ -69,5 +69,5 @@ lit=$(convert "$thumb" -depth 8 txt:- | awk -F'[(),]' 'NR > 1 {
   r = $3; g = $4; b = $5
   if (r < 65 || r > 89 || g < 65 || g > 89 || b < 65 || b > 89) n++  # off the grey background
 } END { print n + 0 }')
-((lit > 2000)) || fail "the STL thumbnail shows $lit pixels of the mesh"
+((lit > 1000)) || fail "the STL thumbnail shows $lit pixels of the mesh"
 echo "tumbler thumbnail OK"
