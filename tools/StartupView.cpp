@@ -48,6 +48,11 @@ void StartupView::SetEye(const std::array<int16_t, 3>& bars) {
 }
 
 Status StartupView::Draw(int32_t viewValue, bool grid) {
+  if (Status st = Prepare(viewValue, grid); !st) return st;
+  return view_.DrawFrame();
+}
+
+Status StartupView::Prepare(int32_t viewValue, bool grid) {
   view_.InitGraphics();
   if (!view_.LastError().empty()) return Status::Fail(view_.LastError());
 
@@ -66,7 +71,7 @@ Status StartupView::Draw(int32_t viewValue, bool grid) {
     renderer_->ViewS(viewValue);
   }
   renderer_->m_Grids = grid;
-  return view_.DrawFrame();
+  return Status::Ok();
 }
 
 }  // namespace orvel::tool

@@ -29,6 +29,9 @@ class StartupView {
   // or without the grid. The frame stays in the view, its context current. Fails only when
   // there is no GL to draw with.
   Status Draw(int32_t viewValue, bool grid);
+  // Draw without its last frame: the view set up for the next frame (a picture framed
+  // first, then drawn once).
+  Status Prepare(int32_t viewValue, bool grid);
 
   // The background colour (packed as BackColor) from the frame after the start-up one on,
   // in place of the renderer's grey. Set before Draw.
