@@ -167,6 +167,9 @@ int RunRenderCommand(const std::vector<std::string>& args) {
   const int32_t width = size.width, height = size.height;
   StartupView picture(width, height);
   if (background) picture.SetBackground(*background);
+  // A picture larger than the view keeps the view's lines.
+  picture.View().SetLineScale(
+      PictureScale(width, height, kDefaultPictureSize.width, kDefaultPictureSize.height));
   if (Status st = picture.Draw(viewValue, grid); !st) return Fail(kExitNoGL, st.error());
   LumenOffscreen& view = picture.View();
 

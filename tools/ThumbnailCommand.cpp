@@ -137,6 +137,8 @@ int RunThumbnailCommand(const std::vector<std::string>& args) {
   const ThumbnailShape drawn = ThumbnailSize(std::max(size * kSupersample, kDrawWidth));
   StartupView picture(drawn.width, drawn.height);
   picture.View().SetSubdivisionLimit(kThumbnailSubdivisions);
+  // Wires as wide as the scaling down narrows them.
+  picture.View().SetLineScale(double(drawn.width) / out.width);
   if (mesh) picture.SetEye(kMeshEye);
   if (Status st = picture.Prepare(0, false); !st) return Fail(kExitNoGL, st.error());
   // Framed before the one frame kept; a scene with nothing to draw keeps the empty view.

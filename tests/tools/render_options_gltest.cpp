@@ -197,8 +197,9 @@ TEST_F(RenderOptions, WiresAndTheGridKeepTheirWidthWhenSmoothedAndInLargePicture
     ASSERT_GT(plain, 0.002) << d.grid;
     for (const Picture& p : pictures) {
       const double c = coverage(p);
-      // As in the view: not thinned away by the averaging, not blown up either.
-      EXPECT_GE(c, plain / 2) << d.grid << " " << p.size << " x" << p.supersample;
+      // As in the view: not thinned away by the averaging or the larger size (unscaled
+      // lines keep 0.4 of it at 8x, 0.5 at twice the size), not blown up either.
+      EXPECT_GE(c, plain * 0.75) << d.grid << " " << p.size << " x" << p.supersample;
       EXPECT_LE(c, plain * 2) << d.grid << " " << p.size << " x" << p.supersample;
     }
   }
