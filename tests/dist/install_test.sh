@@ -22,7 +22,7 @@ cd "$STAGE/usr"
 # The manifest lists every file and link installed (links and manual pages included); the
 # desktop caches that the install updated are the caches' own, not the package's.
 MANIFEST="$BUILD/install_manifest.txt"
-caches="^$STAGE/usr/share/(mime/[^/]+|mime/application/[^/]+\\.xml|applications/mimeinfo\\.cache)\$"
+caches="^$STAGE/usr/share/(mime/[^/]+|mime/(application|model)/[^/]+\\.xml|applications/mimeinfo\\.cache)\$"
 installed=$(find "$STAGE/usr" \( -type f -o -type l \) | grep -Ev "$caches" | sort)
 listed=$(sort -u "$MANIFEST")
 missing=$(comm -23 <(echo "$installed") <(echo "$listed"))
