@@ -287,11 +287,9 @@ void Commands::mnuLoadModel_Click() {
   dlg.Options = nullptr;
   if (!chosen) return;  // a cancelled dialog leaves the model as it was
   options.Remember();
-  if (LoadModel(PathOf(dlg.FileName), {.up = options.Frame().up})) {
-    ModelLoaded = kTrue;
+  if (LoadSharedModel(PathOf(dlg.FileName), {.up = options.Frame().up})) {
     MsgBox(QString::fromUtf8("Загрузка модели завершена"), QString::fromUtf8("Поздравляем"));
   } else {
-    ModelLoaded = kFalse;
     MsgBox(QString::fromUtf8("Загрузка модели завершена некорректно"),
            QString::fromUtf8("Извинити"));
   }

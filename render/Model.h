@@ -6,6 +6,7 @@
 
 #include "exchange/Mesh.h"
 #include "exchange/ModelRow.h"
+#include "scene/SharedState.h"
 
 namespace orvel {
 
@@ -20,5 +21,18 @@ inline uint64_t ModelGeneration = 0;
 // scene coordinates, drawn lit in the point list's place while ModelIsMesh is true.
 inline exchange::MeshScene ModelMesh;
 inline bool ModelIsMesh = false;
+
+// No model: no rows, no mesh, and a new generation, so that nothing prepared from the model
+// before is taken for what comes next. ModelLoaded is reset beside it by ResetSharedState.
+inline void ResetModel() {
+  ModelRows = {};
+  ModelCount = 0;
+  ModelMesh = {};
+  ModelIsMesh = false;
+  ++ModelGeneration;
+}
+
+// ResetSharedState resets the model too in every program that has one.
+inline const bool kModelJoinsSharedReset = (ResetModelGlobals = &ResetModel, true);
 
 }  // namespace orvel

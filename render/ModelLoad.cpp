@@ -9,6 +9,7 @@
 #include "exchange/MeshRead.h"
 #include "exchange/ModelFile.h"
 #include "render/Model.h"
+#include "scene/SharedState.h"
 
 namespace orvel {
 
@@ -65,6 +66,12 @@ Status LoadModel(const std::filesystem::path& path, const exchange::FileFrame& f
   } catch (const std::bad_alloc&) {
     return Status::Fail("not enough memory to read " + path.string());
   }
+}
+
+Status LoadSharedModel(const std::filesystem::path& path, const exchange::FileFrame& frame) {
+  Status st = LoadModel(path, frame);
+  ModelLoaded = st ? kTrue : kFalse;
+  return st;
 }
 
 }  // namespace orvel

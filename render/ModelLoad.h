@@ -24,6 +24,11 @@ inline constexpr const char kEmptyModelFile[] = "the file is empty";
 inline constexpr const char kNoTriangles[] =
     "the file has no triangles (only points, lines or slices, which draw nothing)";
 
+// The model command of the editor and of every orvel-scene command: LoadModel, then
+// ModelLoaded set from its result (True after a load, False after a failed one).
+Status LoadSharedModel(const std::filesystem::path& path,
+                       const exchange::FileFrame& frame = {});
+
 // The menu command's load: reads the file and replaces ModelRows and ModelCount. A file
 // that cannot be opened, or is too large for the rows or the memory, leaves them as they
 // were; a file that fails while being read (a read error, a row past the last) leaves the

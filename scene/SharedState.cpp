@@ -12,6 +12,7 @@ void ResetSharedState() {
   ModelLoaded = kFalse;
   SceneFileOpen = kFalse;
   CurrentView = 0;
+  if (ResetModelGlobals) ResetModelGlobals();
 }
 
 }  // namespace orvel

@@ -19,7 +19,12 @@ inline int16_t ModelLoaded = kFalse;
 inline int16_t SceneFileOpen = kFalse;
 inline int32_t CurrentView = 0;  // 0 perspective, 2..7 preset views
 
-// Puts every shared value back to its value at program start (for tests).
+// Puts every shared value back to its value at program start (for tests and for each
+// orvel-scene command), the loaded model's included.
 void ResetSharedState();
+
+// How ResetSharedState reaches the globals of the loaded model, which live above the scene
+// (render/Model.h sets it, in every program that has a model).
+inline void (*ResetModelGlobals)() = nullptr;
 
 }  // namespace orvel

@@ -10,7 +10,6 @@
 
 #include "exchange/MeshWrite.h"
 #include "render/CXXX.h"
-#include "render/ModelLoad.h"
 #include "render/OutlineFont.h"
 #include "render/SceneMesh.h"
 #include "scene/SceneFile.h"
@@ -116,13 +115,8 @@ int RunExportCommand(const std::vector<std::string>& args) {
     return Usage("unknown format of \"" + outPath + "\": OUT must end in one of " +
                  exchange::kExportExtensions);
 
-  auto scene = ReadSceneFile(scenePath);
-  if (!scene)
-    return Fail(kExitBadInput, "cannot read scene \"" + scenePath + "\": " + scene.error());
-  ResetSharedState();
-  Scene = std::move(scene).value();
+  if (const auto failed = OpenSceneArgs(kCommand, scenePath, model)) return *failed;
   Slices = Stacks = kStartSubdivisions;
-  if (const auto failed = LoadModelArgs(kCommand, model)) return *failed;
 
   const exchange::MeshScene meshes =
       SharedSceneMeshes(font::CreateOutlineFont(kTextFace, kTextDepth));

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "render/Model.h"
 #include "render/ModelLoad.h"
+#include "scene/SceneFile.h"
 #include "scene/SharedState.h"
 #include "tools/CommandErrors.h"
 
@@ -73,16 +75,26 @@ OptionRow UnitOption(exchange::FileFrame& frame) {
 
 std::optional<int> LoadModelArgs(std::string_view command, const ModelArgs& model) {
   if (!model.file) return std::nullopt;
-  const Status st = LoadModel(*model.file, model.frame);
+  const Status st = LoadSharedModel(*model.file, model.frame);
   if (!st)
     return FailWith(command, kExitBadInput,
                     "cannot load model \"" + *model.file + "\": " + st.error());
-  ModelLoaded = kTrue;
   if (ModelIsMesh)
     for (const std::string& w : ModelMesh.warnings)
       std::fprintf(stderr, "%.*s: model \"%s\": %s\n", int(command.size()), command.data(),
                    model.file->c_str(), w.c_str());
   return std::nullopt;
+}
+
+std::optional<int> OpenSceneArgs(std::string_view command, const std::string& scenePath,
+                                 const ModelArgs& model) {
+  auto scene = ReadSceneFile(scenePath);
+  if (!scene)
+    return FailWith(command, kExitBadInput,
+                    "cannot read scene \"" + scenePath + "\": " + scene.error());
+  ResetSharedState();
+  Scene = std::move(scene).value();
+  return LoadModelArgs(command, model);
 }
 
 }  // namespace orvel::tool

@@ -29,4 +29,10 @@ std::string FormatRulesTable();
 // status of a failure, printed by `command`, or none on success.
 std::optional<int> LoadModelArgs(std::string_view command, const ModelArgs& model);
 
+// What a command that draws or writes a scene reads first: the shared state put back to
+// its start, the scene file read into Scene and the model loaded (LoadModelArgs). Returns
+// the exit status of a failure, printed by `command`, or none on success.
+std::optional<int> OpenSceneArgs(std::string_view command, const std::string& scenePath,
+                                 const ModelArgs& model);
+
 }  // namespace orvel::tool

@@ -12,7 +12,6 @@
 #include "export/Picture.h"
 #include "export/PictureFile.h"
 #include "export/SaveViewBMP.h"
-#include "render/ModelLoad.h"
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
 #include "tools/CommandErrors.h"
@@ -148,13 +147,7 @@ int RunRenderCommand(const std::vector<std::string>& args) {
   if (transparent && !png)
     return Usage("--transparent needs a PNG picture: OUT must end in \".png\"");
 
-  auto scene = ReadSceneFile(scenePath);
-  if (!scene)
-    return Fail(kExitBadInput, "cannot read scene \"" + scenePath + "\": " + scene.error());
-
-  ResetSharedState();
-  Scene = std::move(scene).value();
-  if (const auto failed = LoadModelArgs(kCommand, model)) return *failed;
+  if (const auto failed = OpenSceneArgs(kCommand, scenePath, model)) return *failed;
 
   auto limit = OffscreenFramebufferLimit();
   if (!limit) return Fail(kExitNoGL, limit.error());

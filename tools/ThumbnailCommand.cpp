@@ -120,18 +120,13 @@ int RunThumbnailCommand(const std::vector<std::string>& args) {
   if (!std::filesystem::is_regular_file(inPath, ec))
     return Fail(kExitBadInput, std::string("cannot read ") + kind + " \"" + inPath +
                                    "\": " + (ec ? ec.message() : std::string(kNotARegularFile)));
-  ResetSharedState();
   if (mesh) {
-    const Status st = LoadModel(inPath, model.frame);
+    ResetSharedState();
+    const Status st = LoadSharedModel(inPath, model.frame);
     if (!st) return Fail(kExitBadInput, "cannot read mesh \"" + inPath + "\": " + st.error());
-    ModelLoaded = kTrue;
-  } else {
-    auto scene = ReadSceneFile(inPath);
-    if (!scene)
-      return Fail(kExitBadInput, "cannot read scene \"" + inPath + "\": " + scene.error());
-    Scene = std::move(scene).value();
+  } else if (const auto failed = OpenSceneArgs(kCommand, inPath, model)) {
+    return *failed;
   }
-  if (const auto failed = LoadModelArgs(kCommand, model)) return *failed;
 
   const ThumbnailShape out = ThumbnailSize(size);
   const ThumbnailShape drawn = ThumbnailSize(std::max(size * kSupersample, kDrawWidth));

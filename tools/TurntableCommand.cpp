@@ -14,7 +14,6 @@
 #include "export/AnimationFile.h"
 #include "export/Framing.h"
 #include "export/Picture.h"
-#include "render/ModelLoad.h"
 #include "saver/mConstants.h"
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
@@ -224,12 +223,7 @@ int RunTurntableCommand(const std::vector<std::string>& args) {
     return Fail(st.error().find("PATH") != std::string::npos ? kExitBadInput : kExitWrite,
                 st.error());
 
-  auto scene = ReadSceneFile(scenePath);
-  if (!scene)
-    return Fail(kExitBadInput, "cannot read scene \"" + scenePath + "\": " + scene.error());
-  ResetSharedState();
-  Scene = std::move(scene).value();
-  if (const auto failed = LoadModelArgs(kCommand, model)) return *failed;
+  if (const auto failed = OpenSceneArgs(kCommand, scenePath, model)) return *failed;
   if (!axes) {
     saver::mConstants::LoadSettings();
     const std::array<float, 3> stored{saver::mConstants::SpinX, saver::mConstants::SpinY,

@@ -67,8 +67,6 @@ struct Commands_ : orvel::testing::CommandsFixture {
 
   void SetUp() override {
     ResetSharedState();
-    ModelRows.clear();
-    ModelCount = 0;
     platform.aboutView = &aboutView;
     platform.onBox = [this](const MessageRequest& r) {
       if (r.icon == BoxIcon::Critical)
@@ -740,8 +738,6 @@ TEST_F(Commands_, MeshModelThroughTheRealDialog) {
   log.Clear();
   renderer->Draw();
   EXPECT_FALSE(log.Contains("DrawVertices(GL_TRIANGLES,3,{0,0,0,1,0,0,0,1,0})"));
-  ModelMesh = {};
-  ModelIsMesh = false;
 }
 
 // --- BMP snapshot ----------------------------------------------------------------------

@@ -49,8 +49,6 @@ struct ModelExport : testing::CommandsFixture {
 
   void SetUp() override {
     ResetSharedState();
-    ModelRows.clear();
-    ModelCount = 0;
     ASSERT_TRUE(dir.isValid());
     platform.onBox = [this](const MessageRequest& r) { boxes.push_back(r); };
     OpenForm();

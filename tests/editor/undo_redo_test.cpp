@@ -51,8 +51,6 @@ struct Undo : orvel::testing::CommandsFixture {
   void TearDown() override {
     CloseForm();
     fs::remove_all(dir);
-    ModelRows.clear();
-    ModelCount = 0;
     ResetSharedState();
   }
 

@@ -84,8 +84,6 @@ struct RoundTrip : ::testing::Test {
   void SetUp() override { dir = orvel::fakes::FreshTestFolder("orvel_round_trip_"); }
   void TearDown() override {
     ResetSharedState();
-    ModelMesh = {};
-    ModelIsMesh = false;
     fs::remove_all(dir);
   }
 };

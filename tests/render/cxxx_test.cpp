@@ -27,14 +27,8 @@ class CxxxTest : public ::testing::Test {
   void SetUp() override {
     ResetSharedState();
     Slices = Stacks = 16;
-    ModelRows.clear();
-    ModelCount = 0;
   }
-  void TearDown() override {
-    ResetSharedState();
-    ModelRows.clear();
-    ModelCount = 0;
-  }
+  void TearDown() override { ResetSharedState(); }
 
   // One frame's calls, without the property reads.
   Lines Frame() {

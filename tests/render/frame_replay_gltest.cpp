@@ -124,9 +124,6 @@ class FrameReplay : public ::testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
     ResetSharedState();
-    ModelRows.clear();
-    ModelCount = 0;
-    ++ModelGeneration;
     view_ = std::make_unique<LumenOffscreen>(W, H);
     renderer_ = std::make_unique<CXXX>(*view_, panel_);
     events_.r = renderer_.get();
@@ -139,9 +136,6 @@ class FrameReplay : public ::testing::TestWithParam<Case> {
     prims::KeepShapes(true);
     renderer_.reset();
     view_.reset();
-    ModelRows.clear();
-    ModelCount = 0;
-    ++ModelGeneration;
     ResetSharedState();
   }
 

@@ -77,9 +77,6 @@ class MeshDraw : public ::testing::Test {
   void TearDown() override {
     renderer_.reset();
     view_.reset();
-    ModelMesh = {};
-    ModelIsMesh = false;
-    ++ModelGeneration;
     ResetSharedState();
     fs::remove_all(dir_);
   }

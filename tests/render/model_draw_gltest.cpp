@@ -188,9 +188,6 @@ class ModelDraw : public ::testing::Test {
   void TearDown() override {
     renderer_.reset();
     view_.reset();
-    ModelRows.clear();
-    ModelCount = 0;
-    ++ModelGeneration;
     ResetSharedState();
     fs::remove_all(dir_);
   }

@@ -20,6 +20,7 @@
 #include "render/ModelGroups.h"
 #include "render/ModelLoad.h"
 #include "scene/AtomicWrite.h"
+#include "scene/SharedState.h"
 #include "tests/fakes/TestFolder.h"
 
 namespace orvel {
@@ -311,8 +312,7 @@ class ModelLoad : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = orvel::fakes::FreshTestFolder("orvel_model_");
-    ModelRows.clear();
-    ModelCount = 0;
+    ResetSharedState();
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
   std::filesystem::path Write(const std::string& name, const std::string& bytes) {

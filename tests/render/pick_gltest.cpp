@@ -298,9 +298,6 @@ TEST_F(Picking, TheModelHidesWhatLiesBehindIt) {
   ModelLoaded = kTrue;
   const RgbImage with = Frame();
   EXPECT_FALSE(Pick(W / 2, H / 2)) << testing::DumpImage(with);
-  ModelRows.clear();
-  ModelCount = 0;
-  ++ModelGeneration;
 }
 
 TEST_F(Picking, SelectionOutlineOnlyWhenAsked) {
