@@ -12,6 +12,22 @@
 
 namespace orvel {
 
+namespace {
+
+// PNG or JPEG bytes of `image` through Qt's image writer.
+Result<std::vector<uint8_t>> Write(const QImage& image, PictureFormat format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, format == PictureFormat::kPng ? "png" : "jpeg");
+  writer.setQuality(format == PictureFormat::kJpeg ? 92 : kFastPngQuality);
+  if (!writer.write(image))
+    return Result<std::vector<uint8_t>>::Fail(writer.errorString().toStdString());
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
 std::optional<PictureFormat> PictureFormatOfName(const std::string& name) {
   const auto dot = name.find_last_of("./");
   if (dot == std::string::npos || name[dot] != '.') return std::nullopt;
@@ -44,13 +60,20 @@ Result<std::vector<uint8_t>> EncodePicture(const RgbaImage& picture, PictureForm
   const QImage image = (keepAlpha && format == PictureFormat::kPng)
                            ? straight
                            : straight.convertToFormat(QImage::Format_RGB888);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, format == PictureFormat::kPng ? "png" : "jpeg");
-  writer.setQuality(format == PictureFormat::kJpeg ? 92 : kFastPngQuality);
-  if (!writer.write(image)) return Out::Fail(writer.errorString().toStdString());
-  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+  return Write(image, format);
+}
+
+Result<std::vector<uint8_t>> EncodePng(const RgbImage& image, int32_t width, int32_t height) {
+  using Out = Result<std::vector<uint8_t>>;
+  if (image.width < 1 || image.height < 1 ||
+      image.rgb.size() < size_t(image.width) * size_t(image.height) * 3)
+    return Out::Fail("no picture to write");
+  QImage frame(image.rgb.data(), image.width, image.height, image.width * 3, QImage::Format_RGB888);
+  const QImage picture =
+      (width == image.width && height == image.height)
+          ? frame
+          : frame.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  return Write(picture, PictureFormat::kPng);
 }
 
 }  // namespace orvel

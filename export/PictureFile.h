@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "export/PictureFilter.h"
+#include "render/LumenCore.h"
 #include "scene/Result.h"
 
 namespace orvel {
@@ -25,5 +26,9 @@ inline constexpr int kFastPngQuality = 80;
 // none and drop it). PNG is written at zlib's fastest level.
 Result<std::vector<uint8_t>> EncodePicture(const RgbaImage& picture, PictureFormat format,
                                            bool keepAlpha);
+
+// The PNG bytes of a frame read from a view, scaled smoothly to `width` x `height` when
+// that differs from its own size.
+Result<std::vector<uint8_t>> EncodePng(const RgbImage& image, int32_t width, int32_t height);
 
 }  // namespace orvel

@@ -20,7 +20,6 @@
 #include "tools/ModelArgs.h"
 #include "tools/OutputFile.h"
 #include "tools/PictureArgs.h"
-#include "tools/PngImage.h"
 #include "tools/StartupView.h"
 #include "tools/WholeNumber.h"
 

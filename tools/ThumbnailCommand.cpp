@@ -13,6 +13,7 @@
 
 #include "exchange/MeshRead.h"
 #include "export/Framing.h"
+#include "export/PictureFile.h"
 #include "render/Model.h"
 #include "render/ModelLoad.h"
 #include "scene/SceneFile.h"
@@ -22,7 +23,6 @@
 #include "tools/ExitCodes.h"
 #include "tools/ModelArgs.h"
 #include "tools/OutputFile.h"
-#include "tools/PngImage.h"
 #include "tools/StartupView.h"
 #include "tools/WholeNumber.h"
 

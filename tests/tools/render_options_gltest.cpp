@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "export/Picture.h"
+#include "export/PictureFile.h"
 #include "render/LumenOffscreen.h"
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
 #include "tests/fakes/SphereScene.h"
 #include "tests/fakes/TestFolder.h"
-#include "tools/PngImage.h"
 #include "tools/RenderCommand.h"
 #include "tools/StartupView.h"
 #include "tools/ThumbnailCommand.h"
@@ -70,7 +70,7 @@ TEST_F(RenderOptions, SupersampleOneIsTheFrameAsEverAndMoreGivesPartialEdges) {
   ASSERT_TRUE(view.Draw(0, true));
   auto frame = view.View().ReadFrame();
   ASSERT_TRUE(frame);
-  auto expected = tool::EncodePng(frame.value(), 200, 150);
+  auto expected = EncodePng(frame.value(), 200, 150);
   ASSERT_TRUE(expected);
 
   ASSERT_EQ(Render({scene, Out("n1.png"), "--size", "200x150", "--supersample", "1"}), 0);
