@@ -11,6 +11,7 @@
 #include "exchange/JsonScan.h"
 #include "exchange/MeshRead.h"
 #include "exchange/ReadSupport.h"
+#include "mesh/Matrix4.h"
 
 namespace orvel::exchange {
 
@@ -18,20 +19,9 @@ using namespace detail;
 
 namespace {
 
-using Matrix = std::array<double, 16>;  // column-major, as glTF writes it
-
-constexpr Matrix kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-
-Matrix Multiply(const Matrix& a, const Matrix& b) {
-  Matrix r{};
-  for (int c = 0; c < 4; ++c)
-    for (int row = 0; row < 4; ++row) {
-      double s = 0;
-      for (int k = 0; k < 4; ++k) s += a[k * 4 + row] * b[c * 4 + k];
-      r[c * 4 + row] = s;
-    }
-  return r;
-}
+using matrix4::kIdentity;
+using matrix4::Matrix;
+using matrix4::Multiply;
 
 // The node's local transform: its matrix, or translation * rotation * scale.
 Matrix LocalOf(const tinygltf::Node& n) {
