@@ -67,12 +67,7 @@ QString SiblingNameFor(const std::filesystem::path& scene, const char* extension
 QString PictureNameFor(const std::filesystem::path& scene) { return SiblingNameFor(scene, ".bmp"); }
 
 // The model export's formats, glTF first; its first pattern gives a bare name ".glb".
-const QString kModelFilter = QString::fromUtf8(
-    "glTF (*.glb *.gltf)|*.glb;*.gltf|"
-    "OBJ с материалами (*.obj)|*.obj|"
-    "STL для 3D-печати (*.stl)|*.stl|"
-    "PLY с цветами вершин (*.ply)|*.ply|"
-    "3MF для 3D-печати (*.3mf)|*.3mf");
+const QString kModelFilter = QString::fromStdString(exchange::ExportFilter());
 
 // Makes one undo step of a command: what it changes, and what the following frames
 // change until the next step opens.

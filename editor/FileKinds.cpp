@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "exchange/FormatRules.h"
+
 namespace orvel {
 
 QString FileKindName(const QFileInfo& info) {
@@ -12,8 +14,7 @@ QString FileKindName(const QFileInfo& info) {
   if (suffix == QLatin1String("3dx")) return QStringLiteral("сцена");
   static const QStringList pictures{"bmp", "png", "jpg", "jpeg", "gif", "webp"};
   if (pictures.contains(suffix)) return QStringLiteral("рисунок");
-  static const QStringList models{"stl", "obj", "ply", "off", "gltf", "glb", "3mf"};
-  if (models.contains(suffix)) return QStringLiteral("модель");
+  if (exchange::MeshFormatOf(("x." + suffix).toStdString())) return QStringLiteral("модель");
   return QStringLiteral("файл");
 }
 

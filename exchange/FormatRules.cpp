@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 namespace orvel::exchange {
 
@@ -15,13 +16,14 @@ using enum MeshFormat;
 using enum UnitRule;
 
 constexpr FormatRule kRules[] = {
-    {Glb, ".glb", "glTF", Fixed, LengthUnit::Metre, UpAxis::Y, true},
-    {Gltf, ".gltf", "glTF", Fixed, LengthUnit::Metre, UpAxis::Y, true},
-    {Obj, ".obj", "OBJ", SceneUnits, LengthUnit::Centimetre, UpAxis::Y, true},
-    {Stl, ".stl", "STL", Fixed, LengthUnit::Millimetre, UpAxis::Z, true},
-    {Ply, ".ply", "PLY", SceneUnits, LengthUnit::Centimetre, UpAxis::Y, true},
-    {ThreeMf, ".3mf", "3MF", Stated, LengthUnit::Millimetre, UpAxis::Z, true},
-    {Off, ".off", "OFF", SceneUnits, LengthUnit::Centimetre, UpAxis::Y, false},
+    {Glb, ".glb", "glTF", Fixed, LengthUnit::Metre, UpAxis::Y, true, "glTF"},
+    {Gltf, ".gltf", "glTF", Fixed, LengthUnit::Metre, UpAxis::Y, true, "glTF"},
+    {Obj, ".obj", "OBJ", SceneUnits, LengthUnit::Centimetre, UpAxis::Y, true, "OBJ с материалами"},
+    {Stl, ".stl", "STL", Fixed, LengthUnit::Millimetre, UpAxis::Z, true, "STL для 3D-печати"},
+    {Ply, ".ply", "PLY", SceneUnits, LengthUnit::Centimetre, UpAxis::Y, true,
+     "PLY с цветами вершин"},
+    {ThreeMf, ".3mf", "3MF", Stated, LengthUnit::Millimetre, UpAxis::Z, true, "3MF для 3D-печати"},
+    {Off, ".off", "OFF", SceneUnits, LengthUnit::Centimetre, UpAxis::Y, false, ""},
 };
 
 std::string Lower(std::string s) {
@@ -123,6 +125,37 @@ std::optional<MeshFormat> MeshFormatOf(const std::filesystem::path& path) {
   for (const FormatRule& r : kRules)
     if (ext == r.extension) return r.format;
   return std::nullopt;
+}
+
+std::string ExportExtensions() {
+  std::string list;
+  for (const FormatRule& r : kRules) {
+    if (!r.written) continue;
+    if (!list.empty()) list += ", ";
+    list += r.extension;
+  }
+  return list;
+}
+
+std::string ExportFilter() {
+  std::string filter;
+  for (std::size_t i = 0; i < std::size(kRules);) {
+    if (!kRules[i].written) {
+      ++i;
+      continue;
+    }
+    // The rows of one label, next to each other, make one entry.
+    const std::string_view label = kRules[i].filterLabel;
+    std::string shown, patterns;
+    for (; i < std::size(kRules) && kRules[i].written && kRules[i].filterLabel == label; ++i) {
+      const std::string pattern = "*" + std::string(kRules[i].extension);
+      shown += (shown.empty() ? "" : " ") + pattern;
+      patterns += (patterns.empty() ? "" : ";") + pattern;
+    }
+    if (!filter.empty()) filter += "|";
+    filter += std::string(label) + " (" + shown + ")|" + patterns;
+  }
+  return filter;
 }
 
 UpAxis UpOf(MeshFormat format, const FileFrame& frame) {

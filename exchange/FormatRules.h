@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "exchange/Mesh.h"
 #include "exchange/Units.h"
@@ -29,6 +30,8 @@ struct FormatRule {
   LengthUnit unit;  // Fixed: the unit; Stated: the one written, and read where none is stated
   UpAxis up;        // written and read so, unless the user says otherwise
   bool written;     // the export writes it
+  const char* filterLabel;  // the export dialog's name of it (rows of one name share an
+                            // entry); empty when not written
 };
 
 // Every format, in the order the export lists them.
@@ -37,6 +40,12 @@ const FormatRule& RuleOf(MeshFormat format);
 
 // The format a file name's extension names, case aside (".stl", ".OBJ", ...), or none.
 std::optional<MeshFormat> MeshFormatOf(const std::filesystem::path& path);
+
+// The extensions the export writes, as a list for messages: ".glb, .gltf, ...".
+std::string ExportExtensions();
+
+// The export dialog's filter: one entry per label, "glTF (*.glb *.gltf)|*.glb;*.gltf|...".
+std::string ExportFilter();
 
 // How the scene's numbers meet a file's: what one scene unit is, the up axis when the user
 // chooses it over the format's own, and (for writing) a plain factor on top.

@@ -13,6 +13,10 @@ std::optional<ExportFormat> ExportFormatOf(const std::filesystem::path& out) {
   return f;
 }
 
+std::string UnknownExportFormat() {
+  return "unknown format: the known extensions are " + ExportExtensions();
+}
+
 UpAxis DefaultUp(ExportFormat f) { return RuleOf(f).up; }
 
 FileFrame FrameOf(const ExportOptions& options) {
@@ -81,7 +85,7 @@ Result<std::vector<ExportedFile>> ExportFiles(const MeshScene& scene,
 Status WriteMeshFiles(const MeshScene& scene, const std::filesystem::path& out,
                       const ExportOptions& options, const AtomicWriteOptions& write) {
   const auto format = ExportFormatOf(out);
-  if (!format) return Status::Fail(kUnknownExportFormat);
+  if (!format) return Status::Fail(UnknownExportFormat());
   auto files = ExportFiles(scene, out, *format, options);
   if (!files) return Status::Fail(files.error());
   return WriteExportedFiles(files.value(), write);

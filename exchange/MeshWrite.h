@@ -23,9 +23,6 @@ using ExportFormat = MeshFormat;
 // writes it; none for every other name.
 std::optional<ExportFormat> ExportFormatOf(const std::filesystem::path& out);
 
-// The extensions ExportFormatOf knows, as a list for messages: ".glb, .gltf, ...".
-inline constexpr const char kExportExtensions[] = ".glb, .gltf, .obj, .stl, .ply, .3mf";
-
 // The axis the format's table row puts up (Z for STL and 3MF, the printing formats).
 UpAxis DefaultUp(ExportFormat f);
 
@@ -60,12 +57,12 @@ Result<std::vector<ExportedFile>> ExportFiles(const MeshScene& scene,
 
 // The reasons of the failures the export makes itself.
 inline constexpr const char kNothingToExport[] = "the scene has no surface to write";
-inline constexpr const char kUnknownExportFormat[] =
-    "unknown format: the known extensions are .glb, .gltf, .obj, .stl, .ply, .3mf";
+// "unknown format: the known extensions are .glb, ..." (ExportExtensions).
+std::string UnknownExportFormat();
 
 // Exports `scene` to `out` in the format its extension names, its files replaced as one
 // unit (OBJ and its library both, or neither; the library put in place first). The failure
-// is kUnknownExportFormat, kNothingToExport, or the writer's or the system's reason.
+// is UnknownExportFormat(), kNothingToExport, or the writer's or the system's reason.
 Status WriteMeshFiles(const MeshScene& scene, const std::filesystem::path& out,
                       const ExportOptions& options = {}, const AtomicWriteOptions& write = {});
 

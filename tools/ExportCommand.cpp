@@ -113,7 +113,7 @@ int RunExportCommand(const std::vector<std::string>& args) {
   const auto format = exchange::ExportFormatOf(outPath);
   if (!format)
     return Usage("unknown format of \"" + outPath + "\": OUT must end in one of " +
-                 exchange::kExportExtensions);
+                 exchange::ExportExtensions());
 
   if (const auto failed = OpenSceneArgs(kCommand, scenePath, model)) return *failed;
   Slices = Stacks = kStartSubdivisions;
