@@ -26,8 +26,7 @@ inline constexpr const char kNoTriangles[] =
 
 // The model command of the editor and of every orvel-scene command: LoadModel, then
 // ModelLoaded set from its result (True after a load, False after a failed one).
-Status LoadSharedModel(const std::filesystem::path& path,
-                       const exchange::FileFrame& frame = {});
+Status LoadSharedModel(const std::filesystem::path& path, const exchange::FileFrame& frame = {});
 
 // The menu command's load: reads the file and replaces ModelRows and ModelCount. A file
 // that cannot be opened, or is too large for the rows or the memory, leaves them as they

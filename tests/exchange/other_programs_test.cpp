@@ -13,6 +13,7 @@
 
 #include "render/Model.h"
 #include "render/ModelLoad.h"
+#include "scene/SharedState.h"
 #include "tests/exchange/ExportScenes.h"
 #include "tests/exchange/MeshBytes.h"
 
@@ -62,8 +63,7 @@ class OtherPrograms : public ::testing::Test {
     fs::create_directories(dir_);
   }
   void TearDown() override {
-    ModelMesh = {};
-    ModelIsMesh = false;
+    ResetSharedState();
     fs::remove_all(dir_);
   }
   fs::path Write(const std::string& name, const std::string& bytes) {
