@@ -34,7 +34,7 @@ struct ReadLimits {
   // Bytes a 3MF's parts inflate to, counted as they inflate.
   uint64_t content = uint64_t(512) << 20;
   // Triangles of the finished meshes, every instance counted.
-  uint64_t triangles = 4'000'000;
+  uint64_t triangles = 8'000'000;
   // glTF nodes visited, 3MF object instances, JSON objects and arrays.
   uint64_t nodes = 1'000'000;
   // Nesting of JSON, of glTF nodes and of 3MF components.

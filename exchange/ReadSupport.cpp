@@ -41,26 +41,6 @@ Status CheckBytes(uint64_t read, const ReadLimits& limits) {
   return Status::Ok();
 }
 
-Vec3 FlatNormal(const Vec3& a, const Vec3& b, const Vec3& c) {
-  const double ux = double(b[0]) - a[0], uy = double(b[1]) - a[1], uz = double(b[2]) - a[2];
-  const double vx = double(c[0]) - a[0], vy = double(c[1]) - a[1], vz = double(c[2]) - a[2];
-  const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
-  const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
-  if (!(len > 0) || !std::isfinite(len)) return {0, 0, 0};
-  return {float(nx / len), float(ny / len), float(nz / len)};
-}
-
-bool Finite(const Vec3& v) {
-  return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
-}
-
-bool Normalised(Vec3& v) {
-  const double len = std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]);
-  if (!(len > 0) || !std::isfinite(len)) return false;
-  v = {float(v[0] / len), float(v[1] / len), float(v[2] / len)};
-  return true;
-}
-
 void ReserveFlat(MeshObject& o, uint64_t vertices, bool coloured) {
   o.positions.reserve(o.positions.size() + vertices);
   o.normals.reserve(o.normals.size() + vertices);

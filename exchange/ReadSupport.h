@@ -2,6 +2,7 @@
 // text scanning and little- or big-endian numbers read from bytes.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -34,12 +35,28 @@ inline uint64_t BytesLeft(uint64_t read, const ReadLimits& limits) {
 }
 
 // The unit normal of the triangle a, b, c counter-clockwise; (0, 0, 0) for a degenerate one.
-Vec3 FlatNormal(const Vec3& a, const Vec3& b, const Vec3& c);
+// Inline, as the readers call these for every triangle.
+inline Vec3 FlatNormal(const Vec3& a, const Vec3& b, const Vec3& c) {
+  const double ux = double(b[0]) - a[0], uy = double(b[1]) - a[1], uz = double(b[2]) - a[2];
+  const double vx = double(c[0]) - a[0], vy = double(c[1]) - a[1], vz = double(c[2]) - a[2];
+  const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+  const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
+  if (!(len > 0) || !std::isfinite(len)) return {0, 0, 0};
+  return {float(nx / len), float(ny / len), float(nz / len)};
+}
 
-bool Finite(const Vec3& v);
+inline bool Finite(const Vec3& v) {
+  return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
+}
 
 // A vector scaled to unit length, or none when it has no length or is not finite.
-bool Normalised(Vec3& v);
+inline bool Normalised(Vec3& v) {
+  const double len = std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]);
+  if (!(len > 0) || !std::isfinite(len)) return false;
+  v = {float(v[0] / len), float(v[1] / len), float(v[2] / len)};
+  return true;
+}
+
 
 // Appends triangle a, b, c as three vertices of its own, with its flat normal (or `normal`
 // where one is given, nonzero) and colour.

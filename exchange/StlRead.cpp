@@ -22,16 +22,33 @@ Status BinaryStlBuilder::Begin(uint32_t count, const ReadLimits& limits) {
 }
 
 Status BinaryStlBuilder::Add(const unsigned char* r, std::size_t n) {
-  for (std::size_t k = 0; k < n; ++k, r += kStlRecordBytes) {
-    Vec3 v[4];
-    for (int i = 0; i < 4; ++i)
-      for (int j = 0; j < 3; ++j) v[i][j] = LoadFloat(r + 12 * i + 4 * j, false);
-    if (!Finite(v[1]) || !Finite(v[2]) || !Finite(v[3]))
-      return Status::Fail("triangle " + std::to_string(added_ + 1) +
+  // The piece's vertices are made in place, in one pass over its records.
+  const std::size_t first = object_.positions.size();
+  object_.positions.resize(first + 3 * n);
+  object_.normals.resize(first + 3 * n);
+  object_.indices.resize(first + 3 * n);
+  Vec3* p = object_.positions.data() + first;
+  Vec3* normal = object_.normals.data() + first;
+  uint32_t* index = object_.indices.data() + first;
+  for (std::size_t k = 0; k < n; ++k, r += kStlRecordBytes, p += 3, normal += 3, index += 3) {
+    Vec3 given;
+    for (int j = 0; j < 3; ++j) {
+      given[j] = LoadFloat(r + 4 * j, false);
+      for (int i = 0; i < 3; ++i) p[i][j] = LoadFloat(r + 12 * (i + 1) + 4 * j, false);
+    }
+    if (!Finite(p[0]) || !Finite(p[1]) || !Finite(p[2])) {
+      object_.positions.resize(first + 3 * k);
+      object_.normals.resize(first + 3 * k);
+      object_.indices.resize(first + 3 * k);
+      return Status::Fail("triangle " + std::to_string(added_ + k + 1) +
                           ": a corner is not a finite number");
-    AddFlatTriangle(object_, v[1], v[2], v[3], nullptr, nullptr, nullptr, &v[0]);
-    ++added_;
+    }
+    if (!Normalised(given)) given = FlatNormal(p[0], p[1], p[2]);
+    normal[0] = normal[1] = normal[2] = given;
+    const uint32_t at = uint32_t(first + 3 * k);
+    index[0] = at, index[1] = at + 1, index[2] = at + 2;
   }
+  added_ += n;
   return Status::Ok();
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "render/GLApi.h"
@@ -187,11 +188,23 @@ int64_t& BatchRowsChosen() {
   return rows;
 }
 
-// A mesh model in GL buffers made once per load: the vertices interleaved (position,
-// normal, and a colour as bytes unless the whole model has one colour) and, unless every
-// object lists its vertices in order as separate triangles (as STL gives them), the
-// triangles' 32-bit indices, every object after the other, so the whole model is one
-// draw.
+// A software GL (Mesa's llvmpipe and softpipe) keeps a buffer's bytes in this process and
+// reads vertex arrays of ours in place, as fast as its own buffers.
+bool SoftwareGL() {
+  const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!r) return false;
+  const std::string_view name(r);
+  return name.starts_with("llvmpipe") || name.starts_with("softpipe") ||
+         name.find("Software Rasterizer") != std::string_view::npos;
+}
+
+// A mesh model drawn from what GL is given once per load. On a software GL the model's
+// own arrays are drawn in place, one draw an object, so the model is held once, not also
+// in a buffer of the same size. Elsewhere (and for a model of many objects, which one draw
+// serves better) GL buffers hold the vertices interleaved (position, normal, and a colour
+// as bytes unless the whole model has one colour) and, unless every object lists its
+// vertices in order as separate triangles (as STL gives them), the triangles' 32-bit
+// indices, every object after the other, so the whole model is one draw.
 class PreparedMesh {
  public:
   bool Holds(const exchange::MeshScene& mesh, uint64_t generation) const {
@@ -218,6 +231,25 @@ class PreparedMesh {
         if (first) colour = c, first = false;
         oneColour = c == colour;
       }
+    }
+    if (SoftwareGL() && mesh.objects.size() <= kMostDrawsInPlace && InPlace(mesh)) {
+      inOrderOf_.clear();
+      for (const exchange::MeshObject& o : mesh.objects) {
+        const std::size_t n = o.indices.size() - o.indices.size() % 3;
+        bool in = n == o.positions.size();
+        for (std::size_t i = 0; in && i < n; ++i) in = o.indices[i] == i;
+        inOrderOf_.push_back(in);
+      }
+      inPlace_ = true;
+      vertices_ = vertices;
+      indices_ = indices;
+      oneColour_ = oneColour;
+      colour_ = colour;
+      context_ = eglGetCurrentContext();
+      generation_ = generation;
+      mesh_ = &mesh;
+      prepared_ = true;
+      return true;
     }
     const std::size_t stride = oneColour ? kPlainStride : kColouredStride;
     if (vertices > std::size_t(PTRDIFF_MAX) / stride || indices > std::size_t(INT32_MAX))
@@ -301,7 +333,76 @@ class PreparedMesh {
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
     glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
+    if (inPlace_) {
+      DrawInPlace();
+    } else {
+      glEnableClientState(GL_NORMAL_ARRAY);
+      DrawBuffers();
+    }
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glPopAttrib();
+    // The colour array leaves the current colour open; the objects after the model set
+    // their own, and the model leaves white.
+    glColor3f(1, 1, 1);
+  }
+
+ private:
+  static constexpr std::size_t kPlainStride = 6 * sizeof(float);    // position, normal
+  static constexpr std::size_t kColouredStride = kPlainStride + 4;  // and RGBA bytes
+  // Objects drawn one by one from their own arrays at most; more go into one buffer.
+  static constexpr std::size_t kMostDrawsInPlace = 64;
+
+  // Whether every object can be drawn from its own arrays: its indices, if any, name its
+  // own vertices, and GL can count them.
+  static bool InPlace(const exchange::MeshScene& mesh) {
+    for (const exchange::MeshObject& o : mesh.objects) {
+      if (o.positions.size() > std::size_t(INT32_MAX) || o.indices.size() > std::size_t(INT32_MAX))
+        return false;
+      const std::size_t n = o.indices.size() - o.indices.size() % 3;
+      for (std::size_t i = 0; i < n; ++i)
+        if (o.indices[i] >= o.positions.size()) return false;
+    }
+    return true;
+  }
+
+  // Each object from its arrays: in order without indices (as STL gives them), else by
+  // its indices; its colour per vertex, or its own, or the one of the whole model.
+  void DrawInPlace() const {
+    static_assert(sizeof(exchange::Vec3) == 3 * sizeof(float) && sizeof(exchange::Rgb8) == 3);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    if (oneColour_) glColor3ub(colour_.r, colour_.g, colour_.b);
+    for (std::size_t k = 0; k < mesh_->objects.size(); ++k) {
+      const exchange::MeshObject& o = mesh_->objects[k];
+      const std::size_t n = o.indices.size() - o.indices.size() % 3;
+      if (n == 0) continue;
+      glVertexPointer(3, GL_FLOAT, 0, o.positions.data());
+      if (o.normals.size() == o.positions.size()) {
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glNormalPointer(GL_FLOAT, 0, o.normals.data());
+      } else {
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glNormal3f(0, 0, 0);
+      }
+      if (!oneColour_ && o.colours.size() == o.positions.size()) {
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(3, GL_UNSIGNED_BYTE, 0, o.colours.data());
+      } else if (!oneColour_) {
+        glDisableClientState(GL_COLOR_ARRAY);
+        const exchange::Rgb8 own = o.hasColour ? o.colour : exchange::Rgb8{};
+        glColor3ub(own.r, own.g, own.b);
+      }
+      if (inOrderOf_[k])
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(n));
+      else
+        glDrawRangeElements(GL_TRIANGLES, 0, GLuint(o.positions.size() - 1), GLsizei(n),
+                            GL_UNSIGNED_INT, o.indices.data());
+    }
+  }
+
+  void DrawBuffers() const {
     glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
     glVertexPointer(3, GL_FLOAT, GLsizei(stride_), nullptr);
     glNormalPointer(GL_FLOAT, GLsizei(stride_), reinterpret_cast<const void*>(3 * sizeof(float)));
@@ -321,22 +422,11 @@ class PreparedMesh {
       glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glPopAttrib();
-    // The colour array leaves the current colour open; the objects after the model set
-    // their own, and the model leaves white.
-    glColor3f(1, 1, 1);
   }
-
- private:
-  static constexpr std::size_t kPlainStride = 6 * sizeof(float);    // position, normal
-  static constexpr std::size_t kColouredStride = kPlainStride + 4;  // and RGBA bytes
 
   bool Alive() const {
     if (eglGetCurrentContext() != context_) return false;
-    if (indices_ == 0) return true;
+    if (indices_ == 0 || inPlace_) return true;
     const GLenum targets[2] = {GL_ARRAY_BUFFER, GL_ELEMENT_ARRAY_BUFFER};
     const GLenum bindings[2] = {GL_ARRAY_BUFFER_BINDING, GL_ELEMENT_ARRAY_BUFFER_BINDING};
     for (int k = 0; k < (inOrder_ ? 1 : 2); ++k) {
@@ -353,18 +443,20 @@ class PreparedMesh {
   }
 
   void Release() {
-    if (prepared_ && indices_ > 0 && Alive()) glDeleteBuffers(inOrder_ ? 1 : 2, buffers_);
+    if (prepared_ && !inPlace_ && indices_ > 0 && Alive())
+      glDeleteBuffers(inOrder_ ? 1 : 2, buffers_);
     buffers_[0] = buffers_[1] = 0;
     sizes_[0] = sizes_[1] = 0;
     vertices_ = indices_ = 0;
-    prepared_ = false;
+    prepared_ = inPlace_ = false;
   }
 
   bool prepared_ = false;
   GLuint buffers_[2] = {0, 0};  // vertices, indices
   GLint64 sizes_[2] = {0, 0};
   std::size_t vertices_ = 0, indices_ = 0, stride_ = kPlainStride;
-  bool inOrder_ = false, oneColour_ = false;
+  bool inOrder_ = false, oneColour_ = false, inPlace_ = false;
+  std::vector<bool> inOrderOf_;  // drawn in place: whether each object needs no indices
   exchange::Rgb8 colour_;
   EGLContext context_ = EGL_NO_CONTEXT;
   uint64_t generation_ = 0;
