@@ -1,5 +1,5 @@
 // Mesh files from the disk: the format by the extension, regular files only, read whole
-// (a binary STL in pieces), side files only from beneath the file's folder.
+// (a binary STL and an OBJ in pieces), side files only from beneath the file's folder.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +12,7 @@
 
 #include "exchange/MeshRead.h"
 #include "exchange/ModelFolder.h"
+#include "exchange/ObjRead.h"
 #include "exchange/ReadSupport.h"
 #include "exchange/StlRead.h"
 
@@ -122,6 +123,46 @@ Result<MeshScene> ReadBinaryStlFile(int fd, uint32_t count, const fs::path& path
   return builder.Finish();
 }
 
+// An OBJ a piece of whole lines at a time, so that its text never sits whole beside the
+// meshes; a line longer than a piece grows the piece.
+Result<MeshScene> ReadObjFile(const fs::path& path, const ReadLimits& limits) {
+  uint64_t size = 0;
+  auto fd = OpenRegular(path, limits, size);
+  if (!fd) return Result<MeshScene>::Fail(fd.error());
+  const FileCloser closer{fd.value()};
+  ObjPieces reader(size, SideFilesBeside(path), limits);
+  std::vector<char> piece(std::size_t(4) << 20);
+  std::size_t held = 0;  // bytes of a line begun in the last piece
+  for (;;) {
+    if (held == piece.size()) {
+      if (Status st = CheckMemory(piece.size() * 2, 1, limits, path.string()); !st)
+        return Result<MeshScene>::Fail(st.error());
+      piece.resize(piece.size() * 2);
+    }
+    uint64_t got = 0;
+    if (Status st = ReadUpTo(fd.value(), piece.data() + held, piece.size() - held, got, path); !st)
+      return Result<MeshScene>::Fail(st.error());
+    const std::size_t end = held + std::size_t(got);
+    if (got == 0) {
+      if (Status st = reader.Feed({piece.data(), end}, true); !st)
+        return Result<MeshScene>::Fail(st.error());
+      break;
+    }
+    // Up to the last line end; a CR at the very end may be the first half of a CR LF.
+    std::size_t cut = end;
+    while (cut > 0 && piece[cut - 1] != '\n' && (piece[cut - 1] != '\r' || cut == end)) --cut;
+    if (cut == 0) {
+      held = end;
+      continue;
+    }
+    if (Status st = reader.Feed({piece.data(), cut}, false); !st)
+      return Result<MeshScene>::Fail(st.error());
+    std::memmove(piece.data(), piece.data() + cut, end - cut);
+    held = end - cut;
+  }
+  return reader.Finish();
+}
+
 Result<MeshScene> ReadStlFile(const fs::path& path, const ReadLimits& limits) {
   uint64_t size = 0;
   auto fd = OpenRegular(path, limits, size);
@@ -154,6 +195,8 @@ Result<MeshScene> ReadMeshFile(const fs::path& path, const ReadLimits& limits) {
   Result<MeshScene> scene = Result<MeshScene>::Fail("");
   if (*format == MeshFormat::Stl) {
     scene = ReadStlFile(path, limits);
+  } else if (*format == MeshFormat::Obj) {
+    scene = ReadObjFile(path, limits);
   } else {
     auto bytes = ReadWhole(path, limits);
     if (!bytes) return Result<MeshScene>::Fail(bytes.error());
@@ -162,13 +205,13 @@ Result<MeshScene> ReadMeshFile(const fs::path& path, const ReadLimits& limits) {
     rest.memory -= bytes.value().size();
     const SideFiles side = SideFilesBeside(path);
     switch (*format) {
-      case MeshFormat::Obj: scene = ReadObj(bytes.value(), side, rest); break;
       case MeshFormat::Ply: scene = ReadPly(bytes.value(), rest); break;
       case MeshFormat::Off: scene = ReadOff(bytes.value(), rest); break;
       case MeshFormat::Gltf: scene = ReadGltf(bytes.value(), false, side, rest); break;
       case MeshFormat::Glb: scene = ReadGltf(bytes.value(), true, side, rest); break;
       case MeshFormat::ThreeMf: scene = Read3mf(bytes.value(), rest); break;
-      case MeshFormat::Stl: break;
+      case MeshFormat::Stl:
+      case MeshFormat::Obj: break;
     }
   }
   if (!scene) return Result<MeshScene>::Fail(path.string() + ": " + scene.error());

@@ -1,10 +1,14 @@
 // OBJ with its material library: our own reader of the statements meshes use (v, vn, vt, f
 // with every index form, o, g, usemtl, mtllib), every other statement skipped. One pass
-// over the text gathers the vertices and the faces' corners, a second makes the meshes, so
-// that a face may name a vertex given after it. Lines end with LF, CR LF or a lone CR.
+// over the text, fed a piece at a time, gathers the vertices and the faces' corners; a
+// second over the corners makes the meshes, so that a face may name a vertex given after
+// it. Corners with normals share their vertices. Lines end with LF, CR LF or a lone CR.
+#include "exchange/ObjRead.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -17,11 +21,6 @@ namespace orvel::exchange {
 using namespace detail;
 
 namespace {
-
-// Bytes the parse and the finished meshes may take for each byte of OBJ text at most: an
-// index of two bytes ("1 ") becomes an 8-byte corner in the parse and up to three
-// vertices of 31 bytes in the meshes.
-constexpr uint64_t kBytesPerTextByte = 64;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; }
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
@@ -51,7 +50,8 @@ float OutOfRange(const char* from, const char* to) {
 // A cursor over the text that knows its line.
 class Lines {
  public:
-  explicit Lines(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+  explicit Lines(std::string_view text, int firstLine = 1)
+      : p_(text.data()), end_(text.data() + text.size()), line_(firstLine) {}
 
   bool AtEnd() const { return p_ >= end_; }
   int line() const { return line_; }
@@ -131,7 +131,7 @@ class Lines {
  private:
   const char* p_;
   const char* end_;
-  int line_ = 1;
+  int line_;
 };
 
 struct Corner {
@@ -220,115 +220,140 @@ Status LoadLibraries(std::string_view rest, const SideFiles& side, const ReadLim
   return Status::Ok();
 }
 
-Result<ObjText> Gather(std::string_view bytes, const SideFiles& side, const ReadLimits& limits) {
-  ObjText t;
-  t.groups.push_back({"", 0});
-  std::unordered_map<std::string, int32_t> materialIds;
-  std::vector<std::string> loaded;
-  uint64_t read = bytes.size();
-  int32_t material = -1;
-  Lines lines(bytes);
-  auto fail = [&](const std::string& what) {
-    return Result<ObjText>::Fail("line " + std::to_string(lines.line()) + ": " + what);
-  };
-  for (;;) {
-    const std::string_view word = lines.Word();
-    if (word == "v") {
-      Vec3 p;
-      for (float& c : p)
-        if (!lines.Number(c)) return fail("a vertex needs three numbers");
-      float extra[4];
-      int n = 0;
-      while (n < 4 && lines.Number(extra[n])) ++n;
-      if (!lines.AtLineEnd()) return fail("a number expected");
-      t.positions.push_back(p);
-      // x y z r g b: a colour; x y z w: a weight, of no use here.
-      if (n >= 3) {
-        t.colours.push_back({Byte(extra[0]), Byte(extra[1]), Byte(extra[2])});
-      } else {
-        t.allColoured = false;
-      }
-    } else if (word == "vn") {
-      Vec3 nrm;
-      for (float& c : nrm)
-        if (!lines.Number(c)) return fail("a normal needs three numbers");
-      t.normals.push_back(nrm);
-    } else if (word == "f") {
-      const std::size_t first = t.corners.size();
-      for (;;) {
-        lines.SkipBlanks();
-        if (lines.AtLineEnd()) break;
-        int64_t v = 0, tex = 0, nrm = -1;
-        if (!lines.Index(int64_t(t.positions.size()), v))
-          return fail("a face corner must name a vertex by a nonzero number that exists");
-        if (lines.Slash()) {
-          if (!lines.Slash()) {
-            // v/t or v/t/n: the texture coordinate is of no use here, but must be a number.
-            if (!lines.Index(INT64_MAX / 2, tex)) return fail("a texture coordinate expected");
-            if (lines.Slash() && !lines.Index(int64_t(t.normals.size()), nrm))
-              return fail("a normal number expected");
-          } else if (!lines.Index(int64_t(t.normals.size()), nrm)) {
-            return fail("a normal number expected");
-          }
-        }
-        if (!lines.AtBlankOrEnd()) return fail("a face corner is malformed");
-        if (v > INT32_MAX || nrm > INT32_MAX) return fail("a face names a vertex past any file");
-        t.corners.push_back({uint32_t(v), int32_t(nrm)});
-      }
-      const std::size_t count = t.corners.size() - first;
-      if (t.corners.size() > UINT32_MAX) return fail("too many face corners");
-      if (count >= 3) {
-        t.triangles += count - 2;
-        if (Status st = CheckTriangles(t.triangles, limits); !st)
-          return Result<ObjText>::Fail(st.error());
-        t.faces.push_back({uint32_t(first), uint32_t(count), material});
-      } else {
-        t.corners.resize(first);  // a face of fewer than three corners has no surface
-      }
-    } else if (word == "vt") {
-      float c;
-      if (!lines.Number(c)) return fail("a texture coordinate needs a number");
-    } else if (word == "o" || word == "g") {
-      std::string name(lines.Rest());
-      if (t.groups.back().firstFace == t.faces.size())
-        t.groups.back().name = std::move(name);
-      else
-        t.groups.push_back({std::move(name), t.faces.size()});
-    } else if (word == "usemtl") {
-      const auto [it, added] =
-          materialIds.try_emplace(std::string(lines.Rest()), int32_t(t.materialNames.size()));
-      if (added) t.materialNames.push_back(it->first);
-      material = it->second;
-    } else if (word == "mtllib") {
-      if (Status st = LoadLibraries(lines.Rest(), side, limits, read, loaded, t.materials); !st)
-        return Result<ObjText>::Fail(st.error());
-    }  // comments, and statements of curves, lines, points, smoothing … are skipped
-    const bool ended = lines.NextLine();
-    // A statement on the last line without its line end may have been cut anywhere.
-    if (!ended && !word.empty() && word[0] != '#')
-      return fail("the file ends inside this line, without its line end: it may be cut short");
-    if (!ended) break;
+// The one pass over the text, fed whole lines a piece at a time.
+class Gatherer {
+ public:
+  Gatherer(uint64_t fileBytes, const SideFiles& side, const ReadLimits& limits)
+      : side_(side), limits_(limits), read_(fileBytes) {
+    t.groups.push_back({"", 0});
   }
-  return t;
-}
 
-}  // namespace
+  // Reads `text`, whole lines unless `last` (the end of the file, whose last line may lack
+  // its line end and is then refused as cut short).
+  Status Feed(std::string_view text, bool last) {
+    Lines lines(text, line_);
+    auto fail = [&](const std::string& what) {
+      return Status::Fail("line " + std::to_string(lines.line()) + ": " + what);
+    };
+    for (;;) {
+      const std::string_view word = lines.Word();
+      if (word == "v") {
+        Vec3 p;
+        for (float& c : p)
+          if (!lines.Number(c)) return fail("a vertex needs three numbers");
+        float extra[4];
+        int n = 0;
+        while (n < 4 && lines.Number(extra[n])) ++n;
+        if (!lines.AtLineEnd()) return fail("a number expected");
+        if (Status st = Room(t.positions); !st) return st;
+        t.positions.push_back(p);
+        // x y z r g b: a colour; x y z w: a weight, of no use here.
+        if (n >= 3) {
+          t.colours.push_back({Byte(extra[0]), Byte(extra[1]), Byte(extra[2])});
+        } else {
+          t.allColoured = false;
+        }
+      } else if (word == "vn") {
+        Vec3 nrm;
+        for (float& c : nrm)
+          if (!lines.Number(c)) return fail("a normal needs three numbers");
+        if (Status st = Room(t.normals); !st) return st;
+        t.normals.push_back(nrm);
+      } else if (word == "f") {
+        const std::size_t first = t.corners.size();
+        for (;;) {
+          lines.SkipBlanks();
+          if (lines.AtLineEnd()) break;
+          int64_t v = 0, tex = 0, nrm = -1;
+          if (!lines.Index(int64_t(t.positions.size()), v))
+            return fail("a face corner must name a vertex by a nonzero number that exists");
+          if (lines.Slash()) {
+            if (!lines.Slash()) {
+              // v/t or v/t/n: the texture coordinate is of no use here, but must be a number.
+              if (!lines.Index(INT64_MAX / 2, tex)) return fail("a texture coordinate expected");
+              if (lines.Slash() && !lines.Index(int64_t(t.normals.size()), nrm))
+                return fail("a normal number expected");
+            } else if (!lines.Index(int64_t(t.normals.size()), nrm)) {
+              return fail("a normal number expected");
+            }
+          }
+          if (!lines.AtBlankOrEnd()) return fail("a face corner is malformed");
+          if (v > INT32_MAX || nrm > INT32_MAX) return fail("a face names a vertex past any file");
+          if (Status st = Room(t.corners); !st) return st;
+          t.corners.push_back({uint32_t(v), int32_t(nrm)});
+        }
+        const std::size_t count = t.corners.size() - first;
+        if (t.corners.size() > UINT32_MAX) return fail("too many face corners");
+        if (count >= 3) {
+          t.triangles += count - 2;
+          if (Status st = CheckTriangles(t.triangles, limits_); !st) return st;
+          if (Status st = Room(t.faces); !st) return st;
+          t.faces.push_back({uint32_t(first), uint32_t(count), material_});
+        } else {
+          t.corners.resize(first);  // a face of fewer than three corners has no surface
+        }
+      } else if (word == "vt") {
+        float c;
+        if (!lines.Number(c)) return fail("a texture coordinate needs a number");
+      } else if (word == "o" || word == "g") {
+        std::string name(lines.Rest());
+        if (t.groups.back().firstFace == t.faces.size())
+          t.groups.back().name = std::move(name);
+        else
+          t.groups.push_back({std::move(name), t.faces.size()});
+      } else if (word == "usemtl") {
+        const auto [it, added] =
+            materialIds_.try_emplace(std::string(lines.Rest()), int32_t(t.materialNames.size()));
+        if (added) t.materialNames.push_back(it->first);
+        material_ = it->second;
+      } else if (word == "mtllib") {
+        if (Status st = LoadLibraries(lines.Rest(), side_, limits_, read_, loaded_, t.materials);
+            !st)
+          return st;
+      }  // comments, and statements of curves, lines, points, smoothing … are skipped
+      const bool ended = lines.NextLine();
+      // A statement on the last line without its line end may have been cut anywhere.
+      if (!ended && last && !word.empty() && word[0] != '#')
+        return fail("the file ends inside this line, without its line end: it may be cut short");
+      if (!ended) break;
+    }
+    line_ = lines.line();
+    return Status::Ok();
+  }
 
-Result<MeshScene> ReadObj(std::string_view bytes, const SideFiles& side, const ReadLimits& limits) {
-  if (Status st = CheckMemory(bytes.size(), kBytesPerTextByte, limits,
-                              "an OBJ file of " + std::to_string(bytes.size()) + " bytes");
-      !st)
-    return Result<MeshScene>::Fail(st.error());
-  if (Status st = CheckBytes(bytes.size(), limits); !st) return Result<MeshScene>::Fail(st.error());
-  Result<ObjText> gathered = Gather(bytes, side, limits);
-  if (!gathered) return Result<MeshScene>::Fail(gathered.error());
-  ObjText& t = gathered.value();
+  ObjText t;
+
+ private:
+  // Refuses to grow `v` (doubling it) past the memory the limits allow for everything
+  // gathered so far and the meshes still to be made from it.
+  template <class T>
+  Status Room(const std::vector<T>& v) {
+    if (v.size() < v.capacity()) return Status::Ok();
+    const uint64_t held = t.positions.capacity() * sizeof(Vec3) +
+                          t.colours.capacity() * sizeof(Rgb8) +
+                          t.normals.capacity() * sizeof(Vec3) +
+                          t.corners.capacity() * sizeof(Corner) + t.faces.capacity() * sizeof(Face);
+    return CheckMemory(held + (v.capacity() + 1) * sizeof(T), 2, limits_,
+                       "the vertices and faces of an OBJ file");
+  }
+
+  const SideFiles& side_;
+  const ReadLimits& limits_;
+  uint64_t read_;
+  int line_ = 1;
+  int32_t material_ = -1;
+  std::unordered_map<std::string, int32_t> materialIds_;
+  std::vector<std::string> loaded_;
+};
+
+// The meshes of the gathered text, an object per group or object name.
+Result<MeshScene> Build(ObjText& t, const ReadLimits& limits) {
   if (t.faces.empty()) return Result<MeshScene>::Fail("the file has no faces");
   if (Status st = CheckMemory(t.triangles * 3, kVertexBytes, limits,
                               std::to_string(t.triangles) + " triangles");
       !st)
     return Result<MeshScene>::Fail(st.error());
-
+  constexpr uint32_t kNone = UINT32_MAX;
   const std::size_t nv = t.positions.size(), nn = t.normals.size();
   // Each normal made unit once; one without a direction makes its faces flat.
   std::vector<bool> usable(nn);
@@ -348,6 +373,12 @@ Result<MeshScene> ReadObj(std::string_view bytes, const SideFiles& side, const R
     return has ? materialColours[std::size_t(id)] : Rgb8{};
   };
 
+  // The vertex each (position, normal) pair became in the object being made: by the
+  // position, and apart for a position met again with another normal.
+  std::vector<uint32_t> made(nv, kNone);
+  std::vector<int32_t> madeNormal(nv, -1);
+  std::unordered_map<uint64_t, uint32_t> madeAgain;
+  std::vector<uint32_t> touched;
   MeshScene scene;
   for (std::size_t g = 0; g < t.groups.size(); ++g) {
     const std::size_t from = t.groups[g].firstFace;
@@ -364,7 +395,30 @@ Result<MeshScene> ReadObj(std::string_view bytes, const SideFiles& side, const R
     }
     const bool perVertex = vertexColours || !single;
     if (single && !vertexColours) o.colour = colourOf(t.faces[from].material, o.hasColour);
-    ReserveFlat(o, triangles * 3, perVertex);
+    // Corners with a normal share their vertex where the position, the normal and the
+    // colour are the same: always, unless the colour comes from the faces' materials.
+    const bool share = !perVertex || vertexColours;
+    if (share) {
+      o.indices.reserve(triangles * 3);
+    } else {
+      ReserveFlat(o, triangles * 3, perVertex);
+    }
+    auto vertexOf = [&](uint32_t v, int32_t n, const Vec3& p, const Vec3& nrm, const Rgb8& col) {
+      uint32_t* slot = &made[v];
+      if (*slot != kNone && madeNormal[v] != n) {
+        slot = &madeAgain.try_emplace(uint64_t(v) << 32 | uint32_t(n), kNone).first->second;
+      } else if (*slot == kNone) {
+        madeNormal[v] = n;
+        touched.push_back(v);
+      }
+      if (*slot == kNone) {
+        *slot = uint32_t(o.positions.size());
+        o.positions.push_back(p);
+        o.normals.push_back(nrm);
+        if (perVertex) o.colours.push_back(col);
+      }
+      return *slot;
+    };
     for (std::size_t f = from; f < to; ++f) {
       const Face& face = t.faces[f];
       bool hasFaceColour = false;
@@ -400,6 +454,11 @@ Result<MeshScene> ReadObj(std::string_view bytes, const SideFiles& side, const R
                           perVertex ? &col[1] : nullptr, perVertex ? &col[2] : nullptr);
           continue;
         }
+        if (share) {
+          for (int k = 0; k < 3; ++k)
+            o.indices.push_back(vertexOf(c[k]->v, c[k]->n, p[k], nrm[k], col[k]));
+          continue;
+        }
         const uint32_t base = uint32_t(o.positions.size());
         for (int k = 0; k < 3; ++k) {
           o.positions.push_back(p[k]);
@@ -409,9 +468,47 @@ Result<MeshScene> ReadObj(std::string_view bytes, const SideFiles& side, const R
         }
       }
     }
+    for (uint32_t v : touched) made[v] = kNone;
+    touched.clear();
+    madeAgain.clear();
+    o.positions.shrink_to_fit();
+    o.normals.shrink_to_fit();
+    o.colours.shrink_to_fit();
     scene.objects.push_back(std::move(o));
   }
   return scene;
+}
+
+}  // namespace
+
+struct ObjPieces::State {
+  State(uint64_t fileBytes, const SideFiles& side, const ReadLimits& limits)
+      : side(side), limits(limits), gatherer(fileBytes, this->side, this->limits) {}
+  SideFiles side;
+  ReadLimits limits;
+  Gatherer gatherer;
+};
+
+ObjPieces::ObjPieces(uint64_t fileBytes, const SideFiles& side, const ReadLimits& limits)
+    : state_(std::make_unique<State>(fileBytes, side, limits)) {}
+
+ObjPieces::~ObjPieces() = default;
+
+Status ObjPieces::Feed(std::string_view lines, bool last) {
+  return state_->gatherer.Feed(lines, last);
+}
+
+Result<MeshScene> ObjPieces::Finish() {
+  Result<MeshScene> scene = Build(state_->gatherer.t, state_->limits);
+  state_.reset();
+  return scene;
+}
+
+Result<MeshScene> ReadObj(std::string_view bytes, const SideFiles& side, const ReadLimits& limits) {
+  if (Status st = CheckBytes(bytes.size(), limits); !st) return Result<MeshScene>::Fail(st.error());
+  ObjPieces pieces(bytes.size(), side, limits);
+  if (Status st = pieces.Feed(bytes, true); !st) return Result<MeshScene>::Fail(st.error());
+  return pieces.Finish();
 }
 
 }  // namespace orvel::exchange

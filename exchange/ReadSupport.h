@@ -57,7 +57,6 @@ inline bool Normalised(Vec3& v) {
   return true;
 }
 
-
 // Appends triangle a, b, c as three vertices of its own, with its flat normal (or `normal`
 // where one is given, nonzero) and colour.
 void AddFlatTriangle(MeshObject& o, const Vec3& a, const Vec3& b, const Vec3& c,

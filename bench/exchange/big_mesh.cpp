@@ -47,9 +47,7 @@ struct Sphere {
   }
 };
 
-void Put(std::string& s, const void* p, std::size_t n) {
-  s.append(static_cast<const char*>(p), n);
-}
+void Put(std::string& s, const void* p, std::size_t n) { s.append(static_cast<const char*>(p), n); }
 
 std::string Stl(const Sphere& m) {
   std::string s(80, ' ');
@@ -123,8 +121,9 @@ std::string Glb(const Sphere& m) {
       std::to_string(bin.size()) +
       "}],\"bufferViews\":[{\"buffer\":0,\"byteOffset\":0,\"byteLength\":" + std::to_string(vb) +
       "},{\"buffer\":0,\"byteOffset\":" + std::to_string(vb) +
-      ",\"byteLength\":" + std::to_string(vb) + "},{\"buffer\":0,\"byteOffset\":" +
-      std::to_string(2 * vb) + ",\"byteLength\":" + std::to_string(ib) +
+      ",\"byteLength\":" + std::to_string(vb) +
+      "},{\"buffer\":0,\"byteOffset\":" + std::to_string(2 * vb) +
+      ",\"byteLength\":" + std::to_string(ib) +
       "}],\"accessors\":[{\"bufferView\":0,\"componentType\":5126,\"count\":" +
       std::to_string(m.positions.size()) +
       ",\"type\":\"VEC3\",\"min\":[-3,-3,-3],\"max\":[3,3,3]},{\"bufferView\":1,"
@@ -157,11 +156,16 @@ int main(int argc, char** argv) {
   const std::string format = argv[1];
   const Sphere m(std::atol(argv[3]));
   std::string bytes;
-  if (format == "stl") bytes = Stl(m);
-  else if (format == "ply") bytes = Ply(m);
-  else if (format == "obj") bytes = Obj(m);
-  else if (format == "glb") bytes = Glb(m);
-  else return std::fprintf(stderr, "unknown format %s\n", argv[1]), 2;
+  if (format == "stl")
+    bytes = Stl(m);
+  else if (format == "ply")
+    bytes = Ply(m);
+  else if (format == "obj")
+    bytes = Obj(m);
+  else if (format == "glb")
+    bytes = Glb(m);
+  else
+    return std::fprintf(stderr, "unknown format %s\n", argv[1]), 2;
   std::ofstream out(argv[2], std::ios::binary);
   out << bytes;
   if (!out.flush()) return std::fprintf(stderr, "cannot write %s\n", argv[2]), 1;

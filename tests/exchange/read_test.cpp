@@ -144,6 +144,23 @@ TEST(ObjRead, EveryLineEndAndIndexFormGivesTheSameMesh) {
   }
 }
 
+TEST(ObjRead, CornersWithNormalsShareTheirVertices) {
+  // A quad over four corners with one normal; a corner met again with another normal;
+  // a face without normals stays flat with vertices of its own.
+  auto r = ReadObj(
+      "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvn 0 0 1\nvn 0 1 0\n"
+      "f 1//1 2//1 3//1 4//1\nf 1//2 3//1 4//1\nf 1 2 3\n");
+  ASSERT_TRUE(r) << r.error();
+  const MeshObject& o = r.value().objects[0];
+  ASSERT_EQ(o.indices.size(), 12u);
+  EXPECT_EQ(o.positions.size(), 4u + 1u + 3u);
+  EXPECT_EQ(std::vector<uint32_t>(o.indices.begin(), o.indices.begin() + 9),
+            (std::vector<uint32_t>{0, 1, 2, 0, 2, 3, 4, 2, 3}));
+  ExpectNear(o.normals[4], {0, 1, 0});
+  ExpectNear(o.positions[4], {0, 0, 0});
+  ExpectConsistent(r.value());
+}
+
 TEST(ObjRead, NumbersAFloatCannotHoldAreRefusedWhereAFaceUsesThem) {
   auto unused = ReadObj("v 0 0 1e2147483648\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 2 3 4\n");
   ASSERT_TRUE(unused) << unused.error();
@@ -429,7 +446,10 @@ std::vector<BadCase> BadCases() {
                "solid a\nfacet normal 0 0 1e999\n", "a number expected in the normal"});
   v.push_back({"OBJ face naming a vertex past the end", Format::Obj,
                "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n", "names vertex"});
-  v.push_back({"OBJ larger than the memory", Format::Obj, "v 0 0 0\n", "not enough memory", 100});
+  std::string manyVertices;
+  for (int i = 0; i < 20; ++i) manyVertices += "v 0 0 0\n";
+  v.push_back({"OBJ whose vertices are larger than the memory", Format::Obj, manyVertices,
+               "not enough memory", 100});
   v.push_back(
       {"PLY without a header end", Format::Ply, "ply\nformat ascii 1.0\n", "no \"end_header\""});
   v.push_back({"PLY of another format", Format::Ply, "ply\nformat binary_middle_endian 1.0\n",
@@ -527,6 +547,35 @@ TEST_F(MeshFileTest, BinaryStlIsReadInPiecesWithTheFileNameAsName) {
   EXPECT_EQ(o.name, "Many");
   ASSERT_EQ(o.positions.size(), 120000u);
   ExpectNear(o.positions[3 * 39999 + 1], {40000, 0, 0});
+}
+
+TEST_F(MeshFileTest, AnObjIsReadInPiecesAsItsBytesAreWhole) {
+  // Over 12 MB with CR LF line ends, a comment line longer than a piece, and faces that
+  // name vertices given pieces before them.
+  std::string obj = "v 0 0 0\r\nv 1 0 0\r\nv 0 1 0\r\n";
+  obj += "# " + std::string(5 << 20, 'x') + "\r\n";
+  int faces = 0;
+  while (obj.size() < (std::size_t(12) << 20)) {
+    obj += "v 1 1 0.5\r\nf 1 2 3 -1\r\n";
+    ++faces;
+  }
+  const fs::path file = Write("big.obj", obj);
+  auto whole = ReadObj(obj);
+  auto pieces = ReadMeshFile(file);
+  ASSERT_TRUE(whole) << whole.error();
+  ASSERT_TRUE(pieces) << pieces.error();
+  const MeshObject &a = whole.value().objects[0], &b = pieces.value().objects[0];
+  EXPECT_EQ(b.indices.size(), std::size_t(faces) * 6);
+  EXPECT_EQ(a.indices, b.indices);
+  ASSERT_EQ(a.positions.size(), b.positions.size());
+  for (std::size_t i = 0; i < a.positions.size(); ++i) ExpectNear(b.positions[i], a.positions[i]);
+  // A fault in a later piece is told at its line of the whole file.
+  const int lines = 4 + 2 * faces;
+  obj += "f 1 2 x\r\n";
+  auto bad = ReadMeshFile(Write("bad.obj", obj));
+  ASSERT_FALSE(bad);
+  EXPECT_NE(bad.error().find("line " + std::to_string(lines + 1) + ":"), std::string::npos)
+      << bad.error();
 }
 
 TEST_F(MeshFileTest, SideFilesBesideTheFile) {
