@@ -482,8 +482,8 @@ Result<MeshScene> Build(ObjText& t, const ReadLimits& limits) {
 }  // namespace
 
 struct ObjPieces::State {
-  State(uint64_t fileBytes, const SideFiles& side, const ReadLimits& limits)
-      : side(side), limits(limits), gatherer(fileBytes, this->side, this->limits) {}
+  State(uint64_t fileBytes, const SideFiles& sideFiles, const ReadLimits& readLimits)
+      : side(sideFiles), limits(readLimits), gatherer(fileBytes, side, limits) {}
   SideFiles side;
   ReadLimits limits;
   Gatherer gatherer;
