@@ -1,10 +1,9 @@
 // 3MF through lib3mf: the build items' meshes under their transforms, with their colours.
-#include <Model/COM/NMR_DLLInterfaces.h>
-
 #include <array>
 #include <string>
 #include <vector>
 
+#include "exchange/Lib3mf.h"
 #include "exchange/MeshRead.h"
 #include "exchange/ReadSupport.h"
 #include "exchange/ThreeMfCheck.h"
@@ -16,6 +15,9 @@ using namespace detail;
 namespace {
 
 using Transform = std::array<std::array<double, 4>, 3>;  // rows; column 3 is the move
+
+// The library's calls; Read3mf has loaded them before anything here runs.
+const lib3mf::Calls& Lib() { return *lib3mf::Load(nullptr); }
 
 constexpr Transform kIdentity = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}};
 
@@ -42,7 +44,7 @@ Transform Compose(const Transform& a, const Transform& b) {
 struct Held {
   NMR::PLib3MFBase* p = nullptr;
   ~Held() {
-    if (p) NMR::lib3mf_release(p);
+    if (p) Lib().release(p);
   }
 };
 
@@ -71,23 +73,23 @@ class Reader {
     if (Status st = CheckDepth(depth, limits_, "components"); !st) return st;
     if (Status st = CheckNodes(++instances_, limits_, "object instances"); !st) return st;
     BOOL isMesh = false, isComponents = false;
-    NMR::lib3mf_object_ismeshobject(object, &isMesh);
-    NMR::lib3mf_object_iscomponentsobject(object, &isComponents);
+    Lib().object_ismeshobject(object, &isMesh);
+    Lib().object_iscomponentsobject(object, &isComponents);
     if (isMesh) return Mesh(object, t);
     if (!isComponents) return Status::Ok();
     DWORD count = 0;
-    if (NMR::lib3mf_componentsobject_getcomponentcount(object, &count) != LIB3MF_OK)
+    if (Lib().componentsobject_getcomponentcount(object, &count) != LIB3MF_OK)
       return Status::Fail("cannot read the components of an object");
     for (DWORD i = 0; i < count; ++i) {
       Held component, inner;
-      if (NMR::lib3mf_componentsobject_getcomponent(object, i, &component.p) != LIB3MF_OK ||
-          NMR::lib3mf_component_getobjectresource(component.p, &inner.p) != LIB3MF_OK)
+      if (Lib().componentsobject_getcomponent(object, i, &component.p) != LIB3MF_OK ||
+          Lib().component_getobjectresource(component.p, &inner.p) != LIB3MF_OK)
         return Status::Fail("cannot read a component");
       BOOL has = false;
       Transform local = kIdentity;
       NMR::MODELTRANSFORM m;
-      if (NMR::lib3mf_component_hastransform(component.p, &has) == LIB3MF_OK && has &&
-          NMR::lib3mf_component_gettransform(component.p, &m) == LIB3MF_OK)
+      if (Lib().component_hastransform(component.p, &has) == LIB3MF_OK && has &&
+          Lib().component_gettransform(component.p, &m) == LIB3MF_OK)
         local = FromLib(m);
       if (Status st = Object(inner.p, Compose(t, local), depth + 1); !st) return st;
     }
@@ -99,29 +101,28 @@ class Reader {
  private:
   std::optional<Rgb8> MaterialColour(DWORD group, DWORD index) {
     Held material;
-    if (NMR::lib3mf_model_getbasematerialbyid(model_, group, &material.p) != LIB3MF_OK)
+    if (Lib().model_getbasematerialbyid(model_, group, &material.p) != LIB3MF_OK)
       return std::nullopt;
     BYTE r = 0, g = 0, b = 0, a = 0;
-    if (NMR::lib3mf_basematerial_getdisplaycolor(material.p, index, &r, &g, &b, &a) != LIB3MF_OK)
+    if (Lib().basematerial_getdisplaycolor(material.p, index, &r, &g, &b, &a) != LIB3MF_OK)
       return std::nullopt;
     return Rgb8{r, g, b};
   }
 
   std::optional<Rgb8> ObjectColour(NMR::PLib3MFModelObjectResource* object) {
     Held handler;
-    if (NMR::lib3mf_object_createdefaultpropertyhandler(object, &handler.p) != LIB3MF_OK)
+    if (Lib().object_createdefaultpropertyhandler(object, &handler.p) != LIB3MF_OK)
       return std::nullopt;
     NMR::eModelPropertyType type = NMR::MODELPROPERTYTYPE_NONE;
-    if (NMR::lib3mf_defaultpropertyhandler_getpropertytype(handler.p, &type) != LIB3MF_OK)
+    if (Lib().defaultpropertyhandler_getpropertytype(handler.p, &type) != LIB3MF_OK)
       return std::nullopt;
     if (type == NMR::MODELPROPERTYTYPE_COLOR) {
       NMR::MODELMESHCOLOR_SRGB c{};
-      if (NMR::lib3mf_defaultpropertyhandler_getcolor(handler.p, 0, &c) == LIB3MF_OK)
+      if (Lib().defaultpropertyhandler_getcolor(handler.p, 0, &c) == LIB3MF_OK)
         return Rgb8{c.m_Red, c.m_Green, c.m_Blue};
     } else if (type == NMR::MODELPROPERTYTYPE_BASEMATERIALS) {
       DWORD group = 0, index = 0;
-      if (NMR::lib3mf_defaultpropertyhandler_getbasematerial(handler.p, &group, &index) ==
-          LIB3MF_OK)
+      if (Lib().defaultpropertyhandler_getbasematerial(handler.p, &group, &index) == LIB3MF_OK)
         return MaterialColour(group, index);
     }
     return std::nullopt;
@@ -129,26 +130,24 @@ class Reader {
 
   Status Mesh(NMR::PLib3MFModelMeshObject* mesh, const Transform& t) {
     DWORD nv = 0, nt = 0;
-    if (NMR::lib3mf_meshobject_getvertexcount(mesh, &nv) != LIB3MF_OK ||
-        NMR::lib3mf_meshobject_gettrianglecount(mesh, &nt) != LIB3MF_OK)
+    if (Lib().meshobject_getvertexcount(mesh, &nv) != LIB3MF_OK ||
+        Lib().meshobject_gettrianglecount(mesh, &nt) != LIB3MF_OK)
       return Status::Fail("cannot read a mesh");
     emitted_ += uint64_t(nt) * 3;
     if (Status st = CheckMemory(emitted_ + nv, kVertexBytes, limits_, "the meshes"); !st) return st;
     std::vector<NMR::MODELMESHVERTEX> vertices(nv);
     std::vector<NMR::MODELMESHTRIANGLE> triangles(nt);
     DWORD got = 0;
-    if ((nv && NMR::lib3mf_meshobject_getvertices(mesh, vertices.data(), nv, &got) != LIB3MF_OK) ||
-        (nt &&
-         NMR::lib3mf_meshobject_gettriangleindices(mesh, triangles.data(), nt, &got) != LIB3MF_OK))
+    if ((nv && Lib().meshobject_getvertices(mesh, vertices.data(), nv, &got) != LIB3MF_OK) ||
+        (nt && Lib().meshobject_gettriangleindices(mesh, triangles.data(), nt, &got) != LIB3MF_OK))
       return Status::Fail("cannot read a mesh");
 
     MeshObject o;
     ULONG needed = 0;
-    if (NMR::lib3mf_object_getnameutf8(mesh, nullptr, 0, &needed) == LIB3MF_OK && needed > 0 &&
+    if (Lib().object_getnameutf8(mesh, nullptr, 0, &needed) == LIB3MF_OK && needed > 0 &&
         needed < (1u << 20)) {
       std::string name(needed + 1, '\0');
-      if (NMR::lib3mf_object_getnameutf8(mesh, name.data(), ULONG(name.size()), &needed) ==
-          LIB3MF_OK)
+      if (Lib().object_getnameutf8(mesh, name.data(), ULONG(name.size()), &needed) == LIB3MF_OK)
         o.name = name.c_str();
     }
     if (const auto c = ObjectColour(mesh)) o.colour = *c, o.hasColour = true;
@@ -156,7 +155,7 @@ class Reader {
     // Colours of single triangles, where the mesh gives them.
     Held handler;
     const bool triangleProperties =
-        NMR::lib3mf_meshobject_createpropertyhandler(mesh, &handler.p) == LIB3MF_OK;
+        Lib().meshobject_createpropertyhandler(mesh, &handler.p) == LIB3MF_OK;
     std::vector<Vec3> positions(nv);
     const bool mirrored = [&] {
       const double d = t[0][0] * (t[1][1] * t[2][2] - t[1][2] * t[2][1]) -
@@ -178,17 +177,16 @@ class Reader {
         const Rgb8 base = o.hasColour ? o.colour : Rgb8{};
         corners[k] = {base, base, base};
         NMR::eModelPropertyType type = NMR::MODELPROPERTYTYPE_NONE;
-        if (NMR::lib3mf_propertyhandler_getpropertytype(handler.p, k, &type) != LIB3MF_OK) continue;
+        if (Lib().propertyhandler_getpropertytype(handler.p, k, &type) != LIB3MF_OK) continue;
         if (type == NMR::MODELPROPERTYTYPE_COLOR) {
           NMR::MODELMESH_TRIANGLECOLOR_SRGB c{};
-          if (NMR::lib3mf_propertyhandler_getcolor(handler.p, k, &c) != LIB3MF_OK) continue;
+          if (Lib().propertyhandler_getcolor(handler.p, k, &c) != LIB3MF_OK) continue;
           for (int j = 0; j < 3; ++j)
             corners[k][j] = {c.m_Colors[j].m_Red, c.m_Colors[j].m_Green, c.m_Colors[j].m_Blue};
           anyColour = true;
         } else if (type == NMR::MODELPROPERTYTYPE_BASEMATERIALS) {
           DWORD group = 0, index = 0;
-          if (NMR::lib3mf_propertyhandler_getbasematerial(handler.p, k, &group, &index) !=
-              LIB3MF_OK)
+          if (Lib().propertyhandler_getbasematerial(handler.p, k, &group, &index) != LIB3MF_OK)
             continue;
           if (const auto c = MaterialColour(group, index)) {
             corners[k] = {*c, *c, *c};
@@ -231,7 +229,7 @@ class Reader {
 std::string LastError(NMR::PLib3MFBase* p, const char* what) {
   DWORD code = 0;
   LPCSTR message = nullptr;
-  if (p && NMR::lib3mf_getlasterror(p, &code, &message) == LIB3MF_OK && message && *message)
+  if (p && Lib().getlasterror(p, &code, &message) == LIB3MF_OK && message && *message)
     return std::string(what) + ": " + message;
   return what;
 }
@@ -249,30 +247,32 @@ Result<MeshScene> Read3mf(std::string_view bytes, const ReadLimits& limits) {
                               "a 3MF file of " + std::to_string(content) + " bytes of content");
       !st)
     return Result<MeshScene>::Fail(st.error());
+  std::string why;
+  if (!lib3mf::Load(&why)) return Result<MeshScene>::Fail("3MF files cannot be read here: " + why);
   Held model, reader, items;
-  if (NMR::lib3mf_createmodel(&model.p) != LIB3MF_OK)
+  if (Lib().createmodel(&model.p) != LIB3MF_OK)
     return Result<MeshScene>::Fail("cannot make a 3MF model");
-  if (NMR::lib3mf_model_queryreader(model.p, "3mf", &reader.p) != LIB3MF_OK)
+  if (Lib().model_queryreader(model.p, "3mf", &reader.p) != LIB3MF_OK)
     return Result<MeshScene>::Fail("cannot make a 3MF reader");
   std::vector<BYTE> copy(bytes.begin(), bytes.end());
-  if (NMR::lib3mf_reader_readfrombuffer(reader.p, copy.data(), copy.size()) != LIB3MF_OK)
+  if (Lib().reader_readfrombuffer(reader.p, copy.data(), copy.size()) != LIB3MF_OK)
     return Result<MeshScene>::Fail(LastError(reader.p, "not a readable 3MF file"));
   copy = {};
-  if (NMR::lib3mf_model_getbuilditems(model.p, &items.p) != LIB3MF_OK)
+  if (Lib().model_getbuilditems(model.p, &items.p) != LIB3MF_OK)
     return Result<MeshScene>::Fail("cannot read the build items");
   Reader r(model.p, limits);
   DWORD unit = NMR::MODELUNIT_MILLIMETER;
-  if (NMR::lib3mf_model_getunit(model.p, &unit) == LIB3MF_OK) r.scene().unit = UnitOf(unit);
+  if (Lib().model_getunit(model.p, &unit) == LIB3MF_OK) r.scene().unit = UnitOf(unit);
   for (;;) {
     BOOL next = false;
-    if (NMR::lib3mf_builditemiterator_movenext(items.p, &next) != LIB3MF_OK || !next) break;
+    if (Lib().builditemiterator_movenext(items.p, &next) != LIB3MF_OK || !next) break;
     Held item, object;
-    if (NMR::lib3mf_builditemiterator_getcurrent(items.p, &item.p) != LIB3MF_OK ||
-        NMR::lib3mf_builditem_getobjectresource(item.p, &object.p) != LIB3MF_OK)
+    if (Lib().builditemiterator_getcurrent(items.p, &item.p) != LIB3MF_OK ||
+        Lib().builditem_getobjectresource(item.p, &object.p) != LIB3MF_OK)
       return Result<MeshScene>::Fail("cannot read a build item");
     Transform t = kIdentity;
     NMR::MODELTRANSFORM m;
-    if (NMR::lib3mf_builditem_getobjecttransform(item.p, &m) == LIB3MF_OK) t = FromLib(m);
+    if (Lib().builditem_getobjecttransform(item.p, &m) == LIB3MF_OK) t = FromLib(m);
     if (Status st = r.Object(object.p, t, 1); !st) return Result<MeshScene>::Fail(st.error());
   }
   return std::move(r.scene());

@@ -43,7 +43,7 @@ if grep -q 'mime\.cache\|mimeinfo\.cache' <<<"$list"; then fail "package holds d
 
 # Dependencies come from the libraries the programs link (dpkg-shlibdeps).
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libc6 libqt6widgets6 libqt6core6 libftgl2 libglu1-mesa libegl1; do
+for lib in libc6 libqt6widgets6 libqt6core6 libftgl2 libglu1-mesa libegl1 lib3mf1; do
   grep -q "\b$lib\b" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 
