@@ -185,8 +185,7 @@ TEST_F(PictureExport, AnimationIsWrittenFrameByFrameAndACancelLeavesNothing) {
     d.txtWidth->setValue(160);
     d.txtHeight->setValue(120);
     d.txtFrames->setFocus();
-    // Without a window manager the dialog takes the keyboard a moment after it shows.
-    for (int i = 0; i < 200 && QApplication::focusWidget() != d.txtFrames; ++i) QTest::qWait(10);
+    // WhenDialogShows waited for the dialog to hold the keyboard, so the focus moves at once.
     ASSERT_EQ(QApplication::focusWidget(), d.txtFrames);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     Type("3");  // a third of a turn apart: the cube looks different in each
