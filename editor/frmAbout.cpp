@@ -54,11 +54,10 @@ QFrame* MakeLine(QWidget* parent, QColor colour, int left, int top, int right, i
 
 }  // namespace
 
-frmAbout::frmAbout(Lumen& mainView, QWidget* parent, Platform& platform, GLApi& gl)
+frmAbout::frmAbout(Lumen& mainView, QWidget* parent, Platform& platform)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      mainView_(mainView),
-      gl_(gl) {
+      mainView_(mainView) {
   setWindowTitle(QString::fromUtf8("О программа 3D Orvel"));
   setFixedSize(TwipsToPixels(6285), TwipsToPixels(3990));
   setModal(true);
@@ -134,8 +133,9 @@ void frmAbout::InitGL() {
 void frmAbout::Draw() {
   if (!AboutView) return;
   AboutView->SetBackColor(0xFFFFFF);
-  gl_.Rotatef(AboutAngle, 1, 0, 1);
-  AboutView->DrawText3D(AboutFontBase, "]ZVN[TWiST", -3.9f, 0, 0, 2, 65280);
+  Canvas& canvas = AboutView->FrameCanvas();
+  canvas.Rotatef(AboutAngle, 1, 0, 1);
+  canvas.DrawText3D(AboutFontBase, "]ZVN[TWiST", -3.9f, 0, 0, 2, 65280);
   AboutAngle = AboutAngle + 1;
   if (AboutAngle == 100000) AboutAngle = 0;
 }

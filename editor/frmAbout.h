@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 
-#include "render/GLApi.h"
 #include "render/Lumen.h"
 
 class QFrame;
@@ -24,7 +23,7 @@ class frmAbout : public QDialog, public LumenEvents {
  public:
   // `mainView` is the main window's view: its device context builds the font. The form's
   // own view comes from `platform`.
-  frmAbout(Lumen& mainView, QWidget* parent, Platform& platform, GLApi& gl = RealGL());
+  frmAbout(Lumen& mainView, QWidget* parent, Platform& platform);
   ~frmAbout() override;
 
   QLabel* picIcon = nullptr;
@@ -57,7 +56,6 @@ class frmAbout : public QDialog, public LumenEvents {
 
  private:
   Lumen& mainView_;
-  GLApi& gl_;
   bool loaded_ = false;
 };
 

@@ -31,8 +31,8 @@ bool ValidSlot(int32_t slot) { return slot >= 0 && slot < kSlots; }
 
 }  // namespace
 
-CXXX::CXXX(Lumen& view, MainPanel& panel, GLApi& gl)
-    : timeGetTime(SteadyMilliseconds), view_(view), panel_(panel), gl_(gl) {
+CXXX::CXXX(Lumen& view, MainPanel& panel)
+    : timeGetTime(SteadyMilliseconds), view_(view), panel_(panel), canvas_(view.FrameCanvas()) {
   Slices = kStartSubdivisions;
   Stacks = kStartSubdivisions;
   OrthoExtents = {-5, 5, 5, -5};
@@ -41,15 +41,15 @@ CXXX::CXXX(Lumen& view, MainPanel& panel, GLApi& gl)
 void CXXX::Init() {}
 
 void CXXX::InitGL() {
-  SetUpClearLightAndCamera(view_, gl_, OrthoExtents);
+  SetUpClearLightAndCamera(view_, OrthoExtents);
 
-  gl_.Enable(GL_DEPTH_TEST);
-  gl_.Enable(GL_COLOR_MATERIAL);
+  canvas_.Enable(GL_DEPTH_TEST);
+  canvas_.Enable(GL_COLOR_MATERIAL);
 
   // Only the red part of the highlight is prescribed; a white highlight keeps the
   // objects' colours true.
-  gl_.Materialfv(GL_FRONT, GL_SPECULAR, {1.0f, 1.0f, 1.0f, 1.0f});
-  gl_.Materialf(GL_FRONT, GL_SHININESS, 128);
+  canvas_.Materialfv(GL_FRONT, GL_SPECULAR, {1.0f, 1.0f, 1.0f, 1.0f});
+  canvas_.Materialf(GL_FRONT, GL_SHININESS, 128);
 
   view_.SetPerspective(true);
   int32_t off = 0;
@@ -98,11 +98,12 @@ TableStyle CXXX::FrameStyle(TableStyle style) { return FrameTableStyle(FontBase,
 void CXXX::DrawTables(TableStyle style) { DrawTablesOf(Scene, style); }
 
 void CXXX::DrawTablesOf(const SceneRecord& scene, TableStyle style) {
-  DrawSceneTables(scene, view_, gl_, FrameStyle(style), [this] { TurnBySpin(); });
+  DrawSceneTables(scene, canvas_, FrameStyle(style), [this] { TurnBySpin(); });
 }
 
 void CXXX::TurnBySpin() {
-  if (SpinAll) TurnAbout(gl_, SpinAll->angle, SpinAll->x, SpinAll->y, SpinAll->z, SpinAll->centre);
+  if (SpinAll)
+    TurnAbout(canvas_, SpinAll->angle, SpinAll->x, SpinAll->y, SpinAll->z, SpinAll->centre);
 }
 
 exchange::MeshScene CXXX::ExportMeshes() { return SharedSceneMeshes(FontBase); }
@@ -137,14 +138,14 @@ void CXXX::DrawSelectionOutline() {
     const float d = std::abs(t.Height[slot]) * kTextOutlineShift;
     const float moves[4][2] = {{d, 0}, {-d, 0}, {0, d}, {0, -d}};
     SceneRecord moved = Scene;
-    gl_.BeginOutline(r, g, b);
+    canvas_.BeginOutline(r, g, b);
     for (const auto& m : moves) {
       moved.TextTable.X[slot] = t.X[slot] + m[0] / 2;
       moved.TextTable.Y[slot] = t.Y[slot] - m[0] / 2 + m[1];
       moved.TextTable.Z[slot] = t.Z[slot] - m[0] / 2;
       DrawTablesOf(moved, style);
     }
-    gl_.EndOutline();
+    canvas_.EndOutline();
     return;
   }
   // The outline is the silhouette of the object's solid form, also for a wireframe.
@@ -163,12 +164,12 @@ void CXXX::DrawSelectionOutline() {
   });
   // First the solid form's depth alone, so the object's own pixels hide the outline even
   // between the wires; then its edges, thick and pushed back, show only around it.
-  gl_.ColorMask(false);
+  canvas_.ColorMask(false);
   DrawTablesOf(*shape, style);
-  gl_.ColorMask(true);
-  gl_.BeginOutline(r, g, b);
+  canvas_.ColorMask(true);
+  canvas_.BeginOutline(r, g, b);
   DrawTablesOf(*shape, style);
-  gl_.EndOutline();
+  canvas_.EndOutline();
 }
 
 std::optional<PickedObject> CXXX::PickObject(float x, float y) {
@@ -179,9 +180,9 @@ void CXXX::DrawPickIds() {
   view_.CameraTool().Apply();
   // The model hides what lies behind it but names no object.
   if (ModelLoaded == kTrue) {
-    gl_.ColorMask(false);
+    canvas_.ColorMask(false);
     LoadedModel();
-    gl_.ColorMask(true);
+    canvas_.ColorMask(true);
   }
   TableStyle style;
   style.colouring = TableStyle::Colouring::Pick;
@@ -335,10 +336,10 @@ void CXXX::SetColor() {
 
 void CXXX::LoadedModel() {
   if (ModelIsMesh) {
-    if (SpinAll) gl_.PushMatrix();
+    if (SpinAll) canvas_.PushMatrix();
     TurnBySpin();
-    gl_.DrawMesh(ModelMesh, ModelGeneration);
-    if (SpinAll) gl_.PopMatrix();
+    canvas_.DrawMesh(ModelMesh, ModelGeneration);
+    if (SpinAll) canvas_.PopMatrix();
     return;
   }
   // The groups point into the rows: rows that moved or changed their count without a new
@@ -354,10 +355,10 @@ void CXXX::LoadedModel() {
     modelCount_ = ModelCount;
     modelPrepared_ = true;
   }
-  if (SpinAll) gl_.PushMatrix();
+  if (SpinAll) canvas_.PushMatrix();
   TurnBySpin();
-  gl_.DrawModelGroups(modelGroups_, modelGeneration_);
-  if (SpinAll) gl_.PopMatrix();
+  canvas_.DrawModelGroups(modelGroups_, modelGeneration_);
+  if (SpinAll) canvas_.PopMatrix();
 }
 
 }  // namespace orvel

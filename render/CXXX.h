@@ -8,7 +8,6 @@
 #include <optional>
 
 #include "exchange/Mesh.h"
-#include "render/GLApi.h"
 #include "render/Lumen.h"
 #include "render/MainPanel.h"
 #include "render/ModelGroups.h"
@@ -25,7 +24,7 @@ inline constexpr int32_t kStartSubdivisions = 16;
 class CXXX {
  public:
   // Creation sets Slices and Stacks to 16 and OrthoExtents to -5, 5, 5, -5.
-  CXXX(Lumen& view, MainPanel& panel, GLApi& gl = RealGL());
+  CXXX(Lumen& view, MainPanel& panel);
 
   bool m_Grids = false;
   float EyeX = 0, EyeY = 0, EyeZ = 0;
@@ -105,7 +104,7 @@ class CXXX {
 
   Lumen& view_;
   MainPanel& panel_;
-  GLApi& gl_;
+  Canvas& canvas_;
 
   // The imported model's groups, prepared again only when ModelGeneration moves on (or
   // the rows they point into move).

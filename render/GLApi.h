@@ -8,6 +8,7 @@
 
 #include "exchange/Mesh.h"
 #include "render/ModelGroups.h"
+#include "render/VertexRuns.h"
 
 namespace orvel {
 
@@ -43,14 +44,9 @@ class GLApi {
   // keep what it made of them (GL buffers) from one frame to the next.
   virtual void DrawModelGroups(const ModelGroups& groups, uint64_t generation) {
     (void)generation;
-    std::vector<float> xyz;
-    for (const ModelGroup& g : groups.Groups) {
-      Color3f(g.Red, g.Green, g.Blue);
-      xyz.clear();
-      AppendGroupVertices(groups, g, xyz);
-      DrawVertices(g.Mode, xyz.empty() ? nullptr : xyz.data(), g.VertexCount);
-    }
-    if (const auto& c = groups.TrailingColour) Color3f((*c)[0], (*c)[1], (*c)[2]);
+    SendGroupRuns(
+        groups, [this](float r, float g, float b) { Color3f(r, g, b); },
+        [this](unsigned m, const float* xyz, int32_t n) { DrawVertices(m, xyz, n); });
   }
   // A mesh model's triangles, lit by their normals, each vertex in its colour (the
   // object's where it has none per vertex, white where it has none at all), back faces
@@ -59,16 +55,9 @@ class GLApi {
   // recordings, sends each object's triangles in the object's colour.
   virtual void DrawMesh(const exchange::MeshScene& mesh, uint64_t generation) {
     (void)generation;
-    std::vector<float> xyz;
-    for (const exchange::MeshObject& o : mesh.objects) {
-      const exchange::Rgb8 c = o.hasColour ? o.colour : exchange::Rgb8{};
-      Color3f(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f);
-      xyz.clear();
-      for (uint32_t i : o.indices)
-        if (i < o.positions.size())
-          xyz.insert(xyz.end(), o.positions[i].begin(), o.positions[i].end());
-      DrawVertices(kTriangles, xyz.empty() ? nullptr : xyz.data(), int32_t(xyz.size() / 3));
-    }
+    SendMeshRuns(
+        mesh, [this](float r, float g, float b) { Color3f(r, g, b); },
+        [this](unsigned m, const float* xyz, int32_t n) { DrawVertices(m, xyz, n); });
   }
 };
 

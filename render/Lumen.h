@@ -1,6 +1,7 @@
-// The 3D view control: events, camera, light, camera tool, primitives and outline font.
-// The renderers talk only to this interface (and to GL inside its events), so they run
-// against the Qt widget, the offscreen view or a recording fake alike.
+// The 3D view control: events, frames, camera, light, camera tool, grid, outline fonts and
+// picking; what a frame draws goes into the canvas it hands out. The renderers talk only
+// to this interface and that canvas, so they run against the Qt widget, the offscreen view
+// or a recording fake alike.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "render/Canvas.h"
 #include "scene/Result.h"
 
 namespace orvel {
@@ -116,31 +118,13 @@ class Lumen {
   virtual void SetGridStep(int32_t step) = 0;                    // grid spacing in scene units
   virtual void SetSmoothLines(bool on) = 0;                      // line anti-aliasing
 
-  // Primitives about the origin of the current matrix, in the current colour.
-  virtual void SolidSphere(double radius, int32_t slices, int32_t stacks) = 0;
-  virtual void WireSphere(double radius, int32_t slices, int32_t stacks) = 0;
-  virtual void SolidCone(double base, double height, int32_t slices, int32_t stacks) = 0;
-  virtual void WireCone(double base, double height, int32_t slices, int32_t stacks) = 0;
-  virtual void SolidCube(double edge) = 0;
-  virtual void WireCube(double edge) = 0;
-  virtual void SolidTorus(double inner, double outer, int32_t sides, int32_t rings) = 0;
-  virtual void WireTorus(double inner, double outer, int32_t sides, int32_t rings) = 0;
-  virtual void SolidIcosahedron(float size = 1.0f) = 0;
-  virtual void WireIcosahedron(float size = 1.0f) = 0;
-  virtual void SolidTetrahedron(float size = 1.0f) = 0;
-  virtual void WireTetrahedron(float size = 1.0f) = 0;
-  virtual void SolidCylinder(float base, float top, float height, int32_t& slices,
-                             int32_t& stacks) = 0;
-  virtual void WireCylinder(float base, float top, float height, int32_t& slices,
-                            int32_t& stacks) = 0;
-  virtual void SolidBox(float width, float height, float depth) = 0;
-
-  // Outline font. The handle comes back in `font`; `colour` and `flags` are accepted
-  // and have no further effect. Text is UTF-8.
+  // Outline font for the canvas's DrawText3D. The handle comes back in `font`; `colour`
+  // and `flags` are accepted and have no further effect.
   virtual void CreateOutlineFont(int32_t dc, int32_t& font, const std::string& face, int32_t a,
                                  int32_t b, float& depth, int32_t& colour, int32_t& flags) = 0;
-  virtual void DrawText3D(int32_t font, const std::string& text, float x, float y, float z,
-                          double size, int32_t colour) = 0;
+
+  // What the view's frames draw into: inside the Draw event, the frame being drawn.
+  virtual Canvas& FrameCanvas() = 0;
 
   // Picking: `drawIds` draws every object in a flat colour of its own. This runs it once
   // into a hidden buffer of the last frame's size, starting from the last frame's camera,

@@ -49,27 +49,9 @@ class LumenCore : public Lumen {
   void SetGridStep(int32_t step) override { gridStep_ = step; }
   void SetSmoothLines(bool on) override { smoothLines_ = on; }
 
-  void SolidSphere(double radius, int32_t slices, int32_t stacks) override;
-  void WireSphere(double radius, int32_t slices, int32_t stacks) override;
-  void SolidCone(double base, double height, int32_t slices, int32_t stacks) override;
-  void WireCone(double base, double height, int32_t slices, int32_t stacks) override;
-  void SolidCube(double edge) override;
-  void WireCube(double edge) override;
-  void SolidTorus(double inner, double outer, int32_t sides, int32_t rings) override;
-  void WireTorus(double inner, double outer, int32_t sides, int32_t rings) override;
-  void SolidIcosahedron(float size = 1.0f) override;
-  void WireIcosahedron(float size = 1.0f) override;
-  void SolidTetrahedron(float size = 1.0f) override;
-  void WireTetrahedron(float size = 1.0f) override;
-  void SolidCylinder(float base, float top, float height, int32_t& slices,
-                     int32_t& stacks) override;
-  void WireCylinder(float base, float top, float height, int32_t& slices, int32_t& stacks) override;
-  void SolidBox(float width, float height, float depth) override;
-
   void CreateOutlineFont(int32_t dc, int32_t& font, const std::string& face, int32_t a, int32_t b,
                          float& depth, int32_t& colour, int32_t& flags) override;
-  void DrawText3D(int32_t font, const std::string& text, float x, float y, float z, double size,
-                  int32_t colour) override;
+  Canvas& FrameCanvas() override { return canvas_; }
 
   int32_t PickColour(float x, float y, const std::function<void()>& drawIds) override;
 
@@ -183,6 +165,91 @@ class LumenCore : public Lumen {
   // Adds the command to the frame being recorded; false when none is.
   bool Recorded(FrameList::Op op, std::initializer_list<double> numbers);
 
+  // The primitives and text of the frame: recorded, or drawn at once.
+  void SolidSphere(double radius, int32_t slices, int32_t stacks);
+  void WireSphere(double radius, int32_t slices, int32_t stacks);
+  void SolidCone(double base, double height, int32_t slices, int32_t stacks);
+  void WireCone(double base, double height, int32_t slices, int32_t stacks);
+  void SolidCube(double edge);
+  void WireCube(double edge);
+  void SolidTorus(double inner, double outer, int32_t sides, int32_t rings);
+  void WireTorus(double inner, double outer, int32_t sides, int32_t rings);
+  void SolidIcosahedron(float size);
+  void WireIcosahedron(float size);
+  void SolidTetrahedron(float size);
+  void WireTetrahedron(float size);
+  void SolidCylinder(float base, float top, float height, int32_t& slices, int32_t& stacks);
+  void WireCylinder(float base, float top, float height, int32_t& slices, int32_t& stacks);
+  void SolidBox(float width, float height, float depth);
+
+  void DrawText3D(int32_t font, const std::string& text, float x, float y, float z, double size,
+                  int32_t colour);
+
+  // The frame's canvas: the GL calls as GLApi's, the primitives and text the view's own.
+  class ViewCanvas final : public Canvas {
+   public:
+    explicit ViewCanvas(LumenCore& view) : v_(view) {}
+    void ClearColor(float r, float g, float b, float a) override { Gl().ClearColor(r, g, b, a); }
+    void Enable(unsigned cap) override { Gl().Enable(cap); }
+    void ShadeModel(unsigned mode) override { Gl().ShadeModel(mode); }
+    void Materialfv(unsigned face, unsigned pname, const std::array<float, 4>& p) override {
+      Gl().Materialfv(face, pname, p);
+    }
+    void Materialf(unsigned face, unsigned pname, float p) override {
+      Gl().Materialf(face, pname, p);
+    }
+    void ColorMask(bool on) override { Gl().ColorMask(on); }
+    void BeginOutline(float r, float g, float b) override { Gl().BeginOutline(r, g, b); }
+    void EndOutline() override { Gl().EndOutline(); }
+    void PushMatrix() override { Gl().PushMatrix(); }
+    void PopMatrix() override { Gl().PopMatrix(); }
+    void Rotatef(float a, float x, float y, float z) override { Gl().Rotatef(a, x, y, z); }
+    void Scalef(float x, float y, float z) override { Gl().Scalef(x, y, z); }
+    void Translated(double x, double y, double z) override { Gl().Translated(x, y, z); }
+    void Color3d(double r, double g, double b) override { Gl().Color3d(r, g, b); }
+    void Color3f(float r, float g, float b) override { Gl().Color3f(r, g, b); }
+    void SolidSphere(double r, int32_t sl, int32_t st) override { v_.SolidSphere(r, sl, st); }
+    void WireSphere(double r, int32_t sl, int32_t st) override { v_.WireSphere(r, sl, st); }
+    void SolidCone(double b, double h, int32_t sl, int32_t st) override {
+      v_.SolidCone(b, h, sl, st);
+    }
+    void WireCone(double b, double h, int32_t sl, int32_t st) override {
+      v_.WireCone(b, h, sl, st);
+    }
+    void SolidCube(double e) override { v_.SolidCube(e); }
+    void WireCube(double e) override { v_.WireCube(e); }
+    void SolidTorus(double i, double o, int32_t s, int32_t r) override {
+      v_.SolidTorus(i, o, s, r);
+    }
+    void WireTorus(double i, double o, int32_t s, int32_t r) override { v_.WireTorus(i, o, s, r); }
+    void SolidIcosahedron(float s) override { v_.SolidIcosahedron(s); }
+    void WireIcosahedron(float s) override { v_.WireIcosahedron(s); }
+    void SolidTetrahedron(float s) override { v_.SolidTetrahedron(s); }
+    void WireTetrahedron(float s) override { v_.WireTetrahedron(s); }
+    void SolidCylinder(float b, float t, float h, int32_t& sl, int32_t& st) override {
+      v_.SolidCylinder(b, t, h, sl, st);
+    }
+    void WireCylinder(float b, float t, float h, int32_t& sl, int32_t& st) override {
+      v_.WireCylinder(b, t, h, sl, st);
+    }
+    void SolidBox(float w, float h, float d) override { v_.SolidBox(w, h, d); }
+    void DrawText3D(int32_t font, const std::string& text, float x, float y, float z, double size,
+                    int32_t colour) override {
+      v_.DrawText3D(font, text, x, y, z, size, colour);
+    }
+    void DrawModelGroups(const ModelGroups& groups, uint64_t generation) override {
+      Gl().DrawModelGroups(groups, generation);
+    }
+    void DrawMesh(const exchange::MeshScene& mesh, uint64_t generation) override {
+      Gl().DrawMesh(mesh, generation);
+    }
+
+   private:
+    // The GL calls go into the frame being recorded, or else to the frame's GL.
+    GLApi& Gl() const { return v_.recording_ ? RealGL() : *v_.frameGL_; }
+    LumenCore& v_;
+  };
+
   struct Light final : LumenLight {
     std::array<float, 4> position{0, 0, 1, 0};
     bool enabled = false;
@@ -248,6 +315,7 @@ class LumenCore : public Lumen {
   FrameList frame_;  // the frame recorded by RenderFrame
   GLApi* frameGL_ = &DirectGL();
   int shareGroup_ = 0;
+  ViewCanvas canvas_{*this};
   // The last frame's size and camera matrices, as the frame's Draw began with them.
   int32_t frameWidth_ = 0, frameHeight_ = 0;
   std::array<double, 16> frameProjection_{}, frameModelView_{};

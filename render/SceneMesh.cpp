@@ -1,4 +1,4 @@
-// A view and GL that turn the table drawing into meshes: the matrix calls are kept as a
+// A canvas that turns the table drawing into meshes: the matrix calls are kept as a
 // matrix stack, each primitive's own mesh is put through the current matrix.
 #include "render/SceneMesh.h"
 
@@ -14,6 +14,7 @@
 #include "mesh/Matrix4.h"
 #include "render/Model.h"
 #include "render/OutlineFont.h"
+#include "render/VertexRuns.h"
 #include "scene/KindNames.h"
 #include "scene/PackedRgb.h"
 #include "scene/SharedState.h"
@@ -52,7 +53,7 @@ struct CornerHash {
   }
 };
 
-class MeshBuilder final : public Lumen, public GLApi {
+class MeshBuilder final : public Canvas {
  public:
   exchange::MeshScene scene;
 
@@ -60,12 +61,17 @@ class MeshBuilder final : public Lumen, public GLApi {
   void BeginModel() { Start(kNoKind, "Модель", true); }
   void EndModel() { Finish(); }
 
-  // --- GLApi: the matrix, the colour and raw triangles ---
+  // GL state leaves no trace in a mesh.
   void ClearColor(float, float, float, float) override {}
   void Enable(unsigned) override {}
   void ShadeModel(unsigned) override {}
   void Materialfv(unsigned, unsigned, const std::array<float, 4>&) override {}
   void Materialf(unsigned, unsigned, float) override {}
+  void ColorMask(bool) override {}
+  void BeginOutline(float, float, float) override {}
+  void EndOutline() override {}
+
+  // The matrix and the colour.
   void PushMatrix() override { stack_.push_back(stack_.back()); }
   void PopMatrix() override {
     if (stack_.size() > 1) stack_.pop_back();
@@ -84,63 +90,19 @@ class MeshBuilder final : public Lumen, public GLApi {
   void Translated(double x, double y, double z) override {
     stack_.back() = matrix4::Multiply(stack_.back(), matrix4::Translation(x, y, z));
   }
-  void DrawVertices(unsigned mode, const float* xyz, int32_t count) override {
-    if (!xyz || count < 3 ||
-        (mode != GL_TRIANGLE_STRIP && mode != GL_TRIANGLE_FAN && mode != GL_TRIANGLES))
-      return;
-    auto at = [&](int32_t i) { return Vec3{xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]}; };
-    geometry::Mesh m;
-    auto add = [&](int32_t a, int32_t b, int32_t c) {
-      const Vec3 pa = at(a), pb = at(b), pc = at(c);
-      const Vec3 n = FlatNormal(pa, pb, pc);
-      m.positions.insert(m.positions.end(), {pa, pb, pc});
-      m.normals.insert(m.normals.end(), {n, n, n});
-    };
-    if (mode == GL_TRIANGLES) {
-      for (int32_t i = 0; i + 2 < count; i += 3) add(i, i + 1, i + 2);
-    } else {
-      for (int32_t k = 0; k + 2 < count; ++k) {
-        if (mode == GL_TRIANGLE_FAN)
-          add(0, k + 1, k + 2);
-        else if (k % 2 == 0)
-          add(k, k + 1, k + 2);
-        else
-          add(k + 1, k, k + 2);
-      }
-    }
-    Append(m);
+  // The model's groups: strips and fans become triangles, each group in its colour.
+  void DrawModelGroups(const ModelGroups& groups, uint64_t) override {
+    SendGroupRuns(
+        groups, [this](float r, float g, float b) { Color3f(r, g, b); },
+        [this](unsigned m, const float* xyz, int32_t n) { Triangles(m, xyz, n); });
   }
-  void ColorMask(bool) override {}
-  void BeginOutline(float, float, float) override {}
-  void EndOutline() override {}
+  void DrawMesh(const exchange::MeshScene& mesh, uint64_t) override {
+    SendMeshRuns(
+        mesh, [this](float r, float g, float b) { Color3f(r, g, b); },
+        [this](unsigned m, const float* xyz, int32_t n) { Triangles(m, xyz, n); });
+  }
 
-  // --- Lumen: primitives become meshes; everything else is inert ---
-  void SetEvents(LumenEvents*) override {}
-  void InitGraphics() override {}
-  bool Animate() const override { return false; }
-  void SetAnimate(bool) override {}
-  void Redraw() override {}
-  bool MakeCurrent() override { return false; }
-  Result<RgbImage> ReadFrame() override { return Result<RgbImage>::Fail("no frame"); }
-  void ResetView() override {}
-  int32_t BackColor() const override { return 0; }
-  void SetBackColor(int32_t) override {}
-  int32_t DeviceContext() const override { return 0; }
-  int32_t ViewWidth() const override { return 0; }
-  int32_t ViewHeight() const override { return 0; }
-  bool Perspective() const override { return true; }
-  void SetPerspective(bool) override {}
-  int32_t ViewPlane() const override { return 1; }
-  void SetViewPlane(int32_t) override {}
-  void DrawGrid() override {}
-  LumenLight& LightsItem(int32_t) override { return light_; }
-  LumenCamera& Camera() override { return camera_; }
-  LumenCameraTool& CameraTool() override { return tool_; }
-  void SetGridExtent(double, double, double) override {}
-  void SetShowAxes(bool) override {}
-  void SetGridStep(int32_t) override {}
-  void SetSmoothLines(bool) override {}
-
+  // Primitives become meshes, the wire forms as their solids.
   void SolidSphere(double r, int32_t sl, int32_t st) override {
     Object(kSphere, geometry::Sphere(float(r), sl, st));
   }
@@ -166,40 +128,40 @@ class MeshBuilder final : public Lumen, public GLApi {
     SolidCylinder(b, t, h, sl, st);
   }
   void SolidBox(float w, float h, float d) override { Object(kBox, geometry::Box(w, h, d)); }
-  void CreateOutlineFont(int32_t, int32_t& font, const std::string& face, int32_t, int32_t,
-                         float& depth, int32_t&, int32_t&) override {
-    font = font::CreateOutlineFont(face, depth);
-  }
   void DrawText3D(int32_t font, const std::string& text, float x, float y, float z, double size,
                   int32_t colour) override {
     colour_ = {uint8_t(RedOf(colour)), uint8_t(GreenOf(colour)), uint8_t(BlueOf(colour))};
     Object(kText, font::TextMesh(font, text, x, y, z, size));
   }
-  int32_t PickColour(float, float, const std::function<void()>&) override { return -1; }
 
  private:
-  struct NullLight final : LumenLight {
-    void Position(float, float, float) override {}
-    void Enabled(bool) override {}
-  };
-  struct NullCamera final : LumenCamera {
-    void FarPlane(double) override {}
-    void NearPlane(double) override {}
-    void FieldOfView(double) override {}
-    void SetEye(float, float, float) override {}
-    void SetTarget(float, float, float) override {}
-    void SetOrtho(double, double, double, double) override {}
-    void GetOrtho(double& a, double& b, double& c, double& d) override { a = b = c = d = 0; }
-    void ViewMode(int32_t) override {}
-    void SetViewPoint(float, float, float) override {}
-    void PanView(float&, float&) override {}
-  };
-  struct NullTool final : LumenCameraTool {
-    void Active(int32_t&) override {}
-    void Apply() override {}
-    void Reset() override {}
-    void SetSpeed(float, float, float) override {}
-  };
+  // One GL primitive of `count` vertices as the triangles it would draw, with flat normals.
+  void Triangles(unsigned mode, const float* xyz, int32_t count) {
+    if (!xyz || count < 3 ||
+        (mode != GL_TRIANGLE_STRIP && mode != GL_TRIANGLE_FAN && mode != GL_TRIANGLES))
+      return;
+    auto at = [&](int32_t i) { return Vec3{xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]}; };
+    geometry::Mesh m;
+    auto add = [&](int32_t a, int32_t b, int32_t c) {
+      const Vec3 pa = at(a), pb = at(b), pc = at(c);
+      const Vec3 n = FlatNormal(pa, pb, pc);
+      m.positions.insert(m.positions.end(), {pa, pb, pc});
+      m.normals.insert(m.normals.end(), {n, n, n});
+    };
+    if (mode == GL_TRIANGLES) {
+      for (int32_t i = 0; i + 2 < count; i += 3) add(i, i + 1, i + 2);
+    } else {
+      for (int32_t k = 0; k + 2 < count; ++k) {
+        if (mode == GL_TRIANGLE_FAN)
+          add(0, k + 1, k + 2);
+        else if (k % 2 == 0)
+          add(k, k + 1, k + 2);
+        else
+          add(k + 1, k, k + 2);
+      }
+    }
+    Append(m);
+  }
 
   static Vec3 FlatNormal(const Vec3& a, const Vec3& b, const Vec3& c) {
     const double ux = b[0] - a[0], uy = b[1] - a[1], uz = b[2] - a[2];
@@ -302,9 +264,6 @@ class MeshBuilder final : public Lumen, public GLApi {
   bool open_ = false, perVertex_ = false;
   std::unordered_map<Corner, uint32_t, CornerHash> corners_;
   int drawn_[kTorus + 1] = {};
-  NullLight light_;
-  NullCamera camera_;
-  NullTool tool_;
 };
 
 }  // namespace
@@ -317,7 +276,7 @@ exchange::MeshScene SceneMeshes(const SceneRecord& scene, const TableStyle& styl
     b.DrawModelGroups(*model, 0);
     b.EndModel();
   }
-  DrawSceneTables(scene, b, b, style, [] {});
+  DrawSceneTables(scene, b, style, [] {});
   return std::move(b.scene);
 }
 

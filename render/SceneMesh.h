@@ -1,4 +1,4 @@
-// The scene as meshes, made by running the renderer's own table drawing against a view that
+// The scene as meshes, made by running the renderer's own table drawing against a canvas that
 // builds geometry instead of drawing: the same objects (slots, the stop at the first free
 // slot), the same primitives with the same subdivisions, the same order of turn, scale and
 // place, and the text as the outline font sets it. Wire forms come out as their solids.

@@ -1,7 +1,7 @@
-// The nine shape tables drawn in their fixed order, for the editor's and the screensaver's
-// renderers: each in-use slot from 0 up to 10, stopping at the first free one, inside a
-// push and pop of the matrix, with colour, the object's own turn, scale, place and the
-// table's primitive. A small style carries what the two renderers do differently.
+// The nine shape tables drawn into a canvas in their fixed order, for the editor's and the
+// screensaver's renderers: each in-use slot from 0 up to 10, stopping at the first free one, inside
+// a push and pop of the matrix, with colour, the object's own turn, scale, place and the table's
+// primitive. A small style carries what the two renderers do differently.
 #pragma once
 
 #include <array>
@@ -9,8 +9,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "render/GLApi.h"
-#include "render/Lumen.h"
+#include "render/Canvas.h"
 #include "render/PickIds.h"
 #include "scene/Numbers.h"
 #include "scene/PackedRgb.h"
@@ -50,12 +49,12 @@ inline int32_t SidesToDraw(float sides) {
 
 // A turn of `angle` degrees about the axis (x, y, z) through `centre`, as a spun scene's
 // prelude: a plain glRotate when the centre is the origin.
-inline void TurnAbout(GLApi& gl, float angle, float x, float y, float z,
+inline void TurnAbout(Canvas& canvas, float angle, float x, float y, float z,
                       const std::array<double, 3>& centre) {
   const bool about = centre[0] != 0 || centre[1] != 0 || centre[2] != 0;
-  if (about) gl.Translated(centre[0], centre[1], centre[2]);
-  gl.Rotatef(angle, x, y, z);
-  if (about) gl.Translated(-centre[0], -centre[1], -centre[2]);
+  if (about) canvas.Translated(centre[0], centre[1], centre[2]);
+  canvas.Rotatef(angle, x, y, z);
+  if (about) canvas.Translated(-centre[0], -centre[1], -centre[2]);
 }
 
 namespace tables_detail {
@@ -71,26 +70,26 @@ inline int32_t TextColour(const TableStyle& style, const TextSlots& t, int i) {
 
 // Every drawn object: push, prelude, colour, rotate, scale, translate, primitive, pop.
 template <class Table, class Prelude, class Primitive>
-void Each(GLApi& gl, const Table& t, int32_t kind, const TableStyle& style, Prelude& prelude,
+void Each(Canvas& canvas, const Table& t, int32_t kind, const TableStyle& style, Prelude& prelude,
           Primitive&& primitive) {
   for (int i = 0; i < kDrawnSlots; ++i) {
     if (!InUse(t, i)) break;
     if (style.onlyKind != 0 && (kind != style.onlyKind || i != style.onlySlot)) continue;
-    gl.PushMatrix();
+    canvas.PushMatrix();
     prelude();
     if (style.colouring == TableStyle::Colouring::Pick) {
       if (kind != kText) {
         const int32_t c = PickColourOf(kind, i);
-        gl.Color3d(RedOf(c) / 255.0, GreenOf(c) / 255.0, BlueOf(c) / 255.0);
+        canvas.Color3d(RedOf(c) / 255.0, GreenOf(c) / 255.0, BlueOf(c) / 255.0);
       }
     } else if (style.colouring == TableStyle::Colouring::Own) {
-      if constexpr (requires { t.Red; }) gl.Color3d(t.Red[i], t.Green[i], t.Blue[i]);
+      if constexpr (requires { t.Red; }) canvas.Color3d(t.Red[i], t.Green[i], t.Blue[i]);
     }
-    gl.Rotatef(t.Angle[i], t.AxisX[i], t.AxisY[i], t.AxisZ[i]);
-    gl.Scalef(t.ScaleX[i], t.ScaleY[i], t.ScaleZ[i]);
-    gl.Translated(t.X[i], t.Y[i], t.Z[i]);
+    canvas.Rotatef(t.Angle[i], t.AxisX[i], t.AxisY[i], t.AxisZ[i]);
+    canvas.Scalef(t.ScaleX[i], t.ScaleY[i], t.ScaleZ[i]);
+    canvas.Translated(t.X[i], t.Y[i], t.Z[i]);
     primitive(i);
-    gl.PopMatrix();
+    canvas.PopMatrix();
   }
 }
 
@@ -99,7 +98,7 @@ void Each(GLApi& gl, const Table& t, int32_t kind, const TableStyle& style, Prel
 // Draws the tables in the order text, sphere, icosahedron, tetrahedron, cone, box, torus,
 // cube, cylinder. `prelude` runs for each object right after its push.
 template <class Prelude>
-void DrawSceneTables(const SceneRecord& s, Lumen& view, GLApi& gl, const TableStyle& style,
+void DrawSceneTables(const SceneRecord& s, Canvas& canvas, const TableStyle& style,
                      Prelude&& prelude) {
   using tables_detail::Each;
   int32_t fixedSlices = style.subdivisions, fixedStacks = style.subdivisions;
@@ -113,76 +112,76 @@ void DrawSceneTables(const SceneRecord& s, Lumen& view, GLApi& gl, const TableSt
   };
 
   const TextSlots& tx = s.TextTable;
-  Each(gl, tx, kText, style, prelude, [&](int i) {
-    view.DrawText3D(style.font, tx.Text[i], tx.X[i], tx.X[i], tx.X[i], tx.Height[i],
-                    tables_detail::TextColour(style, tx, i));
+  Each(canvas, tx, kText, style, prelude, [&](int i) {
+    canvas.DrawText3D(style.font, tx.Text[i], tx.X[i], tx.X[i], tx.X[i], tx.Height[i],
+                      tables_detail::TextColour(style, tx, i));
   });
 
   const SphereSlots& sp = s.SphereTable;
-  Each(gl, sp, kSphere, style, prelude, [&](int i) {
+  Each(canvas, sp, kSphere, style, prelude, [&](int i) {
     if (sp.Wire[i] == 0)
-      view.SolidSphere(sp.Radius[i], slices(), stacks());
+      canvas.SolidSphere(sp.Radius[i], slices(), stacks());
     else
-      view.WireSphere(sp.Radius[i], slices(), stacks());
+      canvas.WireSphere(sp.Radius[i], slices(), stacks());
   });
 
   const float unit = 1.0f;
   const IcosahedronSlots& ic = s.IcosahedronTable;
-  Each(gl, ic, kIcosahedron, style, prelude, [&](int i) {
+  Each(canvas, ic, kIcosahedron, style, prelude, [&](int i) {
     const float size = style.sizedPolyhedra ? ic.Size[i] : unit;
     if (ic.Wire[i] == 0)
-      view.SolidIcosahedron(size);
+      canvas.SolidIcosahedron(size);
     else
-      view.WireIcosahedron(size);
+      canvas.WireIcosahedron(size);
   });
 
   const TetrahedronSlots& te = s.TetrahedronTable;
-  Each(gl, te, kTetrahedron, style, prelude, [&](int i) {
+  Each(canvas, te, kTetrahedron, style, prelude, [&](int i) {
     const float size = style.sizedPolyhedra ? te.Size[i] : unit;
     if (te.Wire[i] == 0)
-      view.SolidTetrahedron(size);
+      canvas.SolidTetrahedron(size);
     else
-      view.WireTetrahedron(size);
+      canvas.WireTetrahedron(size);
   });
 
   const ConeSlots& co = s.ConeTable;
-  Each(gl, co, kCone, style, prelude, [&](int i) {
+  Each(canvas, co, kCone, style, prelude, [&](int i) {
     if (co.Wire[i] == 0)
-      view.SolidCone(co.BaseRadius[i], co.Height[i], slices(), stacks());
+      canvas.SolidCone(co.BaseRadius[i], co.Height[i], slices(), stacks());
     else
-      view.WireCone(co.BaseRadius[i], co.Height[i], slices(), stacks());
+      canvas.WireCone(co.BaseRadius[i], co.Height[i], slices(), stacks());
   });
 
-  // The view has only a solid box, so a box is solid whatever its Wire says.
+  // The canvas has only a solid box, so a box is solid whatever its Wire says.
   const BoxSlots& bo = s.BoxTable;
-  Each(gl, bo, kBox, style, prelude,
-       [&](int i) { view.SolidBox(bo.Width[i], bo.Height[i], bo.Depth[i]); });
+  Each(canvas, bo, kBox, style, prelude,
+       [&](int i) { canvas.SolidBox(bo.Width[i], bo.Height[i], bo.Depth[i]); });
 
   const TorusSlots& to = s.TorusTable;
-  Each(gl, to, kTorus, style, prelude, [&](int i) {
+  Each(canvas, to, kTorus, style, prelude, [&](int i) {
     const int32_t sides = SidesToDraw(to.Sides[i]);
     if (to.Wire[i] == 0)
-      view.SolidTorus(to.InnerRadius[i], to.OuterRadius[i], sides, to.Rings[i]);
+      canvas.SolidTorus(to.InnerRadius[i], to.OuterRadius[i], sides, to.Rings[i]);
     else
-      view.WireTorus(to.InnerRadius[i], to.OuterRadius[i], sides, to.Rings[i]);
+      canvas.WireTorus(to.InnerRadius[i], to.OuterRadius[i], sides, to.Rings[i]);
   });
 
   const CubeSlots& cu = s.CubeTable;
-  Each(gl, cu, kCube, style, prelude, [&](int i) {
+  Each(canvas, cu, kCube, style, prelude, [&](int i) {
     if (cu.Wire[i] == 0)
-      view.SolidCube(cu.Size[i]);
+      canvas.SolidCube(cu.Size[i]);
     else
-      view.WireCube(cu.Size[i]);
+      canvas.WireCube(cu.Size[i]);
   });
 
   const CylinderSlots& cy = s.CylinderTable;
-  Each(gl, cy, kCylinder, style, prelude, [&](int i) {
+  Each(canvas, cy, kCylinder, style, prelude, [&](int i) {
     int32_t& sl = slices();
     int32_t& st = stacks();
     if (cy.Wire[i] == 0)
-      view.SolidCylinder(cy.BaseRadius[i], cy.TopRadius[i], cy.Height[i], sl, st);
+      canvas.SolidCylinder(cy.BaseRadius[i], cy.TopRadius[i], cy.Height[i], sl, st);
     else
-      view.WireCylinder(cy.BaseRadius[i], cy.TopRadius[i], cy.Height[i], sl, st);
+      canvas.WireCylinder(cy.BaseRadius[i], cy.TopRadius[i], cy.Height[i], sl, st);
   });
 }
 

@@ -3,8 +3,8 @@
 
 namespace orvel {
 
-void SetUpClearLightAndCamera(Lumen& view, GLApi& gl, const std::array<double, 4>& ortho) {
-  gl.ClearColor(0.3f, 0.3f, 0.3f, 0.0f);
+void SetUpClearLightAndCamera(Lumen& view, const std::array<double, 4>& ortho) {
+  view.FrameCanvas().ClearColor(0.3f, 0.3f, 0.3f, 0.0f);
 
   LumenLight& light = view.LightsItem(1);
   light.Position(90, 90, 150);

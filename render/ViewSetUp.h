@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 
-#include "render/GLApi.h"
 #include "render/Lumen.h"
 
 namespace orvel {
@@ -14,7 +13,7 @@ namespace orvel {
 void SetUpStartCamera(LumenCamera& cam, const std::array<double, 4>& ortho);
 
 // Grey clear colour, the light at (90, 90, 150), and the start camera.
-void SetUpClearLightAndCamera(Lumen& view, GLApi& gl, const std::array<double, 4>& ortho);
+void SetUpClearLightAndCamera(Lumen& view, const std::array<double, 4>& ortho);
 
 // The face of the renderers' texts, and the extrusion of the editor's text objects (a
 // fraction of the glyph height).

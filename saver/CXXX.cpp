@@ -10,15 +10,17 @@
 #include "scene/SharedState.h"
 
 namespace orvel::saver {
-CXXX::CXXX(Lumen& view, GLApi& gl) : view_(view), gl_(gl) { OrthoExtents = {-5, 5, 5, -5}; }
+CXXX::CXXX(Lumen& view) : view_(view), canvas_(view.FrameCanvas()) {
+  OrthoExtents = {-5, 5, 5, -5};
+}
 
-void CXXX::Init() { gl_.ShadeModel(GL_SMOOTH); }
+void CXXX::Init() { canvas_.ShadeModel(GL_SMOOTH); }
 
 void CXXX::InitGL() {
-  SetUpClearLightAndCamera(view_, gl_, OrthoExtents);
+  SetUpClearLightAndCamera(view_, OrthoExtents);
 
-  gl_.Enable(GL_DEPTH_TEST);
-  gl_.Enable(GL_COLOR_MATERIAL);
+  canvas_.Enable(GL_DEPTH_TEST);
+  canvas_.Enable(GL_COLOR_MATERIAL);
 
   // A flat white font, made before the projection is switched.
   CreateTextFont(view_, view_.DeviceContext(), FontBase, 0.0f, 16777215);
@@ -40,9 +42,9 @@ void CXXX::Draw() {
   cam.FieldOfView(45);
 
   if (DrawCredit) {
-    gl_.PushMatrix();
-    view_.DrawText3D(FontBase, kCreditText, 4.0f, -2.5f, 0.0f, 0.2, 16777215);
-    gl_.PopMatrix();
+    canvas_.PushMatrix();
+    canvas_.DrawText3D(FontBase, kCreditText, 4.0f, -2.5f, 0.0f, 0.2, 16777215);
+    canvas_.PopMatrix();
   }
 
   mConstants::SpinAngle = SpinStep(mConstants::SpinAngle, mConstants::SpinSpeed);
@@ -56,11 +58,11 @@ void CXXX::DrawTables(const SceneRecord& s) {
   style.subdivisions = kSubdivisions;  // 20 and 20, fresh for every call
   style.sizedPolyhedra = true;
   // Every object is spun about the chosen axes through the origin (or SpinCentre) first.
-  DrawSceneTables(s, view_, gl_, style, [&] { TurnBySpin(); });
+  DrawSceneTables(s, canvas_, style, [&] { TurnBySpin(); });
 }
 
 void CXXX::TurnBySpin() {
-  TurnAbout(gl_, mConstants::SpinAngle, mConstants::SpinX, mConstants::SpinY, mConstants::SpinZ,
+  TurnAbout(canvas_, mConstants::SpinAngle, mConstants::SpinX, mConstants::SpinY, mConstants::SpinZ,
             SpinCentre);
 }
 

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 
-#include "render/GLApi.h"
 #include "render/Lumen.h"
 #include "scene/Scene.h"
 
@@ -14,7 +13,7 @@ namespace orvel::saver {
 class CXXX {
  public:
   // Creation sets OrthoExtents to -5, 5, 5, -5.
-  explicit CXXX(Lumen& view, GLApi& gl = RealGL());
+  explicit CXXX(Lumen& view);
 
   int32_t FontBase = 0;
   std::array<double, 4> OrthoExtents{};
@@ -37,7 +36,7 @@ class CXXX {
   void DrawTables(const SceneRecord& s);
 
   Lumen& view_;
-  GLApi& gl_;
+  Canvas& canvas_;
 };
 
 }  // namespace orvel::saver

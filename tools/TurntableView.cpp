@@ -1,7 +1,6 @@
 // The screensaver's renderer driven one angle at a time.
 #include "tools/TurntableView.h"
 
-#include "render/GLApi.h"
 #include "render/Model.h"
 #include "saver/CXXX.h"
 #include "saver/mConstants.h"
@@ -15,31 +14,31 @@ namespace spin = saver::mConstants;
 // the objects, turned as they are.
 class TurntableView::Forward final : public LumenEvents {
  public:
-  explicit Forward(saver::CXXX& r) : r_(r) {}
+  Forward(saver::CXXX& r, Canvas& canvas) : r_(r), canvas_(canvas) {}
   void Init() override { r_.Init(); }
   void InitGL() override { r_.InitGL(); }
   void Draw() override {
     r_.Draw();
     if (ModelLoaded != kTrue) return;
-    GLApi& gl = RealGL();
-    gl.PushMatrix();
+    canvas_.PushMatrix();
     r_.TurnBySpin();
     if (ModelIsMesh) {
-      gl.DrawMesh(ModelMesh, ModelGeneration);
+      canvas_.DrawMesh(ModelMesh, ModelGeneration);
     } else {
       if (!prepared_ || generation_ != ModelGeneration) {
         groups_ = GroupModelRows(ModelRows, ModelCount);
         generation_ = ModelGeneration;
         prepared_ = true;
       }
-      gl.DrawModelGroups(groups_, generation_);
+      canvas_.DrawModelGroups(groups_, generation_);
     }
-    gl.PopMatrix();
+    canvas_.PopMatrix();
   }
   void KeyDown(int16_t&, int16_t) override {}
 
  private:
   saver::CXXX& r_;
+  Canvas& canvas_;
   ModelGroups groups_;
   uint64_t generation_ = 0;
   bool prepared_ = false;
@@ -48,7 +47,7 @@ class TurntableView::Forward final : public LumenEvents {
 TurntableView::TurntableView(int32_t width, int32_t height)
     : view_(width, height),
       renderer_(std::make_unique<saver::CXXX>(view_)),
-      events_(std::make_unique<Forward>(*renderer_)) {
+      events_(std::make_unique<Forward>(*renderer_, view_.FrameCanvas())) {
   renderer_->DrawCredit = false;
   view_.SetEvents(events_.get());
 }

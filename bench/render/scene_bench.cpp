@@ -73,26 +73,37 @@ void DrawBare(LumenOffscreen& v, const std::vector<Item>& items, int32_t font) {
   for (const Item& it : items) {
     PlaceItem(it);
     switch (it.kind) {
-      case 1: it.wire ? v.WireSphere(it.a, 16, 16) : v.SolidSphere(it.a, 16, 16); break;
-      case 2: it.wire ? v.WireCone(it.a, it.b, 16, 16) : v.SolidCone(it.a, it.b, 16, 16); break;
-      case 3: it.wire ? v.WireCube(it.a) : v.SolidCube(it.a); break;
-      case 4: v.SolidBox(it.a, it.b, it.c); break;
+      case 1:
+        it.wire ? v.FrameCanvas().WireSphere(it.a, 16, 16)
+                : v.FrameCanvas().SolidSphere(it.a, 16, 16);
+        break;
+      case 2:
+        it.wire ? v.FrameCanvas().WireCone(it.a, it.b, 16, 16)
+                : v.FrameCanvas().SolidCone(it.a, it.b, 16, 16);
+        break;
+      case 3: it.wire ? v.FrameCanvas().WireCube(it.a) : v.FrameCanvas().SolidCube(it.a); break;
+      case 4: v.FrameCanvas().SolidBox(it.a, it.b, it.c); break;
       case 5:
         if (it.wire)
-          v.WireCylinder(it.a, it.b, it.c, slices, stacks);
+          v.FrameCanvas().WireCylinder(it.a, it.b, it.c, slices, stacks);
         else
-          v.SolidCylinder(it.a, it.b, it.c, slices, stacks);
+          v.FrameCanvas().SolidCylinder(it.a, it.b, it.c, slices, stacks);
         break;
-      case 6: it.wire ? v.WireIcosahedron() : v.SolidIcosahedron(); break;
-      case 7: it.wire ? v.WireTetrahedron() : v.SolidTetrahedron(); break;
+      case 6:
+        it.wire ? v.FrameCanvas().WireIcosahedron() : v.FrameCanvas().SolidIcosahedron();
+        break;
+      case 7:
+        it.wire ? v.FrameCanvas().WireTetrahedron() : v.FrameCanvas().SolidTetrahedron();
+        break;
       case 8:
-        v.DrawText3D(font, it.text, float(it.x), float(it.x), float(it.x), it.b, it.textColour);
+        v.FrameCanvas().DrawText3D(font, it.text, float(it.x), float(it.x), float(it.x), it.b,
+                                   it.textColour);
         break;
       case 9:
         if (it.wire)
-          v.WireTorus(it.a, it.b, it.sides, it.rings);
+          v.FrameCanvas().WireTorus(it.a, it.b, it.sides, it.rings);
         else
-          v.SolidTorus(it.a, it.b, it.sides, it.rings);
+          v.FrameCanvas().SolidTorus(it.a, it.b, it.sides, it.rings);
         break;
     }
     glPopMatrix();

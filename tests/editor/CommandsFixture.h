@@ -23,7 +23,6 @@ namespace orvel::testing {
 struct CommandsFixture : ::testing::Test {
   fakes::CallLog log;
   fakes::RecordingLumen view{log};
-  fakes::RecordingGL gl{log};
   ScriptedPlatform platform;
   std::unique_ptr<frmMain> form;
   std::unique_ptr<CXXX> renderer;
@@ -34,7 +33,7 @@ struct CommandsFixture : ::testing::Test {
   void OpenForm() {
     platform.mainView = &view;
     form = std::make_unique<frmMain>(platform);
-    renderer = std::make_unique<CXXX>(view, form->Panel(), gl);
+    renderer = std::make_unique<CXXX>(view, form->Panel());
     renderer->timeGetTime = [] { return 0u; };
     form->Renderer = renderer.get();
     cmd = &InstallCommands(*form, *renderer);

@@ -19,14 +19,11 @@
 namespace orvel::testing {
 
 using fakes::CallLog;
-using fakes::RecordingGL;
 using fakes::RecordingLumen;
 
 struct MainFormFixture : ::testing::Test {
   CallLog log;
-  CallLog glLog;
   RecordingLumen view{log};
-  RecordingGL gl{glLog};
   ScriptedPlatform platform;
   std::unique_ptr<frmMain> form;
   std::unique_ptr<CXXX> renderer;
@@ -37,7 +34,7 @@ struct MainFormFixture : ::testing::Test {
     ResetSharedState();
     platform.mainView = &view;
     form = std::make_unique<frmMain>(platform);
-    renderer = std::make_unique<CXXX>(view, form->Panel(), gl);
+    renderer = std::make_unique<CXXX>(view, form->Panel());
     form->Renderer = renderer.get();
     log.Clear();
   }

@@ -17,7 +17,6 @@
 #include "tests/fakes/SetUpLines.h"
 
 using orvel::fakes::CallLog;
-using orvel::fakes::RecordingGL;
 using orvel::fakes::RecordingLumen;
 
 namespace {
@@ -26,13 +25,12 @@ struct AboutFixture : ::testing::Test {
   CallLog mainLog, log;
   RecordingLumen mainView{mainLog};
   RecordingLumen aboutView{log};
-  RecordingGL gl{log};
   orvel::testing::ScriptedPlatform platform = [this] {
     orvel::testing::ScriptedPlatform p;
     p.aboutView = &aboutView;
     return p;
   }();
-  orvel::frmAbout form{mainView, nullptr, platform, gl};
+  orvel::frmAbout form{mainView, nullptr, platform};
 
   void ShowAndThen(std::function<void()> f) {
     QTimer::singleShot(0, &form, [this, f] {

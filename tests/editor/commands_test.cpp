@@ -47,7 +47,6 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace fs = std::filesystem;
 using namespace orvel;
 using fakes::CallLog;
-using fakes::RecordingGL;
 using fakes::RecordingLumen;
 
 namespace {

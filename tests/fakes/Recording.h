@@ -1,4 +1,4 @@
-// Recording fakes of the view control (Lumen) and the GL call interface (GLApi): every call
+// Recording fakes of the view control (Lumen) and its canvas (Canvas): every call
 // becomes one text line in a shared CallLog, so tests can assert exact call sequences.
 //
 // Line format: the member's name and its arguments, comma separated, no blanks:
@@ -29,8 +29,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "render/GLApi.h"
+#include "render/Canvas.h"
 #include "render/Lumen.h"
+#include "render/VertexRuns.h"
 
 namespace orvel::fakes {
 
@@ -133,9 +134,9 @@ std::string Call(const std::string& name, const A&... a) {
 }
 }  // namespace detail
 
-class RecordingGL : public GLApi {
+class RecordingCanvas : public Canvas {
  public:
-  explicit RecordingGL(CallLog& log) : log_(log) {}
+  explicit RecordingCanvas(CallLog& log) : log_(log) {}
 
   void ClearColor(float r, float g, float b, float a) override { L("ClearColor", r, g, b, a); }
   void Enable(unsigned cap) override { log_.Add("Enable(" + GLName(cap) + ")"); }
@@ -157,9 +158,52 @@ class RecordingGL : public GLApi {
   void ColorMask(bool on) override { L("ColorMask", on); }
   void BeginOutline(float r, float g, float b) override { L("BeginOutline", r, g, b); }
   void EndOutline() override { L("EndOutline"); }
-  void DrawVertices(unsigned mode, const float* xyz, int32_t count) override {
+  // One line for each primitive, the text and its arguments.
+  void SolidSphere(double r, int32_t sl, int32_t st) override { L("SolidSphere", r, sl, st); }
+  void WireSphere(double r, int32_t sl, int32_t st) override { L("WireSphere", r, sl, st); }
+  void SolidCone(double b, double h, int32_t sl, int32_t st) override {
+    L("SolidCone", b, h, sl, st);
+  }
+  void WireCone(double b, double h, int32_t sl, int32_t st) override {
+    L("WireCone", b, h, sl, st);
+  }
+  void SolidCube(double e) override { L("SolidCube", e); }
+  void WireCube(double e) override { L("WireCube", e); }
+  void SolidTorus(double i, double o, int32_t s, int32_t r) override {
+    L("SolidTorus", i, o, s, r);
+  }
+  void WireTorus(double i, double o, int32_t s, int32_t r) override { L("WireTorus", i, o, s, r); }
+  void SolidIcosahedron(float s) override { L("SolidIcosahedron", s); }
+  void WireIcosahedron(float s) override { L("WireIcosahedron", s); }
+  void SolidTetrahedron(float s) override { L("SolidTetrahedron", s); }
+  void WireTetrahedron(float s) override { L("WireTetrahedron", s); }
+  void SolidCylinder(float b, float t, float h, int32_t& sl, int32_t& st) override {
+    L("SolidCylinder", b, t, h, sl, st);
+  }
+  void WireCylinder(float b, float t, float h, int32_t& sl, int32_t& st) override {
+    L("WireCylinder", b, t, h, sl, st);
+  }
+  void SolidBox(float w, float h, float d) override { L("SolidBox", w, h, d); }
+  void DrawText3D(int32_t font, const std::string& text, float x, float y, float z, double size,
+                  int32_t colour) override {
+    L("DrawText3D", font, text, x, y, z, size, colour);
+  }
+
+  // The model and the mesh as the GL of a recording draws them: each group's (or
+  // object's) colour, then its vertices.
+  void DrawModelGroups(const ModelGroups& groups, uint64_t) override {
+    SendGroupRuns(
+        groups, [this](float r, float g, float b) { Color3f(r, g, b); },
+        [this](unsigned m, const float* xyz, int32_t n) { DrawVertices(m, xyz, n); });
+  }
+  void DrawMesh(const exchange::MeshScene& mesh, uint64_t) override {
+    SendMeshRuns(
+        mesh, [this](float r, float g, float b) { Color3f(r, g, b); },
+        [this](unsigned m, const float* xyz, int32_t n) { DrawVertices(m, xyz, n); });
+  }
+  void DrawVertices(unsigned mode, const float* xyz, int32_t count) {
     std::string s = "DrawVertices(" + GLName(mode) + "," + Num(count) + ",{";
-    for (int32_t i = 0; i < count * 3; ++i) {
+    for (int32_t i = 0; xyz && i < count * 3; ++i) {
       if (i) s += ',';
       s += Num(xyz[i]);
     }
@@ -176,7 +220,8 @@ class RecordingGL : public GLApi {
 
 class RecordingLumen : public Lumen {
  public:
-  explicit RecordingLumen(CallLog& log) : log_(log), light_(log), camera_(log), tool_(log) {}
+  explicit RecordingLumen(CallLog& log)
+      : log_(log), light_(log), camera_(log), tool_(log), canvas_(log) {}
 
   // State read back by the renderers; set freely by tests.
   int32_t width = 640, height = 480;
@@ -298,41 +343,14 @@ class RecordingLumen : public Lumen {
   void SetGridStep(int32_t step) override { L("SetGridStep", step); }
   void SetSmoothLines(bool on) override { L("SetSmoothLines", on); }
 
-  void SolidSphere(double r, int32_t sl, int32_t st) override { L("SolidSphere", r, sl, st); }
-  void WireSphere(double r, int32_t sl, int32_t st) override { L("WireSphere", r, sl, st); }
-  void SolidCone(double b, double h, int32_t sl, int32_t st) override {
-    L("SolidCone", b, h, sl, st);
-  }
-  void WireCone(double b, double h, int32_t sl, int32_t st) override {
-    L("WireCone", b, h, sl, st);
-  }
-  void SolidCube(double e) override { L("SolidCube", e); }
-  void WireCube(double e) override { L("WireCube", e); }
-  void SolidTorus(double i, double o, int32_t s, int32_t r) override {
-    L("SolidTorus", i, o, s, r);
-  }
-  void WireTorus(double i, double o, int32_t s, int32_t r) override { L("WireTorus", i, o, s, r); }
-  void SolidIcosahedron(float s) override { L("SolidIcosahedron", s); }
-  void WireIcosahedron(float s) override { L("WireIcosahedron", s); }
-  void SolidTetrahedron(float s) override { L("SolidTetrahedron", s); }
-  void WireTetrahedron(float s) override { L("WireTetrahedron", s); }
-  void SolidCylinder(float b, float t, float h, int32_t& sl, int32_t& st) override {
-    L("SolidCylinder", b, t, h, sl, st);
-  }
-  void WireCylinder(float b, float t, float h, int32_t& sl, int32_t& st) override {
-    L("WireCylinder", b, t, h, sl, st);
-  }
-  void SolidBox(float w, float h, float d) override { L("SolidBox", w, h, d); }
-
   void CreateOutlineFont(int32_t dc, int32_t& font, const std::string& face, int32_t a, int32_t b,
                          float& depth, int32_t& colour, int32_t& flags) override {
     font = nextFont;
     L("CreateOutlineFont", dc, face, a, b, depth, colour, flags);
   }
-  void DrawText3D(int32_t font, const std::string& text, float x, float y, float z, double size,
-                  int32_t colour) override {
-    L("DrawText3D", font, text, x, y, z, size, colour);
-  }
+  Canvas& FrameCanvas() override { return canvas_; }
+  RecordingCanvas& canvas() { return canvas_; }
+
   int32_t PickColour(float x, float y, const std::function<void()>& drawIds) override {
     L("PickColour", x, y);
     if (drawIds) drawIds();
@@ -348,6 +366,7 @@ class RecordingLumen : public Lumen {
   Light light_;
   Cam camera_;
   Tool tool_;
+  RecordingCanvas canvas_;  // logs into the view's log
 };
 
 }  // namespace orvel::fakes

@@ -21,7 +21,7 @@ using Lines = std::vector<std::string>;
 
 class CxxxTest : public ::testing::Test {
  protected:
-  CxxxTest() : gl(log), view(log), panel(log), r(view, panel, gl) {
+  CxxxTest() : view(log), panel(log), r(view, panel) {
     r.timeGetTime = [this] { return clockMs; };
   }
   void SetUp() override {
@@ -39,7 +39,6 @@ class CxxxTest : public ::testing::Test {
   }
 
   fakes::CallLog log;
-  fakes::RecordingGL gl;
   fakes::RecordingLumen view;
   testing::FakePanel panel;
   CXXX r;
@@ -220,7 +219,7 @@ TEST_F(CxxxTest, FrameRateAtMostOnceASecond) {
 }
 
 TEST_F(CxxxTest, DefaultClockIsSteadyMilliseconds) {
-  CXXX other(view, panel, gl);
+  CXXX other(view, panel);
   ASSERT_TRUE(other.timeGetTime);
   const uint32_t a = other.timeGetTime();
   const uint32_t b = other.timeGetTime();

@@ -9,10 +9,10 @@ namespace {
 TEST(RecordingFakes, LogOneLinePerCallWithShortestNumbers) {
   CallLog log;
   RecordingLumen view(log);
-  RecordingGL gl(log);
-  view.SolidSphere(1, 16, 16);
+  Canvas& gl = view.FrameCanvas();
+  gl.SolidSphere(1, 16, 16);
   gl.Rotatef(30, 0, 0, 1);
-  view.DrawText3D(1, "]ZVN[TWiST", 4, -2.5f, 0, 0.2, 16777215);
+  gl.DrawText3D(1, "]ZVN[TWiST", 4, -2.5f, 0, 0.2, 16777215);
   view.Camera().FieldOfView(90);
   float depth = 0.3f;
   int32_t font = 0, colour = 192, flags = 0;
@@ -22,7 +22,7 @@ TEST(RecordingFakes, LogOneLinePerCallWithShortestNumbers) {
   gl.Materialfv(GL_FRONT, GL_SPECULAR, {1, 0, 0, 1});
   gl.Color3d(1, 0.3, 0.3);
   const float xyz[] = {0, 0.1f, 0, 1, 1, 1};
-  gl.DrawVertices(GL_TRIANGLE_STRIP, xyz, 2);
+  view.canvas().DrawVertices(GL_TRIANGLE_STRIP, xyz, 2);
   view.LightsItem(1).Position(90, 90, 150);
   int32_t on = 0;
   view.CameraTool().Active(on);

@@ -59,7 +59,7 @@ class FrameBudgetView : public ::testing::Test {
 TEST_F(FrameBudgetView, ACraftedFrameOfToriStaysWithinTheBudget) {
   const int32_t huge = 2147483647;
   events.draw = [&] {
-    for (int i = 0; i < 11; ++i) view.SolidTorus(0.5, 2, huge, huge);
+    for (int i = 0; i < 11; ++i) view.FrameCanvas().SolidTorus(0.5, 2, huge, huge);
   };
   const GLuint asked = FrameTriangles();
   EXPECT_EQ(view.LastFrameLimit(), 0);
@@ -73,10 +73,10 @@ TEST_F(FrameBudgetView, ACraftedFrameOfToriStaysWithinTheBudget) {
 
 TEST_F(FrameBudgetView, AFrameWithinTheBudgetIsDrawnAsAsked) {
   events.draw = [&] {
-    view.SolidSphere(1.5, 16, 16);
+    view.FrameCanvas().SolidSphere(1.5, 16, 16);
     int32_t sl = 20, st = 30;
-    view.SolidCylinder(1, 0.5, 2, sl, st);
-    view.WireTorus(0.3, 2, 12, 8);
+    view.FrameCanvas().SolidCylinder(1, 0.5, 2, sl, st);
+    view.FrameCanvas().WireTorus(0.3, 2, 12, 8);
   };
   const GLuint asked = FrameTriangles();
   auto before = view.ReadFrame();

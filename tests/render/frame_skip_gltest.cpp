@@ -83,7 +83,7 @@ class FrameSkip : public ::testing::Test {
     events.draw = [this] {
       RealGL().Color3f(colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f);
       RealGL().Rotatef(30, 1, 1, 0);
-      view->SolidCube(2);
+      view->FrameCanvas().SolidCube(2);
     };
     view->SetEvents(&events);
     view->SetBackColor(0x000000);

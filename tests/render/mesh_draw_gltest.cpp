@@ -85,7 +85,7 @@ class MeshDraw : public ::testing::Test {
     renderer_.reset();
     view_.reset();
     view_ = std::make_unique<LumenOffscreen>(W, H);
-    renderer_ = std::make_unique<CXXX>(*view_, panel_, RealGL());
+    renderer_ = std::make_unique<CXXX>(*view_, panel_);
     events_.initGL = [this] { renderer_->InitGL(); };
     events_.draw = [this] { renderer_->Draw(); };
     view_->SetEvents(&events_);

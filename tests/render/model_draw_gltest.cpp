@@ -147,7 +147,7 @@ class SwitchGL final : public GLApi {
   }
 
  private:
-  static GLApi& gl() { return RealGL(); }
+  static GLApi& gl() { return DirectGL(); }
 };
 
 struct Events final : LumenEvents {
@@ -197,7 +197,8 @@ class ModelDraw : public ::testing::Test {
     renderer_.reset();
     view_.reset();
     view_ = std::make_unique<LumenOffscreen>(W, H);
-    renderer_ = std::make_unique<CXXX>(*view_, panel_, gl_);
+    view_->SetFrameGL(gl_);
+    renderer_ = std::make_unique<CXXX>(*view_, panel_);
     events_.initGL = [this] { renderer_->InitGL(); };
     events_.draw = [this] { renderer_->Draw(); };
     view_->SetEvents(&events_);

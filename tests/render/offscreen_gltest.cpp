@@ -115,17 +115,18 @@ TEST_F(Offscreen, EventsComeInOrderOnlyAfterInitGraphics) {
 
 TEST_F(Offscreen, SolidsShowTheirColourAtTheCentreAndBackgroundAtTheCorners) {
   const std::vector<std::pair<std::string, std::function<void()>>> solids = {
-      {"sphere", [this] { view->SolidSphere(1, 16, 16); }},
-      {"cube", [this] { view->SolidCube(1.5); }},
-      {"box", [this] { view->SolidBox(2, 1, 1); }},
-      {"torus", [this] { view->SolidTorus(0.5, 1, 16, 24); }},  // seen through its ring
-      {"icosahedron", [this] { view->SolidIcosahedron(1.2f); }},
-      {"tetrahedron", [this] { view->SolidTetrahedron(1.2f); }},
-      {"cone", [this] { view->SolidCone(1, 1, 16, 4); }},
+      {"sphere", [this] { view->FrameCanvas().SolidSphere(1, 16, 16); }},
+      {"cube", [this] { view->FrameCanvas().SolidCube(1.5); }},
+      {"box", [this] { view->FrameCanvas().SolidBox(2, 1, 1); }},
+      {"torus",
+       [this] { view->FrameCanvas().SolidTorus(0.5, 1, 16, 24); }},  // seen through its ring
+      {"icosahedron", [this] { view->FrameCanvas().SolidIcosahedron(1.2f); }},
+      {"tetrahedron", [this] { view->FrameCanvas().SolidTetrahedron(1.2f); }},
+      {"cone", [this] { view->FrameCanvas().SolidCone(1, 1, 16, 4); }},
       {"cylinder",
        [this] {
          int32_t sl = 16, st = 2;
-         view->SolidCylinder(1, 1, 1, sl, st);
+         view->FrameCanvas().SolidCylinder(1, 1, 1, sl, st);
        }},
   };
   for (const auto& [name, draw] : solids) {
@@ -142,25 +143,26 @@ TEST_F(Offscreen, SolidsShowTheirColourAtTheCentreAndBackgroundAtTheCorners) {
 
 TEST_F(Offscreen, WireFormsDrawFewerPixelsThanSolidOnes) {
   const std::vector<std::tuple<std::string, std::function<void()>, std::function<void()>>> pairs = {
-      {"sphere", [this] { view->SolidSphere(1.5, 12, 8); },
-       [this] { view->WireSphere(1.5, 12, 8); }},
-      {"cube", [this] { view->SolidCube(2); }, [this] { view->WireCube(2); }},
-      {"torus", [this] { view->SolidTorus(0.5, 1.2, 8, 12); },
-       [this] { view->WireTorus(0.5, 1.2, 8, 12); }},
-      {"icosahedron", [this] { view->SolidIcosahedron(1.5f); },
-       [this] { view->WireIcosahedron(1.5f); }},
-      {"tetrahedron", [this] { view->SolidTetrahedron(1.5f); },
-       [this] { view->WireTetrahedron(1.5f); }},
-      {"cone", [this] { view->SolidCone(1.5, 1, 12, 3); },
-       [this] { view->WireCone(1.5, 1, 12, 3); }},
+      {"sphere", [this] { view->FrameCanvas().SolidSphere(1.5, 12, 8); },
+       [this] { view->FrameCanvas().WireSphere(1.5, 12, 8); }},
+      {"cube", [this] { view->FrameCanvas().SolidCube(2); },
+       [this] { view->FrameCanvas().WireCube(2); }},
+      {"torus", [this] { view->FrameCanvas().SolidTorus(0.5, 1.2, 8, 12); },
+       [this] { view->FrameCanvas().WireTorus(0.5, 1.2, 8, 12); }},
+      {"icosahedron", [this] { view->FrameCanvas().SolidIcosahedron(1.5f); },
+       [this] { view->FrameCanvas().WireIcosahedron(1.5f); }},
+      {"tetrahedron", [this] { view->FrameCanvas().SolidTetrahedron(1.5f); },
+       [this] { view->FrameCanvas().WireTetrahedron(1.5f); }},
+      {"cone", [this] { view->FrameCanvas().SolidCone(1.5, 1, 12, 3); },
+       [this] { view->FrameCanvas().WireCone(1.5, 1, 12, 3); }},
       {"cylinder",
        [this] {
          int32_t a = 12, b = 3;
-         view->SolidCylinder(1.5f, 1.5f, 1, a, b);
+         view->FrameCanvas().SolidCylinder(1.5f, 1.5f, 1, a, b);
        },
        [this] {
          int32_t a = 12, b = 3;
-         view->WireCylinder(1.5f, 1.5f, 1, a, b);
+         view->FrameCanvas().WireCylinder(1.5f, 1.5f, 1, a, b);
        }},
   };
   for (const auto& [name, solid, wire] : pairs) {
@@ -179,7 +181,7 @@ TEST_F(Offscreen, ADrawThatRotatesWithoutPushDoesNotAccumulate) {
   Red([this] {
     glRotatef(90, 0, 0, 1);
     glTranslatef(1.2f, 0, 0);
-    view->SolidCube(0.5);
+    view->FrameCanvas().SolidCube(0.5);
   });
   auto first = RedCentre(Frame());
   auto second = RedCentre(Frame());
@@ -217,7 +219,7 @@ TEST_F(Offscreen, PresetViewsLookAlongTheirAxisAtTheOrigin) {
     view->Camera().SetEye(7, -3, 1);  // the per-frame eye must not turn a preset view
     Red([&] {
       glTranslatef(c.x, c.y, c.z);
-      view->SolidCube(1);
+      view->FrameCanvas().SolidCube(1);
     });
     auto img = Frame();
     auto [cx, cy] = RedCentre(img);
@@ -234,7 +236,7 @@ TEST_F(Offscreen, PresetViewsLookAlongTheirAxisAtTheOrigin) {
 TEST_F(Offscreen, OrthoExtentsSetTheScaleAndPanMovesThePresetView) {
   view->SetPerspective(false);
   view->Camera().ViewMode(3);
-  Red([this] { view->SolidCube(2); });
+  Red([this] { view->FrameCanvas().SolidCube(2); });
   auto widthOf = [&](const RgbImage& img) {
     return CountNear(img, kRed, 0, H / 2, W, H / 2 + 1, 40);
   };
@@ -259,7 +261,7 @@ TEST_F(Offscreen, OrthoExtentsSetTheScaleAndPanMovesThePresetView) {
 TEST_F(Offscreen, SetViewPointSetsTheDistanceAlongTheAxis) {
   view->SetPerspective(true);
   view->Camera().ViewMode(2);
-  Red([this] { view->SolidCube(1); });
+  Red([this] { view->FrameCanvas().SolidCube(1); });
   view->Camera().SetViewPoint(0, 5, 0);
   int nearCount = CountNear(Frame(), kRed, 0, 0, W, H, 40);
   view->Camera().SetViewPoint(0, -40, 0);
@@ -317,7 +319,7 @@ TEST_F(Offscreen, AxesShowInColourWhenAsked) {
 }
 
 TEST_F(Offscreen, LightShadesASolidAndOffLeavesItFlat) {
-  Red([this] { view->SolidSphere(1.5, 32, 32); });
+  Red([this] { view->FrameCanvas().SolidSphere(1.5, 32, 32); });
   auto flat = Frame();
   view->LightsItem(1).Position(90, 90, 150);
   view->LightsItem(1).Enabled(true);
@@ -343,9 +345,9 @@ TEST_F(Offscreen, GridAndTextColoursDoNotLeakIntoTheNextSolidsMaterial) {
     glColor3f(1, 0, 0);
     view->DrawGrid();
     glColor3f(1, 0, 0);
-    view->DrawText3D(font, "Ok", -5, 2, -20, 1, 0x00FF00);
+    view->FrameCanvas().DrawText3D(font, "Ok", -5, 2, -20, 1, 0x00FF00);
     glColor3f(1, 0, 0);  // the same colour again: the material must still be red
-    view->SolidSphere(1, 24, 24);
+    view->FrameCanvas().SolidSphere(1, 24, 24);
   };
   auto img = Frame();
   Rgb c = PixelAt(img, W / 2 + 10, H / 2 - 12);  // on the sphere, off the edge-on grid
@@ -358,7 +360,7 @@ TEST_F(Offscreen, CameraToolTurnsTheSceneWhileActiveAndResetForgetsIt) {
   Red([this] {
     view->CameraTool().Apply();
     glTranslatef(1.5f, 0, 0);
-    view->SolidCube(0.6);
+    view->FrameCanvas().SolidCube(0.6);
   });
   auto start = RedCentre(Frame());
   EXPECT_GT(start.first, W / 2.0 + 10);
@@ -385,13 +387,13 @@ TEST_F(Offscreen, TextIsDrawnInItsColourForLatinAndCyrillic) {
   const Rgb green{0, 255, 0};
   for (int32_t f : {font, flat}) {
     for (std::string text : {"]ZVN[TWiST", "Привет, мир", "ЖЩЫЮЯ"}) {
-      events.draw = [&] { view->DrawText3D(f, text, -2, -0.5f, 0, 1, 0x00FF00); };
+      events.draw = [&] { view->FrameCanvas().DrawText3D(f, text, -2, -0.5f, 0, 1, 0x00FF00); };
       auto img = Frame();
       EXPECT_GT(CountNear(img, green, 0, 0, W, H, 10), 100)
           << text << " font " << f << " " << DumpImage(img, std::to_string(f));
     }
   }
-  events.draw = [&] { view->DrawText3D(12345, "x", 0, 0, 0, 1, 0x00FF00); };
+  events.draw = [&] { view->FrameCanvas().DrawText3D(12345, "x", 0, 0, 0, 1, 0x00FF00); };
   EXPECT_EQ(CountOther(Frame(), Packed(0xFFFFFF), 0, 0, W, H), 0);  // unknown font: nothing
 }
 
@@ -414,7 +416,7 @@ TEST_F(Offscreen, KeptTextGeometryGivesThePictureOfTheFont) {
   // Turned, so that the extruded sides show and are lit.
   events.draw = [&] {
     glRotatef(35, 1, 1, 0);
-    view->DrawText3D(f, text, -2, -0.5f, 0, 1, 0x40C0FF);
+    view->FrameCanvas().DrawText3D(f, text, -2, -0.5f, 0, 1, 0x40C0FF);
   };
   const RgbImage empty = [&] {
     text.clear();
@@ -452,7 +454,7 @@ TEST_F(Offscreen, TextSizeScalesTheGlyphs) {
   float depth = 0;
   view->CreateOutlineFont(view->DeviceContext(), font, "DejaVu Sans", 0, 0, depth, colour, flags);
   auto heightOf = [&](double size) {
-    events.draw = [&] { view->DrawText3D(font, "H", 0, 0, 0, size, 0xFF); };
+    events.draw = [&] { view->FrameCanvas().DrawText3D(font, "H", 0, 0, 0, size, 0xFF); };
     auto img = Frame();
     int top = H, bottom = -1;
     for (int y = 0; y < H; ++y)
@@ -469,7 +471,7 @@ TEST_F(Offscreen, AFontMadeInOneViewDrawsInAnother) {
   int32_t font = 0, colour = 0, flags = 0;
   float depth = 0.2f;
   view->CreateOutlineFont(view->DeviceContext(), font, "Comic Sans MS", 0, 0, depth, colour, flags);
-  events.draw = [&] { view->DrawText3D(font, "Ok", -1, -0.5f, 0, 1.5, 0xFF); };
+  events.draw = [&] { view->FrameCanvas().DrawText3D(font, "Ok", -1, -0.5f, 0, 1.5, 0xFF); };
   EXPECT_GT(CountNear(Frame(), kRed, 0, 0, W, H, 40), 50);
 
   LumenOffscreen second(W, H);
@@ -477,7 +479,7 @@ TEST_F(Offscreen, AFontMadeInOneViewDrawsInAnother) {
   second.SetEvents(&e2);
   second.InitGraphics();
   second.Camera().SetEye(0, 0, 5);
-  e2.draw = [&] { second.DrawText3D(font, "Ok", -1, -0.5f, 0, 1.5, 0xFF); };
+  e2.draw = [&] { second.FrameCanvas().DrawText3D(font, "Ok", -1, -0.5f, 0, 1.5, 0xFF); };
   ASSERT_TRUE(second.DrawFrame());
   auto img = second.ReadFrame();
   ASSERT_TRUE(img);

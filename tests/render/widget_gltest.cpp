@@ -115,7 +115,7 @@ TEST_F(Widget, SolidSphereInItsColourAtTheCentreBackgroundAtCorners) {
   events.draw = [this] {
     glEnable(GL_DEPTH_TEST);
     glColor3f(0, 0, 1);
-    view->SolidSphere(1, 16, 16);
+    view->FrameCanvas().SolidSphere(1, 16, 16);
   };
   auto img = Snapshot(*view);
   EXPECT_TRUE(Near(PixelAt(img, img.width / 2, img.height / 2), Rgb{0, 0, 255}, 2))
@@ -147,7 +147,7 @@ TEST_F(Widget, CyrillicTextShowsInItsColour) {
   float depth = 0.3f;
   view->CreateOutlineFont(view->DeviceContext(), font, "Comic Sans MS", 0, 0, depth, colour, flags);
   view->SetBackColor(0xFFFFFF);
-  events.draw = [&] { view->DrawText3D(font, "Привет", -2, -0.5f, 0, 1, 0x00FF00); };
+  events.draw = [&] { view->FrameCanvas().DrawText3D(font, "Привет", -2, -0.5f, 0, 1, 0x00FF00); };
   auto img = Snapshot(*view);
   EXPECT_GT(font, 0);
   EXPECT_GT(CountNear(img, Rgb{0, 255, 0}, 0, 0, img.width, img.height, 10), 100) << DumpImage(img);
@@ -157,7 +157,7 @@ TEST_F(Widget, AFontMadeWithOneViewsDeviceContextDrawsInASecondView) {
   int32_t font = 0, colour = 192, flags = 0;
   float depth = 0.3f;
   view->CreateOutlineFont(view->DeviceContext(), font, "Comic Sans MS", 0, 0, depth, colour, flags);
-  events.draw = [&] { view->DrawText3D(font, "Ok", -1, -0.5f, 0, 1.5, 0x00FF00); };
+  events.draw = [&] { view->FrameCanvas().DrawText3D(font, "Ok", -1, -0.5f, 0, 1.5, 0x00FF00); };
   view->Redraw();  // the glyphs are made in the first view's context
   ASSERT_GT(font, 0);
 
@@ -171,7 +171,7 @@ TEST_F(Widget, AFontMadeWithOneViewsDeviceContextDrawsInASecondView) {
   e2.draw = [&] {
     second.SetBackColor(0xFFFFFF);
     glRotatef(10, 1, 0, 1);
-    second.DrawText3D(font, "Ok", -1, -0.5f, 0, 1.5, 0x00FF00);
+    second.FrameCanvas().DrawText3D(font, "Ok", -1, -0.5f, 0, 1.5, 0x00FF00);
   };
   second.Camera().SetEye(0, 0, 5);
   second.Redraw();
@@ -200,7 +200,7 @@ TEST_F(Widget, LeftDragTurnsTheSceneOnlyWhileTheCameraToolIsActive) {
     view->CameraTool().Apply();
     glColor3f(1, 0, 0);
     glTranslatef(1.5f, 0, 0);
-    view->SolidCube(0.6);
+    view->FrameCanvas().SolidCube(0.6);
   };
   auto redX = [&] { return RedCentreX(); };
   double start = redX();
@@ -230,7 +230,7 @@ TEST_F(Widget, ADragOnTheGLWindowItselfTurnsTheScene) {
     view->CameraTool().Apply();
     glColor3f(1, 0, 0);
     glTranslatef(1.5f, 0, 0);
-    view->SolidCube(0.6);
+    view->FrameCanvas().SolidCube(0.6);
   };
   const double start = RedCentreX();
   ASSERT_GT(start, 0.5);

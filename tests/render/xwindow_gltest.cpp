@@ -56,7 +56,7 @@ class XWindows : public ::testing::Test {
   // Green pixels in window `w` after its view drew a frame with text in `font`, read
   // from the window as the X server shows it.
   int GreenOfText(LumenXWindow& view, Events& events, Window w, int32_t font) {
-    events.draw = [&] { view.DrawText3D(font, "Ok", -1, -0.5f, 0, 1.5, 0x00FF00); };
+    events.draw = [&] { view.FrameCanvas().DrawText3D(font, "Ok", -1, -0.5f, 0, 1.5, 0x00FF00); };
     const Status drawn = view.DrawFrame();
     EXPECT_TRUE(drawn) << drawn.error();
     XImage* shown = XGetImage(display_, w, 0, 0, W, H, AllPlanes, ZPixmap);

@@ -27,8 +27,7 @@ class SaverRenderer : public ::testing::Test {
   }
   CallLog log;
   fakes::RecordingLumen view{log};
-  fakes::RecordingGL gl{log};
-  saver::CXXX r{view, gl};
+  saver::CXXX r{view};
 
   // A frame's lines after the credit text and its pop.
   Lines TableLines() {

@@ -306,13 +306,13 @@ TEST(SubdivisionLimit, BoundsTheTrianglesOfEveryDividedSolid) {
   };
   ASSERT_TRUE(view.MakeCurrent());
   const int32_t big = 100000;
-  const GLuint free = triangles([&] { view.SolidTorus(0.5, 2, big, big); });
+  const GLuint free = triangles([&] { view.FrameCanvas().SolidTorus(0.5, 2, big, big); });
   view.SetSubdivisionLimit(48);
-  const GLuint torus = triangles([&] { view.SolidTorus(0.5, 2, big, big); });
-  const GLuint small = triangles([&] { view.SolidTorus(0.5, 2, 6, 4); });
-  const GLuint sphere = triangles([&] { view.SolidSphere(1, big, big); });
+  const GLuint torus = triangles([&] { view.FrameCanvas().SolidTorus(0.5, 2, big, big); });
+  const GLuint small = triangles([&] { view.FrameCanvas().SolidTorus(0.5, 2, 6, 4); });
+  const GLuint sphere = triangles([&] { view.FrameCanvas().SolidSphere(1, big, big); });
   int32_t sl = big, st = big;
-  const GLuint cylinder = triangles([&] { view.SolidCylinder(1, 1, 2, sl, st); });
+  const GLuint cylinder = triangles([&] { view.FrameCanvas().SolidCylinder(1, 1, 2, sl, st); });
   EXPECT_GT(free, 100000u);
   EXPECT_LE(torus, 2u * 48 * 48);
   EXPECT_GT(torus, 2u * 40 * 40);
@@ -320,8 +320,8 @@ TEST(SubdivisionLimit, BoundsTheTrianglesOfEveryDividedSolid) {
   EXPECT_LE(sphere, 2u * 48 * 48);
   EXPECT_LE(cylinder, 2u * 48 * 48 + 2 * 48);
   view.SetSubdivisionLimit(0);
-  EXPECT_EQ(triangles([&] { view.SolidSphere(1, big, big); }),
-            triangles([&] { view.SolidSphere(1, 512, 512); }));
+  EXPECT_EQ(triangles([&] { view.FrameCanvas().SolidSphere(1, big, big); }),
+            triangles([&] { view.FrameCanvas().SolidSphere(1, 512, 512); }));
 }
 
 }  // namespace
