@@ -13,7 +13,6 @@
 #include <QMimeData>
 #include <QPalette>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QToolBar>
 #include <QUrl>
 #include <QWindow>
@@ -23,6 +22,7 @@
 
 #include "editor/EditHistory.h"
 #include "editor/FileMessages.h"
+#include "editor/MenuTable.h"
 #include "editor/ModelFileOptions.h"
 #include "editor/PanelBars.h"
 #include "editor/PictureExport.h"
@@ -357,106 +357,25 @@ void Commands::mnuHAbout_Click() { AboutForm().ShowModal(); }
 
 void Commands::ResetPanel() { form_.ResetPanel(frmMain::PanelReset::ForCreate); }
 
-namespace {
-
-// A create command of the toolbar: its button's key, the kind it adds, the size bars it
-// leaves disabled, a set-up of its own after the panel's reset, and the add.
-struct CreateCommand {
-  const char* key;  // UTF-8
-  int32_t kind;
-  std::vector<PanelBar> disabled;
-  void (*setUp)(frmMain& f);
-  void (*add)(CXXX& r);
-};
-
-const CreateCommand kCreateCommands[] = {
-    // "box" makes a cube too, with the cube's single size bar.
-    {"box",
-     kCube,
-     {PanelBar::HScroll1, PanelBar::HScroll2, PanelBar::HScroll9},
-     nullptr,
-     [](CXXX& r) { r.DrawКубы(0, 0, 0, 1.0f); }},
-    {"куб", kCube, {}, nullptr, [](CXXX& r) { r.DrawКубы(0, 0, 0, 1.0f); }},
-    {"sphere",
-     kSphere,
-     {PanelBar::HScroll1, PanelBar::HScroll2, PanelBar::HScroll9},
-     nullptr,
-     [](CXXX& r) { r.DrawСферы(0, 0, 0, 1); }},
-    {"cone",
-     kCone,
-     {PanelBar::HScroll3, PanelBar::HScroll4, PanelBar::HScroll5, PanelBar::HScroll2,
-      PanelBar::HScroll9},
-     nullptr,
-     [](CXXX& r) { r.DrawКонусы(0, 0, 0, 1.0f, 0.1f); }},
-    {"cylinder",
-     kCylinder,
-     {PanelBar::HScroll9},
-     nullptr,
-     [](CXXX& r) { r.DrawЦилиндры(0, 0, 0, 1.0f, 1.0f, 1.0f); }},
-    {"Icosahedron",
-     kIcosahedron,
-     {PanelBar::HScrollR, PanelBar::HScroll1, PanelBar::HScroll2, PanelBar::HScroll9},
-     nullptr,
-     [](CXXX& r) { r.DrawIcosahedrons(0, 0, 0, 1.0f); }},
-    {"Tetrahedron",
-     kTetrahedron,
-     {PanelBar::HScrollR, PanelBar::HScroll1, PanelBar::HScroll2, PanelBar::HScroll9},
-     nullptr,
-     [](CXXX& r) { r.DrawTetrahedrons(0, 0, 0, 1.0f); }},
-    {"Torys",
-     kTorus,
-     {},
-     [](frmMain& f) { f.HScroll2->setValue(300); },
-     [](CXXX& r) { r.DrawTorus(); }},
-    {"text",
-     kText,
-     {PanelBar::HScrollR, PanelBar::HScroll1, PanelBar::HScroll9},
-     [](frmMain& f) { f.txt3dtext->setEnabled(true); },
-     [](CXXX& r) { r.DrawТекст(); }},
-};
-
-}  // namespace
-
-bool Commands::RunCreate(const QString& key) {
-  for (const CreateCommand& c : kCreateCommands) {
-    if (key != QString::fromUtf8(c.key)) continue;
-    ResetPanel();
-    if (c.setUp) c.setUp(form_);
-    for (PanelBar bar : c.disabled) (form_.*PanelBarRowOf(bar).bar)->setEnabled(false);
-    CurrentKind = c.kind;
-    form_.EndStoreHoldBack();
-    c.add(renderer_);
-    return true;
-  }
-  return false;
+void Commands::RunCreate(const CreateCommand& c) {
+  ResetPanel();
+  if (c.setUp) c.setUp(form_);
+  for (PanelBar bar : c.disabled) (form_.*PanelBarRowOf(bar).bar)->setEnabled(false);
+  CurrentKind = c.kind;
+  form_.EndStoreHoldBack();
+  c.add(renderer_);
 }
 
 void Commands::Toolbar1_ButtonClick(QAction* Button) {
-  const QString key = ButtonKey(Button);
   // The file buttons open steps of their own; zoom and the camera tool change no scene.
-  const CommandStep step(form_, key == "color" ? StepKind::Colour : StepKind::Create);
+  const ToolbarRow* row = ToolbarRowOf(ButtonKey(Button));
+  const CommandStep step(form_, row ? row->step : StepKind::Create);
   form_.ClearLists();
-  if (key == "new") {
-    mnuFileNew_Click();
-  } else if (key == "Open") {
-    mnuFileOpen_Click();
-  } else if (key == "save") {
-    mnufileSave_Click();
-  } else if (key == "zoomin") {
-    renderer_.ZoomIn();
-  } else if (key == "zoomout") {
-    renderer_.ZoomOut();
-  } else if (key == "color") {
-    renderer_.SetColor();
-  } else if (key == "camer") {
-    const bool pressed = Button->isChecked();
-    int32_t on = -1;
-    if (pressed) view_.CameraTool().Active(on);
-    on = 0;
-    if (!pressed) view_.CameraTool().Active(on);
-  } else {
-    RunCreate(key);  // the keyless entry matches nothing
-  }
+  if (!row) return;
+  if (row->create)
+    RunCreate(*row->create);
+  else if (row->run)
+    row->run({*this, renderer_, view_}, Button);
 }
 
 // --- Wiring --------------------------------------------------------------------------
@@ -466,32 +385,7 @@ Commands& InstallCommands(frmMain& form, CXXX& renderer) {
   FillToolbar(*form.Toolbar1);
   QObject::connect(form.Toolbar1, &QToolBar::actionTriggered, c,
                    [c](QAction* a) { c->Toolbar1_ButtonClick(a); });
-  const std::pair<QAction*, void (Commands::*)()> items[] = {
-      {form.mnuFileNew, &Commands::mnuFileNew_Click},
-      {form.mnuFileOpen, &Commands::mnuFileOpen_Click},
-      {form.mnuLoadModel, &Commands::mnuLoadModel_Click},
-      {form.mnufileSave, &Commands::mnufileSave_Click},
-      {form.mnuFileSaveAs, &Commands::mnuFileSaveAs_Click},
-      {form.mnuFExportModel, &Commands::mnuFExportModel_Click},
-      {form.mnuFSaveBMP, &Commands::mnuFSaveBMP_Click},
-      {form.mnuScreenSave, &Commands::mnuScreenSave_Click},
-      {form.mnuESolid, &Commands::mnuESolid_Click},
-      {form.mnuEMove, &Commands::mnuEMove_Click},
-      {form.mnuVGrids, &Commands::mnuVGrids_Click},
-      {form.mnuEBackColor, &Commands::mnuEBackColor_Click},
-      {form.mnuHAbout, &Commands::mnuHAbout_Click},
-  };
-  for (const auto& [action, handler] : items) {
-    QObject::connect(action, &QAction::triggered, c, [c, action = action, handler = handler] {
-      // The handlers set the check marks themselves: undo the toggle a checkable item
-      // makes on its own before they run.
-      if (action->isCheckable()) {
-        const QSignalBlocker quiet(action);
-        action->setChecked(!action->isChecked());
-      }
-      (c->*handler)();
-    });
-  }
+  ConnectMenuRows(form, *c);
   InstallPictureExport(form, renderer, *form.Lumen1, c);
   c->FillRecentMenu();
   // Filled again as "Файл" opens, so a scene the start-up opened enables the submenu too.

@@ -15,6 +15,7 @@ class QAction;
 namespace orvel {
 
 class CXXX;
+struct CreateCommand;
 class Lumen;
 class frmColor;
 class frmMain;
@@ -60,7 +61,7 @@ class Commands : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  bool RunCreate(const QString& key);
+  void RunCreate(const CreateCommand& c);
   // Remembers a scene file opened or saved.
   void Remember(const QString& name);
   // The save dialog, then the write; the chosen file becomes Save's target when asked.

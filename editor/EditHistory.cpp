@@ -43,7 +43,10 @@ QString StepNoun(StepKind kind) {
 }
 
 EditHistory::EditHistory(QObject* parent, EditControls controls)
-    : QObject(parent), controls_(std::move(controls)) {
+    : QObject(parent),
+      controls_(std::move(controls)),
+      undoCaption_(controls_.undo->text()),
+      redoCaption_(controls_.redo->text()) {
   int control = 0;
   for (const auto& [bar, kind] : controls_.bars) {
     const int key = control++;
@@ -176,15 +179,15 @@ void EditHistory::Restore(const EditState& s) {
 
 void EditHistory::UpdateItems() {
   // Each item names the step it takes back: "Отменить: удаление".
-  auto update = [](QAction* item, const char* caption, bool can, int label) {
-    QString text = QString::fromUtf8(caption);
+  auto update = [](QAction* item, const QString& caption, bool can, int label) {
+    QString text = caption;
     const QString noun = can ? StepNoun(StepKind(label)) : QString();
     if (!noun.isEmpty()) text += QStringLiteral(": ") + noun;
     if (item->isEnabled() != can) item->setEnabled(can);
     if (item->text() != text) item->setText(text);
   };
-  update(controls_.undo, "Отменить", history_.CanUndo(), history_.UndoLabel());
-  update(controls_.redo, "Повторить", history_.CanRedo(), history_.RedoLabel());
+  update(controls_.undo, undoCaption_, history_.CanUndo(), history_.UndoLabel());
+  update(controls_.redo, redoCaption_, history_.CanRedo(), history_.RedoLabel());
 }
 
 }  // namespace orvel

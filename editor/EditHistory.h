@@ -46,8 +46,10 @@ struct EditControls {
   // run of another control).
   std::vector<std::pair<QAbstractSlider*, StepKind>> bars;
   std::vector<std::pair<QLineEdit*, StepKind>> boxes;
-  QAction* undo = nullptr;  // "Отменить"
-  QAction* redo = nullptr;  // "Повторить"
+  // "Отменить" and "Повторить": the texts they have when the history starts are the
+  // captions the step names follow.
+  QAction* undo = nullptr;
+  QAction* redo = nullptr;
   // The edge counts' spinners (value 100 - count).
   QAbstractSlider* slicesSpinner = nullptr;
   QAbstractSlider* stacksSpinner = nullptr;
@@ -96,6 +98,7 @@ class EditHistory : public QObject {
   void UpdateItems();
 
   EditControls controls_;
+  QString undoCaption_, redoCaption_;
   UndoHistory history_;
   bool restoring_ = false;
   QLineEdit* ownEdit_ = nullptr;

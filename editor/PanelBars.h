@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "render/MainPanel.h"
 
@@ -20,6 +21,9 @@ class frmMain;
 
 // The frame of the camera's bars ("Камера").
 inline constexpr int kCameraFrame = 4;
+
+// The camera bars' read-outs show Value / 10.
+inline constexpr double kCameraReadoutDivisor = 10;
 
 struct TwipPoint {
   double left, top;
@@ -35,16 +39,19 @@ struct PanelBarRow {
   QLabel* frmMain::*readout;
   int frame;  // index in frmMain::Frames; its focus highlight is Shape<frame + 1>
   Qt::Orientation orientation;
-  // The read-out shows Value / divisor as the bar moves (the bar's mapping: hundredths
-  // divide by 100, positions and counts by 1); none for the camera bars, whose own
-  // handlers write their read-outs.
-  std::optional<double> divisor;
+  // The read-out shows Value / divisor: the bar's mapping's (hundredths divide by 100,
+  // positions and counts by 1), and the camera's kCameraReadoutDivisor.
+  double divisor;
+  // The camera bars' own handlers write their read-outs (they also move the camera).
+  bool ownReadout;
   const char* caption;  // UTF-8
   TwipPoint captionAt;
   TwipBox place;
   TwipPoint readoutAt;
   bool readoutCentred;  // side by side under their bars, each centred in its widest value
-  const char* readoutText;
+  // The value the read-out shows before the bar first moves, when it is not the bar's
+  // design value: HScroll2 stands at 600 while its read-out says 1.
+  std::optional<int16_t> readoutShows;
   // What a create or a pick puts on the bar first, and when: the bars go back one after
   // another, step 1 first; none leaves the bar as it is.
   struct Reset {
@@ -59,6 +66,10 @@ std::span<const PanelBarRow> PanelBarRows();
 
 // The row of `bar`.
 const PanelBarRow& PanelBarRowOf(PanelBar bar);
+
+// The read-out's text before the bar first moves: the design value (or readoutShows) over
+// the divisor.
+std::string DesignReadout(const PanelBarRow& row);
 
 // The row that goes back at reset step `step`, or nullptr past the last.
 const PanelBarRow* PanelBarRowOfResetStep(int step);

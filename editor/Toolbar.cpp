@@ -1,201 +1,142 @@
-// The main window's toolbar: its buttons in order with their keys and tooltips, and the
-// image list ILTree whose icons the buttons show.
+// The table of the main window's toolbar, the bar filled from it and its images.
 #include "editor/Toolbar.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
-#include <QPolygonF>
-#include <QRadialGradient>
+#include <QScrollBar>
 #include <QToolBar>
-#include <cmath>
+
+#include "editor/Commands.h"
+#include "editor/ToolbarIcons.h"
+#include "editor/frmMain.h"
+#include "render/CXXX.h"
+#include "render/Lumen.h"
+#include "scene/KindNames.h"
 
 namespace orvel {
-
-const std::vector<ToolbarButtonSpec>& ToolbarButtons() {
-  static const std::vector<ToolbarButtonSpec> buttons = {
-      {"new", "Создать новый файл", false, false},
-      {"Open", "Открыть существующий файл", false, false},
-      {"save", "Сохранить файл", false, true},
-      {"", "Работа с обьектами", false, true},
-      {"zoomin", "Увеличить изображение", false, false},
-      {"zoomout", "Уменьшить изображение", false, false},
-      {"color", "Выбрать цвет текушего обьекта", false, true},
-      {"box", "Нарисовать куб", false, false},
-      {"sphere", "Нарисовать сферу", false, false},
-      {"cone", "Нарисовать конус", false, false},
-      {"cylinder", "Нарисовать цилиндер", false, false},
-      {"куб", "", false, false},
-      {"Icosahedron", "Нарисовать многогранник", false, false},
-      {"Tetrahedron", "Нарисовать тетрохорд", false, false},
-      {"Torys", "нарисовать кольцо", false, false},
-      {"text", "Отобразить обьемный текст", false, true},
-      {"camer", "Вращение", true, false},
-  };
-  return buttons;
-}
-
 namespace {
 
-constexpr int kIcon = 16;
-const QColor kInk(40, 40, 60);
-const QColor kShape(224, 92, 92);  // the add operations' default red
+namespace icon = toolbar_icons;
+using P = PanelBar;
+using T = ToolbarTarget;
 
-void Magnifier(QPainter& p, bool plus) {
-  p.setPen(QPen(kInk, 1.5));
-  p.setBrush(QColor(210, 230, 255));
-  p.drawEllipse(QRectF(1.5, 1.5, 9, 9));
-  p.setPen(QPen(kInk, 2.5, Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(QPointF(9.5, 9.5), QPointF(14.5, 14.5));
-  p.setPen(QPen(kInk, 1.2));
-  p.drawLine(QPointF(3.5, 6), QPointF(8.5, 6));
-  if (plus) p.drawLine(QPointF(6, 3.5), QPointF(6, 8.5));
+// Reads the button's state after the click: pressed switches the tool on, up switches it
+// off (Active takes its flag by reference).
+void SwitchCameraTool(const T& t, QAction* button) {
+  const bool pressed = button->isChecked();
+  int32_t on = -1;
+  if (pressed) t.view.CameraTool().Active(on);
+  on = 0;
+  if (!pressed) t.view.CameraTool().Active(on);
 }
 
-void CubeOutline(QPainter& p, bool filled) {
-  const QPolygonF front({QPointF(2, 6), QPointF(10, 6), QPointF(10, 14), QPointF(2, 14)});
-  const QPolygonF top({QPointF(2, 6), QPointF(6, 2), QPointF(14, 2), QPointF(10, 6)});
-  const QPolygonF side({QPointF(10, 6), QPointF(14, 2), QPointF(14, 10), QPointF(10, 14)});
-  p.setPen(QPen(kInk, 1));
-  p.setBrush(filled ? kShape : QColor(255, 255, 255));
-  p.drawPolygon(front);
-  p.setBrush(filled ? kShape.lighter(130) : QColor(235, 235, 235));
-  p.drawPolygon(top);
-  p.setBrush(filled ? kShape.darker(130) : QColor(210, 210, 210));
-  p.drawPolygon(side);
+ToolbarRow Button(const char* key, const char* tooltip, void (*paint)(QPainter&),
+                  void (*run)(const T&, QAction*), bool separatorAfter = false) {
+  return {key, tooltip, paint, false, separatorAfter, StepKind::Create, run, std::nullopt};
 }
 
-void DrawIcon(QPainter& p, const QString& key) {
-  p.setRenderHint(QPainter::Antialiasing);
-  if (key == "new") {
-    p.setPen(QPen(kInk, 1));
-    p.setBrush(Qt::white);
-    p.drawPolygon(QPolygonF(
-        {QPointF(3, 1), QPointF(10, 1), QPointF(13, 4), QPointF(13, 15), QPointF(3, 15)}));
-    p.drawPolyline(QPolygonF({QPointF(10, 1), QPointF(10, 4), QPointF(13, 4)}));
-  } else if (key == "Open") {
-    p.setPen(QPen(kInk, 1));
-    p.setBrush(QColor(240, 200, 90));
-    p.drawPolygon(QPolygonF({QPointF(1, 4), QPointF(5, 4), QPointF(7, 6), QPointF(13, 6),
-                             QPointF(13, 14), QPointF(1, 14)}));
-    p.setBrush(QColor(250, 220, 120));
-    p.drawPolygon(QPolygonF({QPointF(3, 8), QPointF(15, 8), QPointF(13, 14), QPointF(1, 14)}));
-  } else if (key == "save") {
-    p.setPen(QPen(kInk, 1));
-    p.setBrush(QColor(70, 90, 160));
-    p.drawRect(QRectF(1.5, 1.5, 13, 13));
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(4, 1.5, 8, 5));
-    p.setBrush(QColor(200, 200, 210));
-    p.drawRect(QRectF(4, 9, 8, 5.5));
-  } else if (key.isEmpty()) {
-    // The object-work entry: a pointing arrow over a small shape.
-    p.setPen(QPen(kInk, 1));
-    p.setBrush(kShape);
-    p.drawEllipse(QRectF(7, 7, 8, 8));
-    p.setBrush(Qt::white);
-    p.drawPolygon(QPolygonF({QPointF(2, 1), QPointF(2, 12), QPointF(5, 9), QPointF(7, 13),
-                             QPointF(9, 12), QPointF(7, 8), QPointF(11, 8)}));
-  } else if (key == "zoomin" || key == "zoomout") {
-    Magnifier(p, key == "zoomin");
-  } else if (key == "color") {
-    p.setPen(QPen(kInk, 1));
-    p.setBrush(QColor(235, 215, 170));
-    p.drawEllipse(QRectF(1, 2, 14, 12));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(230, 40, 40));
-    p.drawEllipse(QRectF(3, 5, 3, 3));
-    p.setBrush(QColor(40, 180, 40));
-    p.drawEllipse(QRectF(7, 3.5, 3, 3));
-    p.setBrush(QColor(40, 60, 230));
-    p.drawEllipse(QRectF(10.5, 6, 3, 3));
-    p.setBrush(Qt::white);
-    p.drawEllipse(QRectF(5, 9.5, 3.5, 3));
-  } else if (key == "box") {
-    CubeOutline(p, false);
-  } else if (key == "куб") {
-    CubeOutline(p, true);
-  } else if (key == "sphere") {
-    QRadialGradient g(QPointF(6, 5), 9);
-    g.setColorAt(0, Qt::white);
-    g.setColorAt(1, kShape.darker(120));
-    p.setPen(QPen(kInk, 1));
-    p.setBrush(g);
-    p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
-  } else if (key == "cone") {
-    p.setPen(QPen(kInk, 1));
-    p.setBrush(kShape);
-    QPainterPath path;
-    path.moveTo(8, 1);
-    path.lineTo(14, 12);
-    path.arcTo(QRectF(2, 10, 12, 4), 0, -180);
-    path.closeSubpath();
-    p.drawPath(path);
-  } else if (key == "cylinder") {
-    p.setPen(QPen(kInk, 1));
-    p.setBrush(kShape);
-    QPainterPath body;
-    body.moveTo(3, 3.5);
-    body.lineTo(3, 12.5);
-    body.arcTo(QRectF(3, 11, 10, 3), 180, 180);
-    body.lineTo(13, 3.5);
-    body.closeSubpath();
-    p.drawPath(body);
-    p.setBrush(kShape.lighter(130));
-    p.drawEllipse(QRectF(3, 2, 10, 3));
-  } else if (key == "Icosahedron") {
-    p.setPen(QPen(kInk, 1));
-    p.setBrush(kShape);
-    QPolygonF hex;
-    for (int i = 0; i < 6; ++i) {
-      const double a = M_PI / 6 + i * M_PI / 3;
-      hex << QPointF(8 + 7 * std::cos(a), 8 + 7 * std::sin(a));
-    }
-    p.drawPolygon(hex);
-    p.setBrush(kShape.lighter(130));
-    p.drawPolygon(QPolygonF({QPointF(8, 3.5), QPointF(12, 10.5), QPointF(4, 10.5)}));
-  } else if (key == "Tetrahedron") {
-    p.setPen(QPen(kInk, 1));
-    p.setBrush(kShape);
-    p.drawPolygon(QPolygonF({QPointF(7, 1.5), QPointF(14.5, 13), QPointF(1.5, 14.5)}));
-    p.setBrush(kShape.darker(130));
-    p.drawPolygon(QPolygonF({QPointF(7, 1.5), QPointF(14.5, 13), QPointF(9, 10)}));
-  } else if (key == "Torys") {
-    p.setPen(QPen(kInk, 1));
-    p.setBrush(kShape);
-    QPainterPath ring;
-    ring.addEllipse(QRectF(1, 3, 14, 10));
-    ring.addEllipse(QRectF(5, 6.5, 6, 3));
-    ring.setFillRule(Qt::OddEvenFill);
-    p.drawPath(ring);
-  } else if (key == "text") {
-    QFont f;
-    f.setPixelSize(14);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(kShape.darker(150));
-    p.drawText(QRectF(1, 1, 15, 15), Qt::AlignCenter, "A");
-    p.setPen(kShape);
-    p.drawText(QRectF(0, 0, 15, 15), Qt::AlignCenter, "A");
-  } else if (key == "camer") {
-    p.setPen(QPen(kInk, 1.6));
-    p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(2, 2, 12, 12), 60 * 16, 280 * 16);
-    p.setBrush(kInk);
-    p.setPen(Qt::NoPen);
-    p.drawPolygon(QPolygonF({QPointF(10, 0.5), QPointF(14.5, 3), QPointF(10, 6)}));
-  }
+ToolbarRow Create(const char* key, const char* tooltip, void (*paint)(QPainter&),
+                  CreateCommand create, bool separatorAfter = false) {
+  return {key, tooltip, paint, false, separatorAfter, StepKind::Create, nullptr, create};
+}
+
+ToolbarRow Stepping(StepKind step, ToolbarRow row) {
+  row.step = step;
+  return row;
+}
+
+// A button that stays down until it is clicked again.
+ToolbarRow TwoState(ToolbarRow row) {
+  row.checkable = true;
+  return row;
+}
+
+const std::vector<ToolbarRow>& Rows() {
+  static const std::vector<ToolbarRow> rows = {
+      Button("new", "Создать новый файл", icon::NewFile,
+             [](const T& t, QAction*) { t.commands.mnuFileNew_Click(); }),
+      Button("Open", "Открыть существующий файл", icon::OpenFile,
+             [](const T& t, QAction*) { t.commands.mnuFileOpen_Click(); }),
+      Button(
+          "save", "Сохранить файл", icon::SaveFile,
+          [](const T& t, QAction*) { t.commands.mnufileSave_Click(); }, true),
+      Button("", "Работа с обьектами", icon::ObjectWork, nullptr, true),
+      Button("zoomin", "Увеличить изображение", icon::ZoomIn,
+             [](const T& t, QAction*) { t.renderer.ZoomIn(); }),
+      Button("zoomout", "Уменьшить изображение", icon::ZoomOut,
+             [](const T& t, QAction*) { t.renderer.ZoomOut(); }),
+      // The colour is a step of its own kind.
+      Stepping(StepKind::Colour, Button(
+                                     "color", "Выбрать цвет текушего обьекта", icon::Colour,
+                                     [](const T& t, QAction*) { t.renderer.SetColor(); }, true)),
+      // "box" makes a cube too, with the cube's single size bar.
+      Create("box", "Нарисовать куб", icon::Box,
+             {kCube,
+              {P::HScroll1, P::HScroll2, P::HScroll9},
+              nullptr,
+              [](CXXX& r) { r.DrawКубы(0, 0, 0, 1.0f); }}),
+      Create("sphere", "Нарисовать сферу", icon::Sphere,
+             {kSphere,
+              {P::HScroll1, P::HScroll2, P::HScroll9},
+              nullptr,
+              [](CXXX& r) { r.DrawСферы(0, 0, 0, 1); }}),
+      Create("cone", "Нарисовать конус", icon::Cone,
+             {kCone,
+              {P::HScroll3, P::HScroll4, P::HScroll5, P::HScroll2, P::HScroll9},
+              nullptr,
+              [](CXXX& r) { r.DrawКонусы(0, 0, 0, 1.0f, 0.1f); }}),
+      Create("cylinder", "Нарисовать цилиндер", icon::Cylinder,
+             {kCylinder,
+              {P::HScroll9},
+              nullptr,
+              [](CXXX& r) { r.DrawЦилиндры(0, 0, 0, 1.0f, 1.0f, 1.0f); }}),
+      Create("куб", "", icon::Cube,
+             {kCube, {}, nullptr, [](CXXX& r) { r.DrawКубы(0, 0, 0, 1.0f); }}),
+      Create("Icosahedron", "Нарисовать многогранник", icon::Icosahedron,
+             {kIcosahedron,
+              {P::HScrollR, P::HScroll1, P::HScroll2, P::HScroll9},
+              nullptr,
+              [](CXXX& r) { r.DrawIcosahedrons(0, 0, 0, 1.0f); }}),
+      Create("Tetrahedron", "Нарисовать тетрохорд", icon::Tetrahedron,
+             {kTetrahedron,
+              {P::HScrollR, P::HScroll1, P::HScroll2, P::HScroll9},
+              nullptr,
+              [](CXXX& r) { r.DrawTetrahedrons(0, 0, 0, 1.0f); }}),
+      Create("Torys", "нарисовать кольцо", icon::Torus,
+             {kTorus,
+              {},
+              [](frmMain& f) { f.HScroll2->setValue(300); },
+              [](CXXX& r) { r.DrawTorus(); }}),
+      Create("text", "Отобразить обьемный текст", icon::Text,
+             {kText,
+              {P::HScrollR, P::HScroll1, P::HScroll9},
+              [](frmMain& f) { f.txt3dtext->setEnabled(true); },
+              [](CXXX& r) { r.DrawТекст(); }},
+             true),
+      TwoState(Button(kCameraToolKey, "Вращение", icon::CameraTool, SwitchCameraTool)),
+  };
+  return rows;
 }
 
 }  // namespace
 
+std::span<const ToolbarRow> ToolbarRows() { return Rows(); }
+
+const ToolbarRow* ToolbarRowOf(const QString& key) {
+  for (const ToolbarRow& row : Rows())
+    if (key == QString::fromUtf8(row.key)) return &row;
+  return nullptr;
+}
+
 QIcon ILTree::Item(const QString& key) {
-  QPixmap pm(kIcon, kIcon);
+  QPixmap pm(toolbar_icons::kIconSize, toolbar_icons::kIconSize);
   pm.fill(Qt::transparent);
-  {
+  if (const ToolbarRow* row = ToolbarRowOf(key)) {
     QPainter p(&pm);
-    DrawIcon(p, key);
+    p.setRenderHint(QPainter::Antialiasing);
+    row->paint(p);
   }
   return QIcon(pm);
 }
@@ -204,8 +145,8 @@ QString ButtonKey(const QAction* button) { return button->data().toString(); }
 
 std::vector<QAction*> FillToolbar(QToolBar& bar) {
   std::vector<QAction*> actions;
-  bar.setIconSize(QSize(kIcon, kIcon));
-  for (const ToolbarButtonSpec& b : ToolbarButtons()) {
+  bar.setIconSize(QSize(toolbar_icons::kIconSize, toolbar_icons::kIconSize));
+  for (const ToolbarRow& b : Rows()) {
     const QString key = QString::fromUtf8(b.key);
     auto* a = new QAction(ILTree::Item(key), QString(), &bar);
     a->setData(key);

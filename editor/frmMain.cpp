@@ -29,6 +29,7 @@
 
 #include "editor/EditHistory.h"
 #include "editor/FileMessages.h"
+#include "editor/MenuTable.h"
 #include "editor/PanelBars.h"
 #include "editor/PanelScrollBar.h"
 #include "editor/frmColor.h"
@@ -139,7 +140,7 @@ frmMain::frmMain(Platform& platform)
     : CommonDialog1(this, platform), platform_(platform), panel_(new PanelSide(*this)) {
   setWindowTitle(kEditorTitle);
   BuildControls();
-  BuildMenus();
+  BuildMenuRows(*this);
   ConnectHandlers();
   InstallFocusHandlers();
   // The scene as the program starts is the one that needs no keeping.
@@ -381,14 +382,14 @@ void frmMain::BuildPanel() {
   // centred under its bar, so "29.99" next to "29.99" stays apart.
   const PanelBarRow& axis = PanelBarRowOf(PanelBar::VScroll4);
   const int room = WidestReadout(Frames[axis.frame]->font(), DesignOf(axis.id).max,
-                                 static_cast<int>(*axis.divisor));
+                                 static_cast<int>(axis.divisor));
   auto build_row = [&](const PanelBarRow& row) {
     QGroupBox* f = Frames[row.frame];
     caption_at(f, row.caption, row.captionAt.left, row.captionAt.top);
     QScrollBar* bar = MakeBar(f, row.orientation, row.id);
     this->*row.bar = bar;
     place(bar, row.place.left, row.place.top, row.place.width, row.place.height);
-    QLabel* label = MakeLabel(f, QString::fromUtf8(row.readoutText));
+    QLabel* label = MakeLabel(f, QString::fromStdString(DesignReadout(row)));
     this->*row.readout = label;
     if (row.readoutCentred) {
       label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -442,79 +443,6 @@ void frmMain::BuildPanel() {
     static_cast<PanelScrollBar*>(VScroll8)->SetArrowsOnly(true);
     place(VScroll8, 1815, 270, 255, 255);
   }
-}
-
-void frmMain::BuildMenus() {
-  QMenuBar* bar = menuBar();
-  auto item = [](QMenu* menu, const char* text, QKeySequence key = {}) {
-    QAction* a = menu->addAction(QString::fromUtf8(text));
-    if (!key.isEmpty()) a->setShortcut(key);
-    return a;
-  };
-  auto checked = [](QAction* a) {
-    a->setCheckable(true);
-    a->setChecked(true);
-  };
-
-  mnuFile = bar->addMenu(QStringLiteral("Файл"));
-  mnuFileNew = item(mnuFile, "Новый", QKeySequence(Qt::CTRL | Qt::Key_N));
-  mnuFileOpen = item(mnuFile, "Открыть", QKeySequence(Qt::CTRL | Qt::Key_O));
-  mnuLoadModel = item(mnuFile, "Загрузить модель");
-  mnufileSave = item(mnuFile, "Сохранить", QKeySequence(Qt::CTRL | Qt::Key_S));
-  mnuFileSaveAs = item(mnuFile, "Сохранить как…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-  mnuFExportModel = item(mnuFile, "Экспорт модели…");
-  mnuFSaveBMP = item(mnuFile, "Сохранить как BMP");
-  mnuFExportImage = item(mnuFile, "Экспорт изображения…");
-  mnuFExportAnimation = item(mnuFile, "Экспорт анимации…");
-  mnusep5 = mnuFile->addSeparator();
-  mnusep5->setVisible(false);
-  mnuScreenSave = item(mnuFile, "Создать заставку");
-  mnuScreenSave->setVisible(false);
-  mnufileSep1 = mnuFile->addSeparator();
-  // The recent files stand above "Выход", set off by their own separator.
-  mnuFileRecent = mnuFile->addMenu(QStringLiteral("Недавние файлы"));
-  mnuFileSep2 = mnuFile->addSeparator();
-  mnuFileExit = item(mnuFile, "Выход");
-
-  mnuEdit = bar->addMenu(QStringLiteral("Правка"));
-  mnuESolid = item(mnuEdit, "Каркас", QKeySequence(Qt::Key_F3));
-  checked(mnuESolid);
-  mnusep4 = mnuEdit->addSeparator();
-  mnuEMove = item(mnuEdit, "Удалить", QKeySequence(Qt::Key_Delete));
-  mnuESep5 = mnuEdit->addSeparator();
-  mnuEUndo = item(mnuEdit, "Отменить", QKeySequence(Qt::CTRL | Qt::Key_Z));
-  mnuERedo = item(mnuEdit, "Повторить");
-  mnuERedo->setShortcuts(
-      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-  mnuEUndo->setEnabled(false);
-  mnuERedo->setEnabled(false);
-
-  mnuView = bar->addMenu(QStringLiteral("Просмотр"));
-  mnuVИнструменты = item(mnuView, "Инструменты", QKeySequence(Qt::Key_F2));
-  checked(mnuVИнструменты);
-  mnusep3 = mnuView->addSeparator();
-  mnuWindowView = mnuView->addMenu(QStringLiteral("Вид"));
-  mnuVTop = item(mnuWindowView, "С верху", QKeySequence(Qt::Key_F5));
-  mnuVRight = item(mnuWindowView, "С права", QKeySequence(Qt::Key_F6));
-  mnuVFront = item(mnuWindowView, "С переди", QKeySequence(Qt::Key_F7));
-  mnuVLeft = item(mnuWindowView, "С лева", QKeySequence(Qt::Key_F8));
-  mnuVBack = item(mnuWindowView, "С зади", QKeySequence(Qt::Key_F9));
-  mnuVBottom = item(mnuWindowView, "С низу", QKeySequence(Qt::Key_F11));
-  mnuVPerpsective = item(mnuWindowView, "Перспектива", QKeySequence(Qt::Key_F12));
-  mnuVSep2 = mnuView->addSeparator();
-  mnuVGrids = item(mnuView, "Сетка");
-  checked(mnuVGrids);
-  mnuEBackColor = item(mnuView, "Задний цвет");
-
-  mnuHelp = bar->addMenu(QStringLiteral("Помощ"));
-  mnuHAbout = item(mnuHelp, "Об авторе");
-}
-
-bool frmMain::CheckedBeforeClick(QAction* item) {
-  if (!item->isCheckable()) return item->isChecked();
-  const bool before = !item->isChecked();
-  item->setChecked(before);
-  return before;
 }
 
 int16_t frmMain::Value(PanelBar bar) const { return static_cast<int16_t>(Bar(bar)->value()); }

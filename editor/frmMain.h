@@ -212,10 +212,6 @@ class frmMain : public QMainWindow, public LumenEvents {
   frmColor& ColorForm();
   bool ColorFormCreated() const { return color_ != nullptr; }
 
-  // A checkable action has its mark flipped by Qt before `triggered`; the handlers work
-  // on the mark as it stood before the click. This puts it back and returns it.
-  static bool CheckedBeforeClick(QAction* item);
-
   // --- Handlers --------------------------------------------------------------------------
   void Form_Resize();
   void mnuFileExit_Click();
@@ -320,7 +316,6 @@ class frmMain : public QMainWindow, public LumenEvents {
  private:
   void BuildControls();
   void BuildPanel();
-  void BuildMenus();
   void ConnectHandlers();
   void InstallFocusHandlers();
   QScrollBar* Bar(PanelBar bar) const;

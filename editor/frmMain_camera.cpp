@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QScrollBar>
 
+#include "editor/PanelBars.h"
 #include "editor/frmMain.h"
 #include "render/CXXX.h"
 #include "render/PresetViews.h"
@@ -14,14 +15,14 @@ void frmMain::CameraBarChange(QScrollBar* bar, float& prev, QLabel* label) {
   if (bar->value() < 0 && bar->value() > prev) bar->setValue(0);
   if (bar->value() > 0 && bar->value() < prev) bar->setValue(0);
   const int value = bar->value();
-  ReadOut(label, value / 10.0);
+  ReadOut(label, value / kCameraReadoutDivisor);
   if (Renderer) Renderer->Pan();
   prev = static_cast<float>(value);
 }
 
 void frmMain::HScroll6_Change() { CameraBarChange(HScroll6, PrevCamX, Label18); }
 void frmMain::HScroll7_Change() { CameraBarChange(HScroll7, PrevCamY, Label19); }
-void frmMain::HScroll8_Change() { ReadOut(Label20, HScroll8->value() / 10.0); }
+void frmMain::HScroll8_Change() { ReadOut(Label20, HScroll8->value() / kCameraReadoutDivisor); }
 
 void frmMain::PresetView(int32_t view) {
   HScroll6->setValue(0);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "editor/MenuTable.h"
 #include "editor/PanelBars.h"
 #include "editor/frmMain.h"
 #include "render/PanelBinding.h"
@@ -103,9 +104,9 @@ void frmMain::txtAngel_LostFocus() {
 
 void frmMain::ConnectHandlers() {
   for (const PanelBarRow& row : PanelBarRows()) {
-    if (!row.divisor) continue;
+    if (row.ownReadout) continue;
     QLabel* label = this->*row.readout;
-    const double divisor = *row.divisor;
+    const double divisor = row.divisor;
     connect(this->*row.bar, &QScrollBar::valueChanged, this,
             [this, label, divisor](int v) { ReadOut(label, v / divisor); });
   }
@@ -118,18 +119,7 @@ void frmMain::ConnectHandlers() {
   connect(ScrlAll, &QScrollBar::valueChanged, this, [this] { ScrlAll_Change(); });
   connect(ComboNumber, &QComboBox::activated, this, [this] { ComboNumber_Click(); });
 
-  connect(mnuFileExit, &QAction::triggered, this, [this] { mnuFileExit_Click(); });
-  connect(mnuVИнструменты, &QAction::triggered, this, [this] {
-    CheckedBeforeClick(mnuVИнструменты);
-    mnuVИнструменты_Click();
-  });
-  connect(mnuVTop, &QAction::triggered, this, [this] { mnuVTop_Click(); });
-  connect(mnuVRight, &QAction::triggered, this, [this] { mnuVRight_Click(); });
-  connect(mnuVFront, &QAction::triggered, this, [this] { mnuVFront_Click(); });
-  connect(mnuVLeft, &QAction::triggered, this, [this] { mnuVLeft_Click(); });
-  connect(mnuVBack, &QAction::triggered, this, [this] { mnuVBack_Click(); });
-  connect(mnuVBottom, &QAction::triggered, this, [this] { mnuVBottom_Click(); });
-  connect(mnuVPerpsective, &QAction::triggered, this, [this] { mnuVPerpsective_Click(); });
+  ConnectMenuRows(*this, *this);
 }
 
 }  // namespace orvel

@@ -52,7 +52,8 @@ void frmMain::MouseDown(int16_t Button, int16_t Shift, float X, float Y) {
   (void)Shift;
   if (Button != 1 || !Renderer) return;
   // With the camera tool on, a left drag turns the scene instead.
-  const QAction* camer = Toolbar1 ? FindButton(*Toolbar1, QStringLiteral("camer")) : nullptr;
+  const QAction* camer =
+      Toolbar1 ? FindButton(*Toolbar1, QString::fromUtf8(kCameraToolKey)) : nullptr;
   if (camer && camer->isChecked()) return;
   if (const std::optional<PickedObject> hit = Renderer->PickObject(X, Y))
     SelectObject(hit->Kind, hit->Slot);

@@ -9,11 +9,13 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
+#include "editor/MenuTable.h"
 #include "editor/frmColor.h"
 #include "forms/FormUnits.h"
 #include "tests/editor/MainFormFixture.h"
@@ -222,6 +224,21 @@ TEST_F(MainWindow, MenusHoldTheirItemsShortcutsAndStartStates) {
   }
   EXPECT_EQ(views[0], form->mnuVTop);
   EXPECT_EQ(views[6], form->mnuVPerpsective);
+}
+
+TEST_F(MainWindow, EachMenuRowIsItsMemberAndCarriesItsName) {
+  // The menu table makes every menu, item and separator once, each in the member it names.
+  QSet<const QObject*> seen;
+  for (const MenuRow& row : MenuRows()) {
+    SCOPED_TRACE(row.name);
+    const QObject* made = row.entry == MenuEntry::Menu ? static_cast<QObject*>((*form).*row.menu)
+                                                       : (*form).*row.action;
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->objectName(), QString::fromUtf8(row.name));
+    EXPECT_FALSE(seen.contains(made));
+    seen.insert(made);
+  }
+  EXPECT_EQ(form->findChild<QAction*>(QStringLiteral("mnuVИнструменты")), form->mnuVИнструменты);
 }
 
 TEST_F(MainWindow, CommandItemsDoNothingOnTheBareForm) {

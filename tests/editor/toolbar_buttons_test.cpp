@@ -73,7 +73,7 @@ TEST(ToolbarButtons, KeysAreFoundExactlyCaseIncluded) {
 TEST(ToolbarButtons, EveryKeyHasItsOwnIcon) {
   // Each drawn icon differs from the others, so the buttons can be told apart.
   std::vector<QImage> images;
-  for (const auto& b : orvel::ToolbarButtons())
+  for (const auto& b : orvel::ToolbarRows())
     images.push_back(orvel::ILTree::Item(QString::fromUtf8(b.key)).pixmap(16, 16).toImage());
   for (size_t i = 0; i < images.size(); ++i)
     for (size_t j = i + 1; j < images.size(); ++j) EXPECT_NE(images[i], images[j]) << i << " " << j;
