@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QFont>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +31,7 @@
 #include "editor/MenuTable.h"
 #include "editor/PanelBars.h"
 #include "editor/PanelScrollBar.h"
+#include "editor/ReadoutWidth.h"
 #include "editor/frmColor.h"
 #include "forms/FormUnits.h"
 #include "forms/Regional.h"
@@ -72,18 +72,6 @@ QScrollBar* MakeBar(QWidget* parent, Qt::Orientation o, int min, int max, int va
   bar->setValue(value);
   bar->setFocusPolicy(Qt::StrongFocus);
   return bar;
-}
-
-// The width in pixels of the widest read-out Value / divisor for Value 0..max, in either
-// decimal separator.
-int WidestReadout(const QFont& font, int max, int divisor) {
-  const QFontMetrics fm(font);
-  int widest = 0;
-  for (char sep : {'.', ','})
-    for (int v = 0; v <= max; ++v)
-      widest = std::max(widest, fm.horizontalAdvance(QString::fromStdString(
-                                    ShortestText(static_cast<double>(v) / divisor, sep))));
-  return widest;
 }
 
 // A bar of the panel or the camera at its design range and value.
