@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -435,10 +436,16 @@ Status WriteFilesAtomically(std::span<const FileBytes> files, const AtomicWriteO
       return fail(st);
     }
   }
+  // Every rename is done: one sync of each folder makes all of its new names durable.
+  std::vector<fs::path> synced;
   for (Planned& plan : plans) {
     if (plan.how != Planned::How::kReplace) continue;
     plan.kept = TemporaryBeside();  // the old file, no longer needed
-    SyncFolder(plan.target);
+    const fs::path folder = FolderOf(plan.target);
+    if (std::find(synced.begin(), synced.end(), folder) == synced.end()) {
+      SyncFolder(plan.target);
+      synced.push_back(folder);
+    }
     RemoveLeftTemporaries(plan.target);
   }
   // What is written into rather than replaced comes last: it cannot be taken back.

@@ -397,6 +397,41 @@ TEST_F(WriteFilesTest, BothAreReplacedKeepingTheirBitsAndNothingIsLeft) {
   EXPECT_EQ(Listing(dir), (std::vector<std::string>{"out.mtl", "out.obj"}));
 }
 
+// The syncs a write asked for, files' and folders' apart.
+int g_fileSyncs = 0, g_folderSyncs = 0;
+FileOps CountingSyncs() {
+  g_fileSyncs = g_folderSyncs = 0;
+  FileOps ops = SystemFileOps();
+  ops.fsync = [](int fd) {
+    struct stat st {};
+    ::fstat(fd, &st);
+    ++(S_ISDIR(st.st_mode) ? g_folderSyncs : g_fileSyncs);
+    return ::fsync(fd);
+  };
+  return ops;
+}
+
+// Every new file's data reaches the disk; a folder is synced once after all of its renames,
+// however many of its files the write replaced.
+TEST_F(WriteFilesTest, EachFileIsSyncedAndEachFolderOnce) {
+  fs::create_directories(dir / "other");
+  const std::vector<FileBytes> apart = {{dir / "out.mtl", mtlNew},
+                                        {dir / "other" / "out.obj", objNew}};
+  struct Case {
+    const char* name;
+    std::vector<FileBytes> files;
+    int folders;
+  } cases[] = {{"one folder", Pair(), 1}, {"two folders", apart, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedFileOps counting(CountingSyncs());
+    ASSERT_TRUE(WriteFilesAtomically(c.files));
+    EXPECT_EQ(g_fileSyncs, 2);
+    EXPECT_EQ(g_folderSyncs, c.folders);
+  }
+  EXPECT_EQ(Bytes(dir / "other" / "out.obj"), objNew);
+}
+
 // A disk that fills at any point of the pair's write: both new, or both old.
 TEST_F(WriteFilesTest, AFullDiskNeverLeavesANewLibraryBesideAnOldModel) {
   SmallDisk disk(dir / "disk", 256);
