@@ -7,7 +7,10 @@
 #   outside the program (bench_first_pixel reads a strip of the screen every 0.5 ms).
 # Baselines: a bare QOpenGLWidget (also with shared contexts, as the editor's views
 # share) and, on the outside clock, a bare QOpenGLWindow in a window container, the way
-# the editor's views draw. Target: orvel at most 1.3 times the bare widget outside.
+# the editor's views draw, and the same window drawing the editor's grid in its first frame
+# (the editor's first frame draws it: llvmpipe compiles its smoothed lines' programs before
+# either shows a pixel). Targets: orvel at most 1.3 times the bare widget outside, and at
+# most 1.25 times the bare window.
 # Usage: bench/editor/startup.sh BUILD_DIR [N]
 set -eu
 BUILD=${1:?build folder}
@@ -45,6 +48,7 @@ while [ "$k" -lt "$N" ]; do
   inproc orvel "$ORVEL"
   screen s_widget "$BARE" --stay
   screen s_window "$BARE" --stay --window
+  screen s_grid "$BARE" --stay --window --grid
   screen s_orvel "$ORVEL"
   k=$((k + 1))
 done
@@ -65,8 +69,12 @@ printf '  %-34s %-24s %s\n' "orvel / bare widget" "$(show 1 "$TMP/r1")" "$(show 
 echo "outside (first view pixel on the screen; the same run's in-process first frame):"
 printf '  %-34s %-24s %s\n' "bare QOpenGLWidget" "$(show 1 "$TMP/s_widget")" "$(show 2 "$TMP/s_widget")"
 printf '  %-34s %-24s %s\n' "bare QOpenGLWindow in a container" "$(show 1 "$TMP/s_window")" "$(show 2 "$TMP/s_window")"
+printf '  %-34s %-24s %s\n' "bare window, the grid drawn" "$(show 1 "$TMP/s_grid")" "$(show 2 "$TMP/s_grid")"
 printf '  %-34s %-24s %s\n' "orvel" "$(show 1 "$TMP/s_orvel")" "$(show 2 "$TMP/s_orvel")"
 ratio "$TMP/s_orvel" "$TMP/s_widget" 1 >"$TMP/r3"
 ratio "$TMP/s_orvel" "$TMP/s_window" 1 >"$TMP/r4"
+ratio "$TMP/s_orvel" "$TMP/s_grid" 1 >"$TMP/r5"
 printf '  %-34s %s\n' "orvel / bare widget" "$(show 1 "$TMP/r3")"
 printf '  %-34s %s\n' "orvel / bare window" "$(show 1 "$TMP/r4")"
+printf '  %-34s %s\n' "orvel / bare window with the grid" "$(show 1 "$TMP/r5")"
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"

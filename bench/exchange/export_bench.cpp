@@ -1,6 +1,12 @@
 // The export of a full scene: 11 objects of every kind (texts included) built into meshes
 // and written in one format. One run a process; export_bench.sh interleaves the formats.
+// With --plain-obj the same meshes go to OBJ and MTL the plain way, the reference of the
+// OBJ export: every vertex as the mesh holds it ("v" and "vn" for each, no place or normal
+// shared), faces by the mesh's own indices, numbers by std::to_chars, the same safe write
+// (temporary files, fsync, rename, the folder synced).
 // Usage: exchange_export_bench FORMAT_EXTENSION OUT_FOLDER   (e.g. .glb /tmp)
+//        exchange_export_bench --plain-obj OUT_FOLDER
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +16,7 @@
 #include "render/CXXX.h"
 #include "render/OutlineFont.h"
 #include "render/SceneMesh.h"
+#include "scene/AtomicWrite.h"
 #include "scene/SharedState.h"
 
 namespace {
@@ -52,22 +59,77 @@ SceneRecord FullScene() {
   return s;
 }
 
+void Number(std::string& t, float v) {
+  char buf[32];
+  t.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+void Whole(std::string& t, uint64_t v) {
+  char buf[24];
+  t.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+std::vector<uint8_t> Bytes(const std::string& t) { return {t.begin(), t.end()}; }
+
+// The plain writer: OBJ and MTL of the meshes as they are.
+Status WritePlainObj(const exchange::MeshScene& meshes, const std::filesystem::path& out) {
+  std::filesystem::path mtl = out;
+  mtl.replace_extension(".mtl");
+  std::string obj = "mtllib " + mtl.filename().string() + "\n", lib;
+  uint64_t base = 1;
+  for (size_t k = 0; k < meshes.objects.size(); ++k) {
+    const exchange::MeshObject& o = meshes.objects[k];
+    const std::string material = "m" + std::to_string(k);
+    obj += "o " + std::to_string(k) + "\n";
+    for (const exchange::Vec3& p : o.positions) {
+      obj += "v ";
+      Number(obj, p[0]), obj += ' ', Number(obj, p[1]), obj += ' ', Number(obj, p[2]);
+      obj += '\n';
+    }
+    for (const exchange::Vec3& n : o.normals) {
+      obj += "vn ";
+      Number(obj, n[0]), obj += ' ', Number(obj, n[1]), obj += ' ', Number(obj, n[2]);
+      obj += '\n';
+    }
+    obj += "usemtl " + material + "\n";
+    for (size_t i = 0; i + 2 < o.indices.size(); i += 3) {
+      obj += 'f';
+      for (int c = 0; c < 3; ++c) {
+        obj += ' ';
+        Whole(obj, base + o.indices[i + size_t(c)]);
+        obj += "//";
+        Whole(obj, base + o.indices[i + size_t(c)]);
+      }
+      obj += '\n';
+    }
+    base += o.positions.size();
+    lib += "newmtl " + material + "\nKd ";
+    Number(lib, o.colour.r / 255.0f), lib += ' ', Number(lib, o.colour.g / 255.0f), lib += ' ';
+    Number(lib, o.colour.b / 255.0f);
+    lib += "\n";
+  }
+  const std::vector<uint8_t> libBytes = Bytes(lib), objBytes = Bytes(obj);
+  const std::vector<FileBytes> files = {{mtl, libBytes}, {out, objBytes}};
+  return WriteFilesAtomically(files);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: exchange_export_bench EXTENSION OUT_FOLDER\n");
+    std::fprintf(stderr, "usage: exchange_export_bench EXTENSION|--plain-obj OUT_FOLDER\n");
     return 2;
   }
+  const bool plain = std::string(argv[1]) == "--plain-obj";
   const std::filesystem::path out =
-      std::filesystem::path(argv[2]) / (std::string("full") + argv[1]);
+      std::filesystem::path(argv[2]) / (std::string("full") + (plain ? ".obj" : argv[1]));
   Scene = FullScene();
   Slices = Stacks = kStartSubdivisions;
   const int32_t font = font::CreateOutlineFont(kTextFace, kTextDepth);
   const auto t0 = Clock::now();
   const exchange::MeshScene meshes = SharedSceneMeshes(font);
   const auto t1 = Clock::now();
-  const Status st = exchange::WriteMeshFiles(meshes, out);
+  const Status st = plain ? WritePlainObj(meshes, out) : exchange::WriteMeshFiles(meshes, out);
   const auto t2 = Clock::now();
   if (!st) {
     std::fprintf(stderr, "%s: %s\n", out.c_str(), st.error().c_str());
