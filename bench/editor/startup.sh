@@ -11,6 +11,7 @@
 # (the editor's first frame draws it: llvmpipe compiles its smoothed lines' programs before
 # either shows a pixel). Targets: orvel at most 1.3 times the bare widget outside, and at
 # most 1.25 times the bare window.
+# With ORVEL_BEFORE=path/to/another/orvel that build takes its turn on the outside clock too.
 # Usage: bench/editor/startup.sh BUILD_DIR [N]
 set -eu
 BUILD=${1:?build folder}
@@ -50,6 +51,7 @@ while [ "$k" -lt "$N" ]; do
   screen s_window "$BARE" --stay --window
   screen s_grid "$BARE" --stay --window --grid
   screen s_orvel "$ORVEL"
+  [ -n "${ORVEL_BEFORE:-}" ] && screen s_before "$ORVEL_BEFORE"
   k=$((k + 1))
 done
 
@@ -71,6 +73,11 @@ printf '  %-34s %-24s %s\n' "bare QOpenGLWidget" "$(show 1 "$TMP/s_widget")" "$(
 printf '  %-34s %-24s %s\n' "bare QOpenGLWindow in a container" "$(show 1 "$TMP/s_window")" "$(show 2 "$TMP/s_window")"
 printf '  %-34s %-24s %s\n' "bare window, the grid drawn" "$(show 1 "$TMP/s_grid")" "$(show 2 "$TMP/s_grid")"
 printf '  %-34s %-24s %s\n' "orvel" "$(show 1 "$TMP/s_orvel")" "$(show 2 "$TMP/s_orvel")"
+if [ -n "${ORVEL_BEFORE:-}" ]; then
+  printf '  %-34s %-24s %s\n' "orvel before" "$(show 1 "$TMP/s_before")" "$(show 2 "$TMP/s_before")"
+  ratio "$TMP/s_before" "$TMP/s_window" 1 >"$TMP/r6"
+  printf '  %-34s %s\n' "orvel before / bare window" "$(show 1 "$TMP/r6")"
+fi
 ratio "$TMP/s_orvel" "$TMP/s_widget" 1 >"$TMP/r3"
 ratio "$TMP/s_orvel" "$TMP/s_window" 1 >"$TMP/r4"
 ratio "$TMP/s_orvel" "$TMP/s_grid" 1 >"$TMP/r5"
