@@ -97,11 +97,39 @@ class Lines {
     if (AtLineEnd()) return false;
     const char* q = p_;
     if (*q == '+') ++q;
+    if (ShortDecimal(q, out)) return true;
     const auto [after, ec] = std::from_chars(q, end_, out);
     if (after == q || (after < end_ && !IsBlank(*after) && !IsLineEnd(*after) && *after != '#'))
       return false;
     if (ec == std::errc::result_out_of_range) out = OutOfRange(q, after);
     p_ = after;
+    return true;
+  }
+
+  // A plain decimal ("-1.25", "0.000125") of at most 2^24 without its point and at most
+  // 10 decimals, ended by a blank, a line end or a comment: the quotient of two floats
+  // that hold it exactly, which IEEE division rounds as from_chars does. Else false, and
+  // from_chars reads it.
+  bool ShortDecimal(const char* q, float& out) {
+    static constexpr float kTens[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                      1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    const bool negative = q < end_ && *q == '-';
+    if (negative) ++q;
+    uint32_t m = 0;
+    int digits = 0, decimals = 0;
+    for (; q < end_ && *q >= '0' && *q <= '9'; ++q, ++digits) {
+      m = m * 10 + uint32_t(*q - '0');
+      if (m > (1u << 24)) return false;
+    }
+    if (q < end_ && *q == '.')
+      for (++q; q < end_ && *q >= '0' && *q <= '9'; ++q, ++digits) {
+        m = m * 10 + uint32_t(*q - '0');
+        if (m > (1u << 24) || ++decimals > 10) return false;
+      }
+    if (digits == 0 || (q < end_ && !IsBlank(*q) && !IsLineEnd(*q) && *q != '#')) return false;
+    const float v = float(m) / kTens[decimals];
+    out = negative ? -v : v;
+    p_ = q;
     return true;
   }
 

@@ -76,7 +76,8 @@ class Values {
 class BinaryValues final : public Values {
  public:
   BinaryValues(std::string_view body, bool big) : body_(body), big_(big) {}
-  bool Read(Type t, double& v) override {
+  // Inline in the body's loop, which reads every value through it.
+  [[gnu::always_inline]] bool Read(Type t, double& v) override {
     const std::size_t n = SizeOf(t);
     if (body_.size() - p_ < n) return false;
     const auto* q = reinterpret_cast<const unsigned char*>(body_.data()) + p_;
@@ -160,6 +161,200 @@ uint8_t ColourByte(double v, Type t) {
   return uint8_t(std::lround(v));
 }
 
+// The elements' values after the header, read by `values` (the binary or the text form,
+// each a final class, so that reading a value is inline).
+template <class V>
+Result<MeshScene> ReadBody(V& values, const std::vector<Element>& elements,
+                           std::vector<std::string> warnings, const ReadLimits& limits) {
+  std::vector<Vec3> positions, normals;
+  std::vector<Rgb8> colours;
+  bool sawVertices = false;
+  std::vector<uint32_t> triangles;  // three vertex indices each
+  std::vector<Rgb8> faceColours;    // one a triangle, where the faces have colours
+  std::vector<double> row;
+  // With one face element after the vertices, flat faces (no normals, or a colour a face)
+  // become their triangles as they are read; the indices are kept only while a face's
+  // row is read.
+  const bool oneFaceElement = std::count_if(elements.begin(), elements.end(),
+                                            [](const Element& e) { return e.name == "face"; }) == 1;
+  bool direct = false;
+  MeshObject flat;
+  uint64_t made = 0;  // triangles already made flat
+  for (const Element& e : elements) {
+    // Each instance takes at least the values of its fixed properties and list counts.
+    uint64_t least = 0;
+    for (const Property& p : e.properties) least += values.Least(p.list ? p.countType : p.type);
+    if (least == 0) continue;  // an element without properties holds no data
+    if (e.count > values.Left() / least)
+      return Fail("element \"" + e.name + "\" has " + std::to_string(e.count) +
+                  " entries, more than the file holds");
+    const bool isVertex = e.name == "vertex" && !sawVertices;
+    const bool isFace = e.name == "face";
+    int px = -1, py = -1, pz = -1, nx = -1, ny = -1, nz = -1, cr = -1, cg = -1, cb = -1;
+    int list = -1;
+    if (isVertex) {
+      sawVertices = true;
+      px = FindProperty(e, {"x"}), py = FindProperty(e, {"y"}), pz = FindProperty(e, {"z"});
+      if (px < 0 || py < 0 || pz < 0) return Fail("the vertices have no x, y and z");
+      nx = FindProperty(e, {"nx"}), ny = FindProperty(e, {"ny"}), nz = FindProperty(e, {"nz"});
+      cr = FindProperty(e, {"red", "r", "diffuse_red"});
+      cg = FindProperty(e, {"green", "g", "diffuse_green"});
+      cb = FindProperty(e, {"blue", "b", "diffuse_blue"});
+      if (e.count > UINT32_MAX) return Fail("too many vertices");
+      if (Status st = CheckMemory(e.count, sizeof(Vec3) * 2 + sizeof(Rgb8), limits,
+                                  std::to_string(e.count) + " vertices");
+          !st)
+        return Fail(st.error());
+      positions.reserve(e.count);
+      if (nx >= 0 && ny >= 0 && nz >= 0) normals.reserve(e.count);
+      if (cr >= 0 && cg >= 0 && cb >= 0) colours.reserve(e.count);
+    }
+    if (isFace) {
+      for (std::size_t i = 0; i < e.properties.size(); ++i)
+        if (e.properties[i].list &&
+            (e.properties[i].name == "vertex_indices" || e.properties[i].name == "vertex_index"))
+          list = int(i);
+      if (list >= 0 && !IsInteger(e.properties[std::size_t(list)].type))
+        return Fail("face indices must be integers");
+      cr = FindProperty(e, {"red", "r", "diffuse_red"});
+      cg = FindProperty(e, {"green", "g", "diffuse_green"});
+      cb = FindProperty(e, {"blue", "b", "diffuse_blue"});
+      if (cr < 0 || cg < 0 || cb < 0) cr = cg = cb = -1;
+      direct = oneFaceElement && sawVertices && list >= 0 && (cr >= 0 || normals.empty());
+      if (direct) {
+        // Room for a triangle a face; larger faces grow it.
+        if (Status st =
+                CheckMemory(e.count * 3, kVertexBytes, limits, std::to_string(e.count) + " faces");
+            !st)
+          return Fail(st.error());
+        ReserveFlat(flat, e.count * 3, cr >= 0 || !colours.empty());
+      }
+    }
+    row.resize(e.properties.size());
+    for (uint64_t k = 0; k < e.count; ++k) {
+      for (std::size_t i = 0; i < e.properties.size(); ++i) {
+        const Property& p = e.properties[i];
+        if (!p.list) {
+          if (!values.Read(p.type, row[i]))
+            return Fail(values.Where() + ": element \"" + e.name + "\" " + std::to_string(k) +
+                        " is cut short or malformed");
+          continue;
+        }
+        double n = 0;
+        if (!values.Read(p.countType, n) || n < 0 ||
+            n > double(values.Left() / values.Least(p.type)))
+          return Fail(values.Where() + ": a list of element \"" + e.name + "\" " +
+                      std::to_string(k) + " is cut short or malformed");
+        const uint64_t items = uint64_t(n);
+        const bool keep = int(i) == list;
+        uint64_t first = 0, previous = 0;
+        for (uint64_t j = 0; j < items; ++j) {
+          double v = 0;
+          if (!values.Read(p.type, v))
+            return Fail(values.Where() + ": a list of element \"" + e.name + "\" " +
+                        std::to_string(k) + " is cut short or malformed");
+          if (!keep) continue;
+          if (v < 0 || v >= double(positions.size()))
+            return Fail("face " + std::to_string(k) + " names vertex " +
+                        std::to_string(int64_t(v)) + " of " + std::to_string(positions.size()));
+          const uint64_t index = uint64_t(v);
+          if (j >= 2) {
+            // The limits are compared here and told only when passed.
+            const uint64_t total = made * 3 + triangles.size() + 3;
+            if (total > limits.memory / kVertexBytes)
+              return Fail(CheckMemory(total, kVertexBytes, limits,
+                                      "the faces of element \"" + e.name + "\"")
+                              .error());
+            if (total / 3 > limits.triangles)
+              return Fail(CheckTriangles(total / 3, limits).error());
+            triangles.push_back(uint32_t(first));
+            triangles.push_back(uint32_t(previous));
+            triangles.push_back(uint32_t(index));
+          }
+          if (j == 0) first = index;
+          previous = index;
+        }
+      }
+      if (isFace && direct) {
+        Rgb8 c;
+        if (cr >= 0)
+          c = {ColourByte(row[std::size_t(cr)], e.properties[std::size_t(cr)].type),
+               ColourByte(row[std::size_t(cg)], e.properties[std::size_t(cg)].type),
+               ColourByte(row[std::size_t(cb)], e.properties[std::size_t(cb)].type)};
+        for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+          const uint32_t a = triangles[t], b = triangles[t + 1], d = triangles[t + 2];
+          if (cr >= 0)
+            AddFlatTriangle(flat, positions[a], positions[b], positions[d], &c, &c, &c);
+          else if (!colours.empty())
+            AddFlatTriangle(flat, positions[a], positions[b], positions[d], &colours[a],
+                            &colours[b], &colours[d]);
+          else
+            AddFlatTriangle(flat, positions[a], positions[b], positions[d]);
+        }
+        made += triangles.size() / 3;
+        triangles.clear();
+      } else if (isFace && cr >= 0) {
+        // The face's colour (read with its row) for each triangle of its fan.
+        const Rgb8 c{ColourByte(row[std::size_t(cr)], e.properties[std::size_t(cr)].type),
+                     ColourByte(row[std::size_t(cg)], e.properties[std::size_t(cg)].type),
+                     ColourByte(row[std::size_t(cb)], e.properties[std::size_t(cb)].type)};
+        faceColours.resize(triangles.size() / 3, c);
+      }
+      if (isVertex) {
+        const Vec3 p{float(row[std::size_t(px)]), float(row[std::size_t(py)]),
+                     float(row[std::size_t(pz)])};
+        if (!Finite(p))
+          return Fail("vertex " + std::to_string(k) + " has a coordinate that is not finite");
+        positions.push_back(p);
+        if (normals.capacity() > 0)
+          normals.push_back({float(row[std::size_t(nx)]), float(row[std::size_t(ny)]),
+                             float(row[std::size_t(nz)])});
+        if (colours.capacity() > 0)
+          colours.push_back({ColourByte(row[std::size_t(cr)], e.properties[std::size_t(cr)].type),
+                             ColourByte(row[std::size_t(cg)], e.properties[std::size_t(cg)].type),
+                             ColourByte(row[std::size_t(cb)], e.properties[std::size_t(cb)].type)});
+      }
+    }
+  }
+  if (!sawVertices) return Fail("the file has no \"vertex\" element");
+
+  MeshScene scene;
+  scene.warnings = std::move(warnings);
+  MeshObject o;
+  if (direct) {
+    o = std::move(flat);
+  } else if (!faceColours.empty()) {
+    // A colour a face: each triangle flat, its corners in its face's colour.
+    faceColours.resize(triangles.size() / 3, Rgb8{});
+    ReserveFlat(o, triangles.size(), true);
+    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+      const uint32_t a = triangles[t], b = triangles[t + 1], c = triangles[t + 2];
+      const Rgb8& col = faceColours[t / 3];
+      AddFlatTriangle(o, positions[a], positions[b], positions[c], &col, &col, &col);
+    }
+  } else if (!normals.empty()) {
+    // The file's own normals: the vertices stay shared.
+    for (Vec3& n : normals)
+      if (!Normalised(n)) n = {0, 0, 0};
+    o.positions = std::move(positions);
+    o.normals = std::move(normals);
+    o.colours = std::move(colours);
+    o.indices = std::move(triangles);
+  } else {
+    ReserveFlat(o, triangles.size(), !colours.empty());
+    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+      const uint32_t a = triangles[t], b = triangles[t + 1], c = triangles[t + 2];
+      if (colours.empty())
+        AddFlatTriangle(o, positions[a], positions[b], positions[c]);
+      else
+        AddFlatTriangle(o, positions[a], positions[b], positions[c], &colours[a], &colours[b],
+                        &colours[c]);
+    }
+  }
+  scene.objects.push_back(std::move(o));
+  return scene;
+}
+
 }  // namespace
 
 Result<MeshScene> ReadPly(std::string_view bytes, const ReadLimits& limits) {
@@ -231,160 +426,12 @@ Result<MeshScene> ReadPly(std::string_view bytes, const ReadLimits& limits) {
   if (format == Format::None) return Fail("the header has no \"format\" line");
   if (bodyAt > bytes.size()) bodyAt = bytes.size();
   const std::string_view body = bytes.substr(bodyAt);
-  std::unique_ptr<Values> values;
-  if (format == Format::Text)
-    values = std::make_unique<TextValues>(body, header.line());
-  else
-    values = std::make_unique<BinaryValues>(body, format == Format::Big);
-
-  std::vector<Vec3> positions, normals;
-  std::vector<Rgb8> colours;
-  bool sawVertices = false;
-  std::vector<uint32_t> triangles;  // three vertex indices each
-  std::vector<Rgb8> faceColours;    // one a triangle, where the faces have colours
-  std::vector<double> row;
-  for (const Element& e : elements) {
-    // Each instance takes at least the values of its fixed properties and list counts.
-    uint64_t least = 0;
-    for (const Property& p : e.properties) least += values->Least(p.list ? p.countType : p.type);
-    if (least == 0) continue;  // an element without properties holds no data
-    if (e.count > values->Left() / least)
-      return Fail("element \"" + e.name + "\" has " + std::to_string(e.count) +
-                  " entries, more than the file holds");
-    const bool isVertex = e.name == "vertex" && !sawVertices;
-    const bool isFace = e.name == "face";
-    int px = -1, py = -1, pz = -1, nx = -1, ny = -1, nz = -1, cr = -1, cg = -1, cb = -1;
-    int list = -1;
-    if (isVertex) {
-      sawVertices = true;
-      px = FindProperty(e, {"x"}), py = FindProperty(e, {"y"}), pz = FindProperty(e, {"z"});
-      if (px < 0 || py < 0 || pz < 0) return Fail("the vertices have no x, y and z");
-      nx = FindProperty(e, {"nx"}), ny = FindProperty(e, {"ny"}), nz = FindProperty(e, {"nz"});
-      cr = FindProperty(e, {"red", "r", "diffuse_red"});
-      cg = FindProperty(e, {"green", "g", "diffuse_green"});
-      cb = FindProperty(e, {"blue", "b", "diffuse_blue"});
-      if (e.count > UINT32_MAX) return Fail("too many vertices");
-      if (Status st = CheckMemory(e.count, sizeof(Vec3) * 2 + sizeof(Rgb8), limits,
-                                  std::to_string(e.count) + " vertices");
-          !st)
-        return Fail(st.error());
-      positions.reserve(e.count);
-      if (nx >= 0 && ny >= 0 && nz >= 0) normals.reserve(e.count);
-      if (cr >= 0 && cg >= 0 && cb >= 0) colours.reserve(e.count);
-    }
-    if (isFace) {
-      for (std::size_t i = 0; i < e.properties.size(); ++i)
-        if (e.properties[i].list &&
-            (e.properties[i].name == "vertex_indices" || e.properties[i].name == "vertex_index"))
-          list = int(i);
-      if (list >= 0 && !IsInteger(e.properties[std::size_t(list)].type))
-        return Fail("face indices must be integers");
-      cr = FindProperty(e, {"red", "r", "diffuse_red"});
-      cg = FindProperty(e, {"green", "g", "diffuse_green"});
-      cb = FindProperty(e, {"blue", "b", "diffuse_blue"});
-      if (cr < 0 || cg < 0 || cb < 0) cr = cg = cb = -1;
-    }
-    row.resize(e.properties.size());
-    for (uint64_t k = 0; k < e.count; ++k) {
-      for (std::size_t i = 0; i < e.properties.size(); ++i) {
-        const Property& p = e.properties[i];
-        if (!p.list) {
-          if (!values->Read(p.type, row[i]))
-            return Fail(values->Where() + ": element \"" + e.name + "\" " + std::to_string(k) +
-                        " is cut short or malformed");
-          continue;
-        }
-        double n = 0;
-        if (!values->Read(p.countType, n) || n < 0 ||
-            n > double(values->Left() / values->Least(p.type)))
-          return Fail(values->Where() + ": a list of element \"" + e.name + "\" " +
-                      std::to_string(k) + " is cut short or malformed");
-        const uint64_t items = uint64_t(n);
-        const bool keep = int(i) == list;
-        uint64_t first = 0, previous = 0;
-        for (uint64_t j = 0; j < items; ++j) {
-          double v = 0;
-          if (!values->Read(p.type, v))
-            return Fail(values->Where() + ": a list of element \"" + e.name + "\" " +
-                        std::to_string(k) + " is cut short or malformed");
-          if (!keep) continue;
-          if (v < 0 || v >= double(positions.size()))
-            return Fail("face " + std::to_string(k) + " names vertex " +
-                        std::to_string(int64_t(v)) + " of " + std::to_string(positions.size()));
-          const uint64_t index = uint64_t(v);
-          if (j >= 2) {
-            if (Status st = CheckMemory(triangles.size() + 3, kVertexBytes, limits,
-                                        "the faces of element \"" + e.name + "\"");
-                !st)
-              return Fail(st.error());
-            if (Status st = CheckTriangles(triangles.size() / 3 + 1, limits); !st)
-              return Fail(st.error());
-            triangles.push_back(uint32_t(first));
-            triangles.push_back(uint32_t(previous));
-            triangles.push_back(uint32_t(index));
-          }
-          if (j == 0) first = index;
-          previous = index;
-        }
-      }
-      if (isFace && cr >= 0) {
-        // The face's colour (read with its row) for each triangle of its fan.
-        const Rgb8 c{ColourByte(row[std::size_t(cr)], e.properties[std::size_t(cr)].type),
-                     ColourByte(row[std::size_t(cg)], e.properties[std::size_t(cg)].type),
-                     ColourByte(row[std::size_t(cb)], e.properties[std::size_t(cb)].type)};
-        faceColours.resize(triangles.size() / 3, c);
-      }
-      if (isVertex) {
-        const Vec3 p{float(row[std::size_t(px)]), float(row[std::size_t(py)]),
-                     float(row[std::size_t(pz)])};
-        if (!Finite(p))
-          return Fail("vertex " + std::to_string(k) + " has a coordinate that is not finite");
-        positions.push_back(p);
-        if (normals.capacity() > 0)
-          normals.push_back({float(row[std::size_t(nx)]), float(row[std::size_t(ny)]),
-                             float(row[std::size_t(nz)])});
-        if (colours.capacity() > 0)
-          colours.push_back({ColourByte(row[std::size_t(cr)], e.properties[std::size_t(cr)].type),
-                             ColourByte(row[std::size_t(cg)], e.properties[std::size_t(cg)].type),
-                             ColourByte(row[std::size_t(cb)], e.properties[std::size_t(cb)].type)});
-      }
-    }
+  if (format == Format::Text) {
+    TextValues values(body, header.line());
+    return ReadBody(values, elements, std::move(warnings), limits);
   }
-  if (!sawVertices) return Fail("the file has no \"vertex\" element");
-
-  MeshScene scene;
-  scene.warnings = std::move(warnings);
-  MeshObject o;
-  if (!faceColours.empty()) {
-    // A colour a face: each triangle flat, its corners in its face's colour.
-    faceColours.resize(triangles.size() / 3, Rgb8{});
-    ReserveFlat(o, triangles.size(), true);
-    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
-      const uint32_t a = triangles[t], b = triangles[t + 1], c = triangles[t + 2];
-      const Rgb8& col = faceColours[t / 3];
-      AddFlatTriangle(o, positions[a], positions[b], positions[c], &col, &col, &col);
-    }
-  } else if (!normals.empty()) {
-    // The file's own normals: the vertices stay shared.
-    for (Vec3& n : normals)
-      if (!Normalised(n)) n = {0, 0, 0};
-    o.positions = std::move(positions);
-    o.normals = std::move(normals);
-    o.colours = std::move(colours);
-    o.indices = std::move(triangles);
-  } else {
-    ReserveFlat(o, triangles.size(), !colours.empty());
-    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
-      const uint32_t a = triangles[t], b = triangles[t + 1], c = triangles[t + 2];
-      if (colours.empty())
-        AddFlatTriangle(o, positions[a], positions[b], positions[c]);
-      else
-        AddFlatTriangle(o, positions[a], positions[b], positions[c], &colours[a], &colours[b],
-                        &colours[c]);
-    }
-  }
-  scene.objects.push_back(std::move(o));
-  return scene;
+  BinaryValues values(body, format == Format::Big);
+  return ReadBody(values, elements, std::move(warnings), limits);
 }
 
 }  // namespace orvel::exchange

@@ -48,25 +48,6 @@ void ReserveFlat(MeshObject& o, uint64_t vertices, bool coloured) {
   if (coloured) o.colours.reserve(o.colours.size() + vertices);
 }
 
-void AddFlatTriangle(MeshObject& o, const Vec3& a, const Vec3& b, const Vec3& c, const Rgb8* ca,
-                     const Rgb8* cb, const Rgb8* cc, const Vec3* normal) {
-  Vec3 n = normal ? *normal : Vec3{0, 0, 0};
-  if (!normal || !Normalised(n)) n = FlatNormal(a, b, c);
-  const uint32_t first = uint32_t(o.positions.size());
-  o.positions.push_back(a);
-  o.positions.push_back(b);
-  o.positions.push_back(c);
-  o.normals.insert(o.normals.end(), 3, n);
-  if (ca) {
-    o.colours.push_back(*ca);
-    o.colours.push_back(*cb);
-    o.colours.push_back(*cc);
-  }
-  o.indices.push_back(first);
-  o.indices.push_back(first + 1);
-  o.indices.push_back(first + 2);
-}
-
 void TextWords::SkipSpace(bool acrossLines) {
   while (p_ < text_.size()) {
     const char c = text_[p_];

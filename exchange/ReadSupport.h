@@ -59,9 +59,25 @@ inline bool Normalised(Vec3& v) {
 
 // Appends triangle a, b, c as three vertices of its own, with its flat normal (or `normal`
 // where one is given, nonzero) and colour.
-void AddFlatTriangle(MeshObject& o, const Vec3& a, const Vec3& b, const Vec3& c,
-                     const Rgb8* ca = nullptr, const Rgb8* cb = nullptr, const Rgb8* cc = nullptr,
-                     const Vec3* normal = nullptr);
+inline void AddFlatTriangle(MeshObject& o, const Vec3& a, const Vec3& b, const Vec3& c,
+                            const Rgb8* ca = nullptr, const Rgb8* cb = nullptr,
+                            const Rgb8* cc = nullptr, const Vec3* normal = nullptr) {
+  Vec3 n = normal ? *normal : Vec3{0, 0, 0};
+  if (!normal || !Normalised(n)) n = FlatNormal(a, b, c);
+  const uint32_t first = uint32_t(o.positions.size());
+  o.positions.push_back(a);
+  o.positions.push_back(b);
+  o.positions.push_back(c);
+  o.normals.insert(o.normals.end(), 3, n);
+  if (ca) {
+    o.colours.push_back(*ca);
+    o.colours.push_back(*cb);
+    o.colours.push_back(*cc);
+  }
+  o.indices.push_back(first);
+  o.indices.push_back(first + 1);
+  o.indices.push_back(first + 2);
+}
 
 // Reserves room for `vertices` vertices of a flat mesh (with colours when `coloured`).
 void ReserveFlat(MeshObject& o, uint64_t vertices, bool coloured);

@@ -1,7 +1,8 @@
 // Writes the same sphere of N triangles as a benchmark mesh in one of the formats:
-//   big_mesh stl|ply|obj|glb FILE TRIANGLES
+//   big_mesh stl|ply|obj|objv|glb FILE TRIANGLES
 // STL: binary, every facet with its normal. PLY (binary little-endian), OBJ and GLB share
-// their vertices and give a normal per vertex, as smooth models from other programs do.
+// their vertices and give a normal per vertex, as smooth models from other programs do;
+// "objv" is the OBJ without its normals (positions and faces only).
 // The sphere has rings of quads, two counter-clockwise triangles each; N is rounded down
 // to whole rings. Prints "triangles=… vertices=… bytes=…".
 #include <array>
@@ -88,20 +89,24 @@ std::string Ply(const Sphere& m) {
   return s;
 }
 
-std::string Obj(const Sphere& m) {
+// With `normals` false, positions and faces only, which readers then shade flat.
+std::string Obj(const Sphere& m, bool normals) {
   std::string s = "o sphere\n";
   char line[128];
   for (const V& p : m.positions) {
     const int n = std::snprintf(line, sizeof line, "v %.6f %.6f %.6f\n", p[0], p[1], p[2]);
     s.append(line, std::size_t(n));
   }
-  for (const V& p : m.normals) {
-    const int n = std::snprintf(line, sizeof line, "vn %.6f %.6f %.6f\n", p[0], p[1], p[2]);
-    s.append(line, std::size_t(n));
-  }
+  if (normals)
+    for (const V& p : m.normals) {
+      const int n = std::snprintf(line, sizeof line, "vn %.6f %.6f %.6f\n", p[0], p[1], p[2]);
+      s.append(line, std::size_t(n));
+    }
   for (std::size_t t = 0; t < m.indices.size(); t += 3) {
     const uint32_t a = m.indices[t] + 1, b = m.indices[t + 1] + 1, c = m.indices[t + 2] + 1;
-    const int n = std::snprintf(line, sizeof line, "f %u//%u %u//%u %u//%u\n", a, a, b, b, c, c);
+    const int n =
+        normals ? std::snprintf(line, sizeof line, "f %u//%u %u//%u %u//%u\n", a, a, b, b, c, c)
+                : std::snprintf(line, sizeof line, "f %u %u %u\n", a, b, c);
     s.append(line, std::size_t(n));
   }
   return s;
@@ -150,7 +155,7 @@ std::string Glb(const Sphere& m) {
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: %s stl|ply|obj|glb FILE TRIANGLES\n", argv[0]);
+    std::fprintf(stderr, "usage: %s stl|ply|obj|objv|glb FILE TRIANGLES\n", argv[0]);
     return 2;
   }
   const std::string format = argv[1];
@@ -160,8 +165,8 @@ int main(int argc, char** argv) {
     bytes = Stl(m);
   else if (format == "ply")
     bytes = Ply(m);
-  else if (format == "obj")
-    bytes = Obj(m);
+  else if (format == "obj" || format == "objv")
+    bytes = Obj(m, format == "obj");
   else if (format == "glb")
     bytes = Glb(m);
   else

@@ -5,6 +5,8 @@
 //   frame-ours FILE   the renderer's frame with the file loaded as the model
 //   frame-bare FILE   the renderer's frame without the model, plus one VBO of the same lit
 //                     triangles drawn with glDrawArrays, back faces culled
+//   first-ours FILE   LoadModel and the first 64x48 frame, timed together
+//   first-bare FILE   the whole file read, its triangles copied out and drawn in that frame
 // Each prints "ms=… peak_mb=… resident_mb=…" (loads) or "ms=…" (frames: the median of 30).
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
@@ -193,11 +195,76 @@ int Frame(const char* file, bool bare) {
   return 0;
 }
 
+// The load and the first frame of a small view (64x48, as a thumbnail) from one clock:
+// ours through LoadModel and the renderer's frame; the bare side reads the whole file,
+// copies its corners and facet normals into two arrays and draws them in the same frame
+// with one glDrawArrays, lit, back faces culled.
+int FirstFrame(const char* file, bool bare) {
+  LumenOffscreen view(64, 48);
+  DesignPanel panel;
+  Events events;
+  CXXX renderer(view, panel);
+  events.initGL = [&] { renderer.InitGL(); };
+  events.draw = [&] { renderer.Draw(); };
+  view.SetEvents(&events);
+  view.InitGraphics();
+  if (!view.LastError().empty() || !view.DrawFrame()) return std::fprintf(stderr, "no GL\n"), 1;
+  renderer.m_Grids = false;
+  glFinish();
+  const auto t = Clock::now();
+  if (bare) {
+    const int fd = ::open(file, O_RDONLY);
+    if (fd < 0) return 1;
+    std::vector<unsigned char> bytes(std::size_t(::lseek(fd, 0, SEEK_END)));
+    ::lseek(fd, 0, SEEK_SET);
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+      const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+      if (n <= 0) break;
+      got += std::size_t(n);
+    }
+    ::close(fd);
+    uint32_t count = 0;
+    std::memcpy(&count, bytes.data() + 80, 4);
+    std::vector<float> xyz(std::size_t(count) * 9), normals(std::size_t(count) * 9);
+    for (uint32_t k = 0; k < count; ++k) {
+      const unsigned char* r = bytes.data() + 84 + std::size_t(k) * 50;
+      for (int c = 0; c < 3; ++c) std::memcpy(&normals[std::size_t(k) * 9 + 3 * c], r, 12);
+      std::memcpy(&xyz[std::size_t(k) * 9], r + 12, 36);
+    }
+    events.draw = [&] {
+      renderer.Draw();
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_BACK);
+      glEnableClientState(GL_VERTEX_ARRAY);
+      glEnableClientState(GL_NORMAL_ARRAY);
+      glVertexPointer(3, GL_FLOAT, 0, xyz.data());
+      glNormalPointer(GL_FLOAT, 0, normals.data());
+      glColor3f(1, 1, 1);
+      glDrawArrays(GL_TRIANGLES, 0, GLsizei(count) * 3);
+      glDisableClientState(GL_NORMAL_ARRAY);
+      glDisableClientState(GL_VERTEX_ARRAY);
+      glDisable(GL_CULL_FACE);
+    };
+    if (!view.DrawFrame()) return 1;
+  } else {
+    if (!LoadModel(file)) return 1;
+    ModelLoaded = kTrue;
+    if (!view.DrawFrame()) return 1;
+  }
+  glFinish();
+  std::printf("ms=%.1f peak_mb=%.1f resident_mb=%.1f\n", Since(t), StatusMb("VmHWM:"),
+              StatusMb("VmRSS:"));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: %s make|load-ours|load-plain|frame-ours|frame-bare FILE\n",
+    std::fprintf(stderr,
+                 "usage: %s make|load-ours|load-plain|frame-ours|frame-bare|first-ours|"
+                 "first-bare FILE\n",
                  argv[0]);
     return 2;
   }
@@ -207,5 +274,7 @@ int main(int argc, char** argv) {
   if (mode == "load-plain") return LoadPlain(argv[2]);
   if (mode == "frame-ours") return Frame(argv[2], false);
   if (mode == "frame-bare") return Frame(argv[2], true);
+  if (mode == "first-ours") return FirstFrame(argv[2], false);
+  if (mode == "first-bare") return FirstFrame(argv[2], true);
   return 2;
 }

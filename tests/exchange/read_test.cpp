@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -161,6 +163,53 @@ TEST(ObjRead, CornersWithNormalsShareTheirVertices) {
   ExpectConsistent(r.value());
 }
 
+TEST(ObjRead, EveryNumberReadsAsFromCharsReadsIt) {
+  // Short decimals take a quicker way than from_chars: each must give the same float.
+  std::vector<std::string> texts = {"0",
+                                    "-0",
+                                    "1",
+                                    "16777216",
+                                    "16777217",
+                                    "167772.17",
+                                    "0.1",
+                                    "-0.3",
+                                    ".5",
+                                    "-.25",
+                                    "5.",
+                                    "0.0000000001",
+                                    "1.00000000001",
+                                    "3.4028235e38",
+                                    "1e-45",
+                                    "123456.7",
+                                    "9999999.9",
+                                    "0.99999994",
+                                    "2.7182818",
+                                    "1E5"};
+  uint64_t x = 12345;
+  for (int i = 0; i < 3000; ++i) {
+    x = x * 6364136223846793005ull + 1442695040888963407ull;
+    const int decimals = int(x >> 60) % 12, whole = int((x >> 40) % 100000000);
+    std::string t = (x & 1 ? "-" : "") + std::to_string(whole % (x & 2 ? 1000 : 100000000));
+    if (decimals > 0) t += "." + std::to_string((x >> 8) % 100000000000ull).substr(0, decimals);
+    texts.push_back(t);
+  }
+  while (texts.size() % 3) texts.push_back("1");
+  std::string obj;
+  for (std::size_t i = 0; i < texts.size(); i += 3)
+    obj += "v " + texts[i] + " " + texts[i + 1] + " " + texts[i + 2] + "\nf -1 -1 -1\n";
+  auto r = ReadObj(obj);
+  ASSERT_TRUE(r) << r.error();
+  const MeshObject& o = r.value().objects[0];
+  ASSERT_EQ(o.positions.size(), texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const std::string& t = texts[i];
+    float want = 0;
+    std::from_chars(t.data(), t.data() + t.size(), want);
+    const float got = o.positions[i / 3 * 3][i % 3];  // a vertex's first corner
+    EXPECT_TRUE(std::memcmp(&want, &got, sizeof want) == 0) << t << ": " << got << " " << want;
+  }
+}
+
 TEST(ObjRead, NumbersAFloatCannotHoldAreRefusedWhereAFaceUsesThem) {
   auto unused = ReadObj("v 0 0 1e2147483648\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 2 3 4\n");
   ASSERT_TRUE(unused) << unused.error();
@@ -245,6 +294,32 @@ TEST(PlyRead, FileNormalsKeepTheVerticesShared) {
   EXPECT_EQ(o.positions.size(), 3u);
   ExpectNear(o.normals[0], {0, 0, 1});
   EXPECT_EQ(o.colours[1], (Rgb8{1, 2, 3}));
+}
+
+TEST(PlyRead, FaceColoursColourTheirTrianglesWithOneFaceElementOrTwo) {
+  // The colour comes after the face's list; the same faces split over two face elements
+  // are read the same.
+  const std::string vertices =
+      "element vertex 4\nproperty float x\nproperty float y\nproperty float z\n";
+  const std::string face =
+      "property list uchar int vertex_indices\nproperty uchar red\nproperty uchar green\n"
+      "property uchar blue\n";
+  const std::string body = "0 0 0\n1 0 0\n1 1 0\n0 1 0\n4 0 1 2 3 10 20 30\n3 0 2 3 40 50 60\n";
+  auto one = ReadPly("ply\nformat ascii 1.0\n" + vertices + "element face 2\n" + face +
+                     "end_header\n" + body);
+  auto two = ReadPly("ply\nformat ascii 1.0\n" + vertices + "element face 1\n" + face +
+                     "element face 1\n" + face + "end_header\n" + body);
+  for (const auto* r : {&one, &two}) {
+    ASSERT_TRUE(*r) << r->error();
+    const MeshObject& o = r->value().objects.at(0);
+    ASSERT_EQ(o.indices.size(), 9u);
+    ASSERT_EQ(o.colours.size(), 9u);
+    EXPECT_EQ(o.colours[5], (Rgb8{10, 20, 30}));
+    EXPECT_EQ(o.colours[6], (Rgb8{40, 50, 60}));
+    ExpectNear(o.positions[4], {1, 1, 0});
+    ExpectNear(o.normals[8], {0, 0, 1});
+    ExpectConsistent(r->value());
+  }
 }
 
 TEST(OffRead, FacesWithAndWithoutColours) {
