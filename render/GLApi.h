@@ -50,9 +50,10 @@ class GLApi {
   }
   // A mesh model's triangles, lit by their normals, each vertex in its colour (the
   // object's where it has none per vertex, white where it has none at all), back faces
-  // culled. `generation` names the mesh as for DrawModelGroups. The system GL draws all
-  // objects in one indexed draw from buffers made once per generation; this default, for
-  // recordings, sends each object's triangles in the object's colour.
+  // culled. `generation` names the mesh as for DrawModelGroups. The system GL draws a
+  // software GL's from the mesh's own arrays, else all objects in one indexed draw from
+  // buffers made once per generation; this default, for recordings, sends each object's
+  // triangles in the object's colour.
   virtual void DrawMesh(const exchange::MeshScene& mesh, uint64_t generation) {
     (void)generation;
     SendMeshRuns(

@@ -212,6 +212,12 @@ int FirstFrame(const char* file, bool bare) {
   renderer.m_Grids = false;
   glFinish();
   const auto t = Clock::now();
+  // Measured after the frame, while what it drew is still held.
+  auto Report = [&] {
+    std::printf("ms=%.1f peak_mb=%.1f resident_mb=%.1f\n", Since(t), StatusMb("VmHWM:"),
+                StatusMb("VmRSS:"));
+    return 0;
+  };
   if (bare) {
     const int fd = ::open(file, O_RDONLY);
     if (fd < 0) return 1;
@@ -247,15 +253,14 @@ int FirstFrame(const char* file, bool bare) {
       glDisable(GL_CULL_FACE);
     };
     if (!view.DrawFrame()) return 1;
-  } else {
-    if (!LoadModel(file)) return 1;
-    ModelLoaded = kTrue;
-    if (!view.DrawFrame()) return 1;
+    glFinish();
+    return Report();
   }
+  if (!LoadModel(file)) return 1;
+  ModelLoaded = kTrue;
+  if (!view.DrawFrame()) return 1;
   glFinish();
-  std::printf("ms=%.1f peak_mb=%.1f resident_mb=%.1f\n", Since(t), StatusMb("VmHWM:"),
-              StatusMb("VmRSS:"));
-  return 0;
+  return Report();
 }
 
 }  // namespace

@@ -7,8 +7,9 @@
 #     outside by model_peak.py (peak, resident when the picture exists, wall time);
 #   - the STL load with its first 64x48 frame against a plain read of the file and a bare
 #     one-draw frame of the same triangles (exchange_mesh_bench first-ours / first-bare);
-#   - the OBJ reader alone on a 1M-triangle file against Blender's importer call (when
-#     Blender is installed; its start-up is not counted).
+#   - the OBJ reader alone on a 1M-triangle file, with normals (m1) and without (m1v),
+#     against Blender's importer call (when Blender is installed; its start-up is not
+#     counted).
 # Usage: model_peak.sh BUILD_DIR [ROUNDS [MESH_DIR]]
 # MESH_DIR (default /tmp/orvel-model-peak) holds the generated meshes, about 1 GB; it is
 # deleted at the end.
@@ -29,6 +30,7 @@ trap 'rm -rf "$DIR"' EXIT
 
 for f in "${FORMATS[@]}"; do "$MAKER" "$f" "$DIR/m5.$f" 5000000 >/dev/null; done
 "$MAKER" obj "$DIR/m1.obj" 1000000 >/dev/null
+"$MAKER" objv "$DIR/m1v.obj" 1000000 >/dev/null
 "$TOOL" build - "$DIR/empty.3dx" <<<'{"Signature":"3dx"}'
 
 F3D=()
@@ -54,17 +56,19 @@ for ((r = 0; r < ROUNDS; r++)); do
   done
   echo "first-ours stl $("$BENCH" first-ours "$DIR/m5.stl")" >>"$out"
   echo "first-bare stl $("$BENCH" first-bare "$DIR/m5.stl")" >>"$out"
-  echo "read-ours obj1m $("$BENCH" load-ours "$DIR/m1.obj")" >>"$out"
-  if [[ -n "$BLENDER" ]]; then
-    ms=$("$BLENDER" -b --factory-startup --python-expr "
+  for obj in m1 m1v; do
+    echo "read-ours $obj.obj $("$BENCH" load-ours "$DIR/$obj.obj")" >>"$out"
+    if [[ -n "$BLENDER" ]]; then
+      ms=$("$BLENDER" -b --factory-startup --python-expr "
 import bpy, time
 bpy.ops.wm.read_factory_settings(use_empty=True)
 t = time.perf_counter()
-bpy.ops.wm.obj_import(filepath='$DIR/m1.obj')
+bpy.ops.wm.obj_import(filepath='$DIR/$obj.obj')
 print('IMPORT_MS=%.1f' % ((time.perf_counter() - t) * 1000))
 " 2>/dev/null | sed -n 's/^IMPORT_MS=//p')
-    echo "read-blender obj1m ms=$ms" >>"$out"
-  fi
+      echo "read-blender $obj.obj ms=$ms" >>"$out"
+    fi
+  done
 done
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
 
