@@ -1,6 +1,7 @@
 // The bare reference for orvel-scene's one-shot pictures: one surfaceless EGL context, a
 // framebuffer object, fixed-function lighting, one object of each kind (GLU quadrics, a
-// torus, boxes, two polyhedra) and one extruded text found through fontconfig, read back
+// torus, boxes, two polyhedra), with --grid the editor's grid (smoothed, blended lines and
+// the axes, as the renderer draws it), and one extruded text found through fontconfig, read back
 // and written as a PNG (scaled down through Qt, as the thumbnail does, at zlib's
 // fastest level as orvel-scene writes PNG) or a 24-bit BMP. The file is written the safe
 // way, as orvel-scene writes its outputs: a temporary file beside it, fsynced, renamed
@@ -31,6 +32,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "bench/editor/EditorGrid.h"
 
 namespace {
 
@@ -114,17 +117,7 @@ void Scene(bool grid, double turn) {
   glLightfv(GL_LIGHT0, GL_POSITION, light);
   glEnable(GL_LIGHTING), glEnable(GL_LIGHT0), glEnable(GL_DEPTH_TEST), glEnable(GL_NORMALIZE);
   glEnable(GL_COLOR_MATERIAL);
-  if (grid) {
-    glDisable(GL_LIGHTING);
-    glColor3f(0.5f, 0.5f, 0.5f);
-    glBegin(GL_LINES);
-    for (int i = -20; i <= 20; ++i) {
-      glVertex3f(float(i), 0, -20), glVertex3f(float(i), 0, 20);
-      glVertex3f(-20, 0, float(i)), glVertex3f(20, 0, float(i));
-    }
-    glEnd();
-    glEnable(GL_LIGHTING);
-  }
+  if (grid) orvel::bench::DrawEditorGrid();  // the renderer's grid: smoothed, blended, with axes
   GLUquadric* q = gluNewQuadric();
   gluQuadricNormals(q, GLU_SMOOTH);
   auto place = [](float x, float y, float r, float g, float b) {

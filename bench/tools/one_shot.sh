@@ -4,9 +4,11 @@
 # way (temporary file or hidden folder, fsync, rename, the folder fsynced): the thumbnail
 # (256x192 PNG of a 640x480 drawing), `render` 640x480 BMP and PNG with the grid, `render
 # --supersample 4` (2560x1920 drawn, 640x480 PNG), and `turntable` to a folder of 36 PNG
-# frames. With BEFORE=path/to/another/orvel-scene that build takes its turn too. Runs
-# every job interleaved N times; prints median, minimum and maximum in milliseconds, each
-# ratio of medians, and the size of each output.
+# frames. The pictures with the grid have the editor's grid on both sides (smoothed and
+# blended lines with the axes); the turntable, like the screensaver, draws none. With
+# BEFORE=path/to/another/orvel-scene that build takes its turn too. Runs every job
+# interleaved N times; prints median, minimum and maximum in milliseconds, each ratio of
+# medians, and the size of each output.
 # Usage: bench/tools/one_shot.sh BUILD_DIR [N]
 set -eu
 BUILD=${1:?build folder}
@@ -48,7 +50,7 @@ bare() {
     bmp) once bare_bmp "$TMP/b.bmp" "$BARE" --bmp --grid "$TMP/b.bmp" ;;
     png) once bare_png "$TMP/b.png" "$BARE" --grid --out 640x480 "$TMP/b.png" ;;
     ss4) once bare_ss4 "$TMP/bs.png" "$BARE" --grid --size 2560x1920 --out 640x480 "$TMP/bs.png" ;;
-    frames) once bare_frames "$TMP/bf" "$BARE" --grid --out 640x480 --frames 36 "$TMP/bf" ;;
+    frames) once bare_frames "$TMP/bf" "$BARE" --out 640x480 --frames 36 "$TMP/bf" ;;  # no grid, as the turntable
   esac
 }
 
