@@ -16,14 +16,17 @@ using enum MeshFormat;
 using enum UnitRule;
 
 constexpr FormatRule kRules[] = {
-    {Glb, ".glb", "glTF", Fixed, LengthUnit::Metre, UpAxis::Y, true, "glTF"},
-    {Gltf, ".gltf", "glTF", Fixed, LengthUnit::Metre, UpAxis::Y, true, "glTF"},
-    {Obj, ".obj", "OBJ", SceneUnits, LengthUnit::Centimetre, UpAxis::Y, true, "OBJ с материалами"},
-    {Stl, ".stl", "STL", Fixed, LengthUnit::Millimetre, UpAxis::Z, true, "STL для 3D-печати"},
+    {Glb, ".glb", "glTF", Fixed, LengthUnit::Metre, UpAxis::Y, true, "glTF", "model/gltf-binary"},
+    {Gltf, ".gltf", "glTF", Fixed, LengthUnit::Metre, UpAxis::Y, true, "glTF", "model/gltf+json"},
+    {Obj, ".obj", "OBJ", SceneUnits, LengthUnit::Centimetre, UpAxis::Y, true, "OBJ с материалами",
+     "model/obj"},
+    {Stl, ".stl", "STL", Fixed, LengthUnit::Millimetre, UpAxis::Z, true, "STL для 3D-печати",
+     "model/stl;model/x.stl-ascii;model/x.stl-binary;application/sla"},
     {Ply, ".ply", "PLY", SceneUnits, LengthUnit::Centimetre, UpAxis::Y, true,
-     "PLY с цветами вершин"},
-    {ThreeMf, ".3mf", "3MF", Stated, LengthUnit::Millimetre, UpAxis::Z, true, "3MF для 3D-печати"},
-    {Off, ".off", "OFF", SceneUnits, LengthUnit::Centimetre, UpAxis::Y, false, ""},
+     "PLY с цветами вершин", "application/x-ply"},
+    {ThreeMf, ".3mf", "3MF", Stated, LengthUnit::Millimetre, UpAxis::Z, true, "3MF для 3D-печати",
+     "model/3mf;application/vnd.ms-3mfdocument"},
+    {Off, ".off", "OFF", SceneUnits, LengthUnit::Centimetre, UpAxis::Y, false, "", "model/x-off"},
 };
 
 std::string Lower(std::string s) {
@@ -135,6 +138,17 @@ std::string ExportExtensions() {
     list += r.extension;
   }
   return list;
+}
+
+std::vector<std::string> MimeTypesOf(const FormatRule& rule) {
+  std::vector<std::string> types;
+  std::string_view rest = rule.mimeTypes;
+  while (!rest.empty()) {
+    const std::size_t end = std::min(rest.find(';'), rest.size());
+    types.emplace_back(rest.substr(0, end));
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
+  return types;
 }
 
 std::string ExportFilter() {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "exchange/Mesh.h"
 #include "exchange/Units.h"
@@ -32,6 +33,9 @@ struct FormatRule {
   bool written;     // the export writes it
   const char* filterLabel;  // the export dialog's name of it (rows of one name share an
                             // entry); empty when not written
+  // The MIME types its files go by, its own first, ";" between them (the thumbnailer entry
+  // and the types the package adds list them).
+  const char* mimeTypes;
 };
 
 // Every format, in the order the export lists them.
@@ -43,6 +47,9 @@ std::optional<MeshFormat> MeshFormatOf(const std::filesystem::path& path);
 
 // The extensions the export writes, as a list for messages: ".glb, .gltf, ...".
 std::string ExportExtensions();
+
+// The MIME types of a format's files, its own first.
+std::vector<std::string> MimeTypesOf(const FormatRule& rule);
 
 // The export dialog's filter: one entry per label, "glTF (*.glb *.gltf)|*.glb;*.gltf|...".
 std::string ExportFilter();

@@ -4,6 +4,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "exchange/FormatRules.h"
@@ -38,6 +44,60 @@ TEST(MeshFormats, TheDialogsFilterAndTheMessagesListComeFromTheTable) {
   EXPECT_EQ(ExportExtensions(), ".glb, .gltf, .obj, .stl, .ply, .3mf");
   EXPECT_EQ(UnknownExportFormat(),
             "unknown format: the known extensions are .glb, .gltf, .obj, .stl, .ply, .3mf");
+}
+
+std::string DistFile(const std::string& name) {
+  std::ifstream in(std::string(ORVEL_SOURCE_DIR "/dist/") + name, std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+constexpr const char kSceneType[] = "application/x-orvel-scene";
+
+TEST(MeshFormats, TheThumbnailerServesTheScenesAndEveryTypeOfTheTable) {
+  // The entry is a data file the package installs as it is; it lists what the table lists.
+  const std::string entry = DistFile("orvel.thumbnailer");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(entry, m, std::regex("\\nMimeType=([^\\n]*)\\n")));
+  std::multiset<std::string> listed;
+  std::stringstream types(m[1].str());
+  for (std::string t; std::getline(types, t, ';');)
+    if (!t.empty()) listed.insert(t);
+  std::multiset<std::string> expected{kSceneType};
+  for (const FormatRule& rule : FormatRules())
+    for (const std::string& t : MimeTypesOf(rule)) expected.insert(t);
+  EXPECT_EQ(listed, expected);
+}
+
+TEST(MeshFormats, TheTypesThePackageAddsAreTheTablesForTheirExtension) {
+  // Each mesh type the package declares names its format's extension, and is the format's
+  // own type in the table.
+  const std::string xml = DistFile("orvel-mime.xml");
+  const std::regex type("<mime-type type=\"([^\"]+)\">([\\s\\S]*?)</mime-type>");
+  const std::regex glob("<glob pattern=\"\\*(\\.[^\"]+)\"/>");
+  int meshTypes = 0;
+  for (auto it = std::sregex_iterator(xml.begin(), xml.end(), type); it != std::sregex_iterator();
+       ++it) {
+    const std::string name = (*it)[1].str(), body = (*it)[2].str();
+    std::smatch g;
+    ASSERT_TRUE(std::regex_search(body, g, glob)) << name;
+    if (name == kSceneType) {
+      EXPECT_EQ(g[1].str(), ".3dx");
+      continue;
+    }
+    ++meshTypes;
+    const auto format = MeshFormatOf("a" + g[1].str());
+    ASSERT_TRUE(format) << name;
+    EXPECT_EQ(MimeTypesOf(RuleOf(*format)).front(), name);
+  }
+  EXPECT_GT(meshTypes, 0);
+}
+
+TEST(MeshFormats, MimeTypesAreSplitAtTheirSemicolons) {
+  EXPECT_EQ(MimeTypesOf(RuleOf(MeshFormat::ThreeMf)),
+            (std::vector<std::string>{"model/3mf", "application/vnd.ms-3mfdocument"}));
+  EXPECT_EQ(MimeTypesOf(RuleOf(MeshFormat::Off)), (std::vector<std::string>{"model/x-off"}));
+  for (const FormatRule& rule : FormatRules()) EXPECT_FALSE(MimeTypesOf(rule).empty());
 }
 
 }  // namespace
