@@ -1,5 +1,5 @@
 // The fixed-function GL calls the renderers make, behind an interface so a frame can be
-// recorded (by the view, and in tests). GLApiReal forwards each call to the system GL.
+// recorded (by the view, and in tests). SystemGL forwards each call to the system GL.
 #pragma once
 
 #include <array>
@@ -68,13 +68,5 @@ GLApi& RealGL();
 
 // The system GL itself; calls must come with a context current.
 GLApi& DirectGL();
-
-// The rows one indexed draw of a model of `rows` rows spans at most: the system GL draws a
-// model in runs of consecutive groups that reach this many rows each (16-bit indices up
-// to 65,536 rows, 32-bit beyond). The whole model, up to 16,777,216 rows.
-int64_t ModelBatchRows(int64_t rows);
-// Makes every model prepared from now on drawn in runs of `rows` rows (0: as
-// ModelBatchRows chooses), for measuring the frame time over the run size.
-void SetModelBatchRows(int64_t rows);
 
 }  // namespace orvel

@@ -24,6 +24,7 @@
 #include "render/CXXX.h"
 #include "render/DesignPanel.h"
 #include "render/Model.h"
+#include "render/ModelBuffers.h"
 #include "render/ModelGroups.h"
 #include "render/ModelLoad.h"
 #include "scene/SharedState.h"

@@ -21,6 +21,7 @@
 #include "render/GLApi.h"
 #include "render/LumenOffscreen.h"
 #include "render/Model.h"
+#include "render/ModelBuffers.h"
 #include "render/ModelGroups.h"
 #include "render/ModelLoad.h"
 #include "scene/SharedState.h"
