@@ -327,8 +327,10 @@ class frmMain : public QMainWindow, public LumenEvents {
   void ReadOut(QLabel* label, double value);
 
   class PanelSide;
+  // The form's controls as the renderer's panel (frmMain_panelside.cpp).
+  std::unique_ptr<MainPanel> MakePanelSide();
   Platform& platform_;
-  std::unique_ptr<PanelSide> panel_;
+  std::unique_ptr<MainPanel> panel_;
   frmColor* color_ = nullptr;
   std::map<const QWidget*, QRect> twips_;
   std::map<const QObject*, std::function<void()>> focusIn_;
