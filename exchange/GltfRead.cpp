@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -387,8 +388,12 @@ constexpr uint64_t kParseBytesPerByte = 24;
 
 }  // namespace
 
-Result<MeshScene> ReadGltf(std::string_view bytes, bool binary, const SideFiles& side,
-                           const ReadLimits& limits) {
+namespace {
+
+// The reader over `bytes`; `parsed` is called once tinygltf holds its own copies of the
+// buffers, after which `bytes` is not read again.
+Result<MeshScene> ReadGltfThen(std::string_view bytes, bool binary, const SideFiles& side,
+                               const ReadLimits& limits, const std::function<void()>& parsed) {
   if (bytes.size() >= UINT32_MAX) return Result<MeshScene>::Fail("the file is too large");
   if (Status st = CheckBytes(bytes.size(), limits); !st) return Result<MeshScene>::Fail(st.error());
   if (Status st = CheckMemory(bytes.size(), kParseBytesPerByte, limits,
@@ -429,6 +434,7 @@ Result<MeshScene> ReadGltf(std::string_view bytes, bool binary, const SideFiles&
                                            unsigned(bytes.size()), "")
              : loader.LoadASCIIFromString(&model, &err, &warn, bytes.data(), unsigned(bytes.size()),
                                           "");
+  if (parsed) parsed();
   if (!ok && !data.error.empty()) return Result<MeshScene>::Fail(data.error);
   if (!ok) return Result<MeshScene>::Fail(LoaderMessage(err, binary));
   if (Status st = CheckExtensions(model); !st) return Result<MeshScene>::Fail(st.error());
@@ -451,6 +457,19 @@ Result<MeshScene> ReadGltf(std::string_view bytes, bool binary, const SideFiles&
   }
   if (Status st = reader.Walk(roots); !st) return Result<MeshScene>::Fail(st.error());
   return std::move(reader.scene());
+}
+
+}  // namespace
+
+Result<MeshScene> ReadGltf(std::string_view bytes, bool binary, const SideFiles& side,
+                           const ReadLimits& limits) {
+  return ReadGltfThen(bytes, binary, side, limits, {});
+}
+
+Result<MeshScene> ReadGltf(std::string&& bytes, bool binary, const SideFiles& side,
+                           const ReadLimits& limits) {
+  std::string held = std::move(bytes);
+  return ReadGltfThen(held, binary, side, limits, [&held] { std::string().swap(held); });
 }
 
 }  // namespace orvel::exchange

@@ -207,8 +207,8 @@ Result<MeshScene> ReadMeshFile(const fs::path& path, const ReadLimits& limits) {
     switch (*format) {
       case MeshFormat::Ply: scene = ReadPly(bytes.value(), rest); break;
       case MeshFormat::Off: scene = ReadOff(bytes.value(), rest); break;
-      case MeshFormat::Gltf: scene = ReadGltf(bytes.value(), false, side, rest); break;
-      case MeshFormat::Glb: scene = ReadGltf(bytes.value(), true, side, rest); break;
+      case MeshFormat::Gltf: scene = ReadGltf(std::move(bytes.value()), false, side, rest); break;
+      case MeshFormat::Glb: scene = ReadGltf(std::move(bytes.value()), true, side, rest); break;
       case MeshFormat::ThreeMf: scene = Read3mf(bytes.value(), rest); break;
       case MeshFormat::Stl:
       case MeshFormat::Obj: break;

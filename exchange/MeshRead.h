@@ -73,6 +73,10 @@ Result<MeshScene> ReadOff(std::string_view bytes, const ReadLimits& limits = {})
 // by data URI, the GLB's own chunk, or a side file. Images are never read.
 Result<MeshScene> ReadGltf(std::string_view bytes, bool binary, const SideFiles& side = {},
                            const ReadLimits& limits = {});
+// The same over the file's bytes given up to it: they are freed once the parser holds its
+// own copy of the buffers, before the meshes are made.
+Result<MeshScene> ReadGltf(std::string&& bytes, bool binary, const SideFiles& side = {},
+                           const ReadLimits& limits = {});
 
 // 3MF: the build items' mesh objects (through components) under their transforms, with
 // the object's colour or base material, in the unit the file states (MeshScene::unit).
