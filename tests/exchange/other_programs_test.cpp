@@ -16,6 +16,7 @@
 #include "scene/SharedState.h"
 #include "tests/exchange/ExportScenes.h"
 #include "tests/exchange/MeshBytes.h"
+#include "tests/fakes/Harness.h"
 
 namespace orvel {
 namespace {
@@ -58,19 +59,12 @@ exchange::FileFrame Frame(exchange::LengthUnit unit, std::optional<exchange::UpA
 
 class OtherPrograms : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("orvel_other_programs_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    ResetSharedState();
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { ResetSharedState(); }
   fs::path Write(const std::string& name, const std::string& bytes) {
     std::ofstream(dir_ / name, std::ios::binary) << bytes;
     return dir_ / name;
   }
-  fs::path dir_;
+  testing::ScratchFolder dir_{"orvel_other_programs_"};
 };
 
 // A printing site's STL: millimetres, Z-up. A column 10 x 10 x 40 mm stands 4 cm tall.

@@ -16,20 +16,14 @@
 #include "render/LumenOffscreen.h"
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
+#include "tests/fakes/Harness.h"
 #include "tests/fakes/Recording.h"
 #include "tests/render/PixelCheck.h"
-#include "tests/render/RendererPanel.h"
 
 namespace orvel {
 namespace {
 
 constexpr int W = 200, H = 150;
-
-struct Events final : LumenEvents {
-  CXXX* r = nullptr;
-  void InitGL() override { r->InitGL(); }
-  void Draw() override { r->Draw(); }
-};
 
 // One object of `kind` in `slot`, turned a little, at x.
 void Place(int32_t kind, int slot, float x, bool wire) {
@@ -122,58 +116,39 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class FrameReplay : public ::testing::TestWithParam<Case> {
  protected:
-  void SetUp() override {
-    ResetSharedState();
-    view_ = std::make_unique<LumenOffscreen>(W, H);
-    renderer_ = std::make_unique<CXXX>(*view_, panel_);
-    events_.r = renderer_.get();
-    view_->SetEvents(&events_);
-    view_->InitGraphics();
-    ASSERT_TRUE(view_->LastError().empty()) << view_->LastError();
-    ASSERT_TRUE(view_->DrawFrame());
-  }
+  void SetUp() override { ASSERT_TRUE(gl_.Start(W, H)); }
   void TearDown() override {
     prims::KeepShapes(true);
-    renderer_.reset();
-    view_.reset();
-    ResetSharedState();
+    gl_.Stop();
   }
 
   void SetUpCase(const Case& c) {
     c.scene();
-    renderer_->m_Grids = c.grid;
-    renderer_->OutlineSelection = c.outline;
+    gl_.renderer->m_Grids = c.grid;
+    gl_.renderer->OutlineSelection = c.outline;
     if (c.outline) CurrentKind = kCone, CurrentSlot = 0;
-    panel_.values[PanelBar::HScroll6] = c.panX;
-    panel_.values[PanelBar::HScroll7] = c.panY;
+    gl_.panel.values[PanelBar::HScroll6] = c.panX;
+    gl_.panel.values[PanelBar::HScroll7] = c.panY;
     int32_t mode = c.view;
-    renderer_->ViewS(mode);
-    renderer_->Pan();
-    for (int i = 0; i < c.zoomIn; ++i) renderer_->ZoomIn();
+    gl_.renderer->ViewS(mode);
+    gl_.renderer->Pan();
+    for (int i = 0; i < c.zoomIn; ++i) gl_.renderer->ZoomIn();
     if (c.turn) {
       int32_t on = -1;
-      view_->CameraTool().Active(on);
-      view_->CameraToolDrag(40, -25, false);
-      view_->CameraToolDrag(10, 0, true);
+      gl_.view->CameraTool().Active(on);
+      gl_.view->CameraToolDrag(40, -25, false);
+      gl_.view->CameraToolDrag(10, 0, true);
     }
-    if (c.back >= 0) view_->SetBackColor(c.back);
+    if (c.back >= 0) gl_.view->SetBackColor(c.back);
   }
 
   // The picture after two frames (the camera a frame sets up shows from the next on).
   RgbImage Picture(bool record) {
-    view_->SetRecordFrames(record);
-    EXPECT_TRUE(view_->DrawFrame());
-    EXPECT_TRUE(view_->DrawFrame());
-    Result<RgbImage> img = view_->ReadFrame();
-    EXPECT_TRUE(img) << img.error();
-    return img ? img.value() : RgbImage{};
+    gl_.view->SetRecordFrames(record);
+    return gl_.Frame();
   }
 
-  fakes::CallLog log_;
-  testing::FakePanel panel_{log_};
-  std::unique_ptr<LumenOffscreen> view_;
-  std::unique_ptr<CXXX> renderer_;
-  Events events_;
+  testing::OffscreenRenderer gl_;
 };
 
 TEST_P(FrameReplay, ReplayedPictureIsTheDirectPicture) {
@@ -232,7 +207,7 @@ TEST_F(FrameReplay, MoreShapesThanAreKeptStillDrawRight) {
   // Cubes of 1,500 sizes, one a frame: the first ones leave to make room.
   for (int i = 0; i < 1500; ++i) {
     Scene.CubeTable.Size[0] = 0.5f + 0.001f * float(i);
-    ASSERT_TRUE(view_->DrawFrame());
+    ASSERT_TRUE(gl_.view->DrawFrame());
   }
   Scene.CubeTable.Size[0] = 1.5f;
   ExpectKeptPicturesAsDirect([&] { return Picture(false); }, "after_many");

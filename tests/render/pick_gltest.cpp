@@ -11,20 +11,14 @@
 #include "render/CXXX.h"
 #include "render/LumenOffscreen.h"
 #include "scene/SharedState.h"
+#include "tests/fakes/Harness.h"
 #include "tests/fakes/Recording.h"
 #include "tests/render/PixelCheck.h"
-#include "tests/render/RendererPanel.h"
 
 namespace orvel {
 namespace {
 
 constexpr int W = 160, H = 120;
-
-struct Events final : LumenEvents {
-  CXXX* r = nullptr;
-  void InitGL() override { r->InitGL(); }
-  void Draw() override { r->Draw(); }
-};
 
 // Puts one object of `kind` into slot `slot`, turned a little and off the origin.
 void PlaceObject(int32_t kind, int slot, float x, bool wire, float r = 1, float g = 0.3f,
@@ -81,59 +75,37 @@ const ViewCase kViews[] = {
 class Picking : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetSharedState();
-    view_ = std::make_unique<LumenOffscreen>(W, H);
-    renderer_ = std::make_unique<CXXX>(*view_, panel_);
-    events_.r = renderer_.get();
-    view_->SetEvents(&events_);
-    view_->InitGraphics();
-    ASSERT_TRUE(view_->LastError().empty()) << view_->LastError();
-    ASSERT_TRUE(view_->DrawFrame());
-    renderer_->m_Grids = false;  // only the objects, on the plain background
+    ASSERT_TRUE(gl_.Start(W, H));
+    gl_.renderer->m_Grids = false;  // only the objects, on the plain background
   }
-  void TearDown() override {
-    renderer_.reset();
-    view_.reset();
-    ResetSharedState();
-  }
+  void TearDown() override { gl_.Stop(); }
 
   void SetUpView(const ViewCase& v) {
     // Zoom steps build on the extents they find: start each view from the design ones.
-    renderer_->OrthoExtents = {-5, 5, 5, -5};
-    view_->Camera().SetOrtho(-5, 5, 5, -5);
-    view_->CameraTool().Reset();
-    panel_.values[PanelBar::HScroll6] = v.panX;
-    panel_.values[PanelBar::HScroll7] = v.panY;
+    gl_.renderer->OrthoExtents = {-5, 5, 5, -5};
+    gl_.view->Camera().SetOrtho(-5, 5, 5, -5);
+    gl_.view->CameraTool().Reset();
+    gl_.panel.values[PanelBar::HScroll6] = v.panX;
+    gl_.panel.values[PanelBar::HScroll7] = v.panY;
     int32_t mode = v.view;
-    renderer_->ViewS(mode);
-    renderer_->Pan();
-    for (int i = 0; i < v.zoomIn; ++i) renderer_->ZoomIn();
-    for (int i = 0; i < v.zoomOut; ++i) renderer_->ZoomOut();
+    gl_.renderer->ViewS(mode);
+    gl_.renderer->Pan();
+    for (int i = 0; i < v.zoomIn; ++i) gl_.renderer->ZoomIn();
+    for (int i = 0; i < v.zoomOut; ++i) gl_.renderer->ZoomOut();
     if (v.turn) {
       int32_t on = -1, off = 0;
-      view_->CameraTool().Active(on);
-      view_->CameraToolDrag(40, -25, false);
-      view_->CameraToolDrag(10, 0, true);
-      view_->CameraTool().Active(off);  // the turn stays when the tool is switched off
+      gl_.view->CameraTool().Active(on);
+      gl_.view->CameraToolDrag(40, -25, false);
+      gl_.view->CameraToolDrag(10, 0, true);
+      gl_.view->CameraTool().Active(off);  // the turn stays when the tool is switched off
     }
   }
 
-  RgbImage Frame() {
-    // The camera a frame sets up shows from the next frame on.
-    EXPECT_TRUE(view_->DrawFrame());
-    EXPECT_TRUE(view_->DrawFrame());
-    Result<RgbImage> img = view_->ReadFrame();
-    EXPECT_TRUE(img) << img.error();
-    return img ? img.value() : RgbImage{};
-  }
+  RgbImage Frame() { return gl_.Frame(); }
 
-  std::optional<PickedObject> Pick(int x, int y) { return renderer_->PickObject(x, y); }
+  std::optional<PickedObject> Pick(int x, int y) { return gl_.renderer->PickObject(x, y); }
 
-  fakes::CallLog log_;
-  testing::FakePanel panel_{log_};
-  std::unique_ptr<LumenOffscreen> view_;
-  std::unique_ptr<CXXX> renderer_;
-  Events events_;
+  testing::OffscreenRenderer gl_;
 };
 
 // The renderer's clear colour, 0.3 grey.
@@ -308,23 +280,23 @@ TEST_F(Picking, SelectionOutlineOnlyWhenAsked) {
   SetUpView({"front", 3, 0, 0, 0, 0, false});
   CurrentKind = kSphere;
   CurrentSlot = 0;
-  panel_.heldBack = true;               // no store: the scene stays as placed
-  renderer_->OutlineColour = 0x00FFFF;  // yellow, unlike anything else in the picture
+  gl_.panel.heldBack = true;               // no store: the scene stays as placed
+  gl_.renderer->OutlineColour = 0x00FFFF;  // yellow, unlike anything else in the picture
   const testing::Rgb yellow{255, 255, 0};
 
   const RgbImage plain = Frame();
   EXPECT_EQ(testing::CountNear(plain, yellow, 0, 0, W, H, 10), 0);
 
-  renderer_->OutlineSelection = true;
-  panel_.heldBack = false;
-  panel_.values[PanelBar::VScroll1] = 175;  // x 2.5, as placed
-  panel_.values[PanelBar::HScrollR] = 150;
-  panel_.values[PanelBar::HScroll3] = panel_.values[PanelBar::HScroll4] =
-      panel_.values[PanelBar::HScroll5] = 100;
-  panel_.values[PanelBar::VScroll4] = 20, panel_.values[PanelBar::VScroll5] = 30,
-  panel_.values[PanelBar::VScroll6] = 100;
-  panel_.angel = "20";
-  panel_.values[PanelBar::VScroll2] = 147, panel_.values[PanelBar::VScroll3] = 152;
+  gl_.renderer->OutlineSelection = true;
+  gl_.panel.heldBack = false;
+  gl_.panel.values[PanelBar::VScroll1] = 175;  // x 2.5, as placed
+  gl_.panel.values[PanelBar::HScrollR] = 150;
+  gl_.panel.values[PanelBar::HScroll3] = gl_.panel.values[PanelBar::HScroll4] =
+      gl_.panel.values[PanelBar::HScroll5] = 100;
+  gl_.panel.values[PanelBar::VScroll4] = 20, gl_.panel.values[PanelBar::VScroll5] = 30,
+  gl_.panel.values[PanelBar::VScroll6] = 100;
+  gl_.panel.angel = "20";
+  gl_.panel.values[PanelBar::VScroll2] = 147, gl_.panel.values[PanelBar::VScroll3] = 152;
   const RgbImage outlined = Frame();
   // The outline lies around the sphere (right half), not around the cube.
   const int right = testing::CountNear(outlined, yellow, W / 2, 0, W, H, 10);
@@ -347,11 +319,11 @@ TEST_F(Picking, SelectionOutlineOnlyWhenAsked) {
   EXPECT_EQ(changedFar, 0);
 
   // With the store held back (a new kind in the type list), nothing is outlined.
-  panel_.heldBack = true;
+  gl_.panel.heldBack = true;
   const RgbImage held = Frame();
   EXPECT_EQ(testing::CountNear(held, yellow, 0, 0, W, H, 10), 0);
   // Nor with nothing selected.
-  panel_.heldBack = false;
+  gl_.panel.heldBack = false;
   CurrentKind = 0;
   const RgbImage none = Frame();
   EXPECT_EQ(testing::CountNear(none, yellow, 0, 0, W, H, 10), 0);

@@ -10,9 +10,8 @@
 #include "render/CXXX.h"
 #include "render/LumenOffscreen.h"
 #include "scene/SharedState.h"
-#include "tests/fakes/Recording.h"
+#include "tests/fakes/Harness.h"
 #include "tests/render/PixelCheck.h"
-#include "tests/render/RendererPanel.h"
 
 namespace orvel {
 namespace {
@@ -20,12 +19,6 @@ namespace {
 constexpr int W = 200, H = 150;
 // The renderer's clear colour, 0.3 grey.
 constexpr testing::Rgb kBackground{77, 77, 77};
-
-struct Events final : LumenEvents {
-  CXXX* r = nullptr;
-  void InitGL() override { r->InitGL(); }
-  void Draw() override { r->Draw(); }
-};
 
 // A red wire object of `kind` right of the centre, turned a little.
 void PlaceWire(int32_t kind) {
@@ -59,34 +52,13 @@ void PlaceSphere() {
 class WireLight : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetSharedState();
-    view_ = std::make_unique<LumenOffscreen>(W, H);
-    renderer_ = std::make_unique<CXXX>(*view_, panel_);
-    events_.r = renderer_.get();
-    view_->SetEvents(&events_);
-    view_->InitGraphics();
-    ASSERT_TRUE(view_->LastError().empty()) << view_->LastError();
-    ASSERT_TRUE(view_->DrawFrame());
-    renderer_->m_Grids = false;
+    ASSERT_TRUE(gl_.Start(W, H));
+    gl_.renderer->m_Grids = false;
   }
-  void TearDown() override {
-    renderer_.reset();
-    view_.reset();
-    ResetSharedState();
-  }
-  RgbImage Frame() {
-    EXPECT_TRUE(view_->DrawFrame());
-    EXPECT_TRUE(view_->DrawFrame());
-    Result<RgbImage> img = view_->ReadFrame();
-    EXPECT_TRUE(img) << img.error();
-    return img ? img.value() : RgbImage{};
-  }
+  void TearDown() override { gl_.Stop(); }
+  RgbImage Frame() { return gl_.Frame(); }
 
-  fakes::CallLog log_;
-  testing::FakePanel panel_{log_};
-  std::unique_ptr<LumenOffscreen> view_;
-  std::unique_ptr<CXXX> renderer_;
-  Events events_;
+  testing::OffscreenRenderer gl_;
 };
 
 TEST_F(WireLight, EachWireSolidHasTheSameColourAloneAndAfterASphere) {

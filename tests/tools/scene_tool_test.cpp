@@ -15,7 +15,7 @@
 
 #include "scene/SceneCodec.h"
 #include "tests/fakes/FileFaults.h"
-#include "tests/fakes/TestFolder.h"
+#include "tests/fakes/Harness.h"
 #include "tests/tools/RandomScene.h"
 
 namespace orvel {
@@ -41,10 +41,7 @@ void WriteAll(const fs::path& p, const std::string& bytes) {
 
 std::string AsString(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
 
-struct Outcome {
-  int exit = -1;
-  std::string out, err;
-};
+using Outcome = orvel::testing::ProgramRun;
 
 class SceneTool : public ::testing::Test {
  protected:
@@ -55,17 +52,7 @@ class SceneTool : public ::testing::Test {
 
   // Runs the tool with `args` (already quoted as needed); `redirect` may add shell redirections.
   Outcome Tool(const std::string& args, const std::string& redirect = "") const {
-    const fs::path out = dir_ / ".stdout", err = dir_ / ".stderr";
-    const std::string cmd = Quote(ORVEL_SCENE_EXE) + " " + args + " >" + Quote(out.string()) +
-                            " 2>" + Quote(err.string()) + " " + redirect;
-    const int status = std::system(cmd.c_str());
-    Outcome r;
-    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = ReadAll(out);
-    r.err = ReadAll(err);
-    fs::remove(out);
-    fs::remove(err);
-    return r;
+    return orvel::testing::RunProgram(Quote(ORVEL_SCENE_EXE) + " " + args, dir_, redirect);
   }
 
   // Names in the test folder, to see that nothing (no temporary file) is left behind.
@@ -434,7 +421,7 @@ TEST_F(SceneTool, WriteFailuresExitWithThree) {
 
   if (fs::exists("/dev/full")) {
     WriteAll(P("s.3dx"), AsString(EncodeScene(SceneRecord{}).value()));
-    const Outcome full = Tool("dump " + Quote(P("s.3dx")), "");
+    const Outcome full = Tool("dump " + Quote(P("s.3dx")));
     const Outcome r = [&] {
       const std::string cmd = Quote(ORVEL_SCENE_EXE) + " dump " + Quote(P("s.3dx")) +
                               " >/dev/full 2>" + Quote(P("err").string());
