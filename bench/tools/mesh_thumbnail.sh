@@ -9,6 +9,7 @@ set -eu
 BUILD=${1:?build folder}
 N=${2:-10}
 TOOL="$BUILD/bin/orvel-scene"
+HERE=$(cd "$(dirname "$0")" && pwd)
 [ -x "$TOOL" ] || { echo "build orvel-scene first" >&2; exit 1; }
 
 TMP=$(mktemp -d)
@@ -32,14 +33,8 @@ with open(sys.argv[1], "wb") as f:
 PY
 echo '{}' | "$TOOL" build - "$TMP/empty.3dx"
 
-once() {  # out-file command...
-  out=$1
-  shift
-  t0=$(date +%s%N)
-  "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
-  t1=$(date +%s%N)
-  echo $(( (t1 - t0) / 1000000 )) >>"$out"
-}
+. "$HERE/timing.sh"
+REPORT_WIDTH=40
 
 i=0
 while [ $i -lt "$N" ]; do
@@ -49,10 +44,6 @@ while [ $i -lt "$N" ]; do
   i=$((i + 1))
 done
 
-report() {  # label file
-  sort -n "$2" | awk -v l="$1" '{ v[NR] = $1 } END {
-    printf "%-40s median %6d ms  range %d-%d ms  (%d runs)\n", l, v[int((NR + 1) / 2)], v[1], v[NR], NR }'
-}
 report "thumbnail, 1M-triangle STL" "$TMP/thumb"
 report "render --model, same STL (unframed)" "$TMP/render"
 report "render --fit --model, same STL" "$TMP/fit"

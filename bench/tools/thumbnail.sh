@@ -17,14 +17,7 @@ trap 'rm -rf "$TMP"' EXIT
 python3 "$HERE/hostile_scene.py" | "$TOOL" build - "$TMP/hostile.3dx"
 cp "$HERE/../../examples/demo.3dx" "$TMP/demo.3dx"
 
-once() {  # out-file command...
-  out=$1
-  shift
-  t0=$(date +%s%N)
-  "$@" >/dev/null 2>&1
-  t1=$(date +%s%N)
-  echo $(( (t1 - t0) / 1000000 )) >>"$out"
-}
+. "$HERE/timing.sh"
 
 i=0
 while [ $i -lt "$N" ]; do
@@ -34,10 +27,6 @@ while [ $i -lt "$N" ]; do
   i=$((i + 1))
 done
 
-report() {  # label file
-  sort -n "$2" | awk -v l="$1" '{ v[NR] = $1 } END {
-    printf "%-34s median %6d ms  range %d-%d ms  (%d runs)\n", l, v[int((NR + 1) / 2)], v[1], v[NR], NR }'
-}
 report "thumbnail, costliest scene" "$TMP/thumb_hostile"
 report "thumbnail, demo scene" "$TMP/thumb_demo"
 report "render --no-grid, costliest scene" "$TMP/render_hostile"
