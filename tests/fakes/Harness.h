@@ -75,13 +75,21 @@ inline ProgramRun RunProgram(const std::string& command, const std::filesystem::
 
 // The renderer drawing the shared scene into an offscreen view, with a panel fake at its
 // design values: Start puts the shared state back to its start, makes the view, hands its
-// events to the renderer and draws the first frame; Stop frees both and resets the state.
+// events to the renderer and draws the first frame; Open does the same with the state kept;
+// Stop frees both and resets the state.
 class OffscreenRenderer {
  public:
   ~OffscreenRenderer() { Stop(); }
 
   ::testing::AssertionResult Start(int width, int height) {
     ResetSharedState();
+    return Open(width, height);
+  }
+
+  // A new view (a new GL context) for the renderer, the shared state kept as it is.
+  ::testing::AssertionResult Open(int width, int height) {
+    renderer.reset();
+    view.reset();
     view = std::make_unique<LumenOffscreen>(width, height);
     renderer = std::make_unique<CXXX>(*view, panel);
     events_.r = renderer.get();

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,10 +18,10 @@
 #include "scene/SceneOps.h"
 #include "scene/SharedState.h"
 #include "tests/exchange/MeshBytes.h"
+#include "tests/fakes/Harness.h"
 #include "tests/fakes/Recording.h"
 #include "tests/fakes/TestFolder.h"
 #include "tests/render/PixelCheck.h"
-#include "tests/render/RendererPanel.h"
 
 namespace orvel {
 namespace {
@@ -32,16 +31,6 @@ using exchange::testing::BinaryStl;
 using exchange::testing::Tri;
 
 constexpr int W = 200, H = 150;
-
-struct Events final : LumenEvents {
-  std::function<void()> initGL, draw;
-  void InitGL() override {
-    if (initGL) initGL();
-  }
-  void Draw() override {
-    if (draw) draw();
-  }
-};
 
 // A square of side 2s in the plane z = `z` about the origin, facing +z (towards the start
 // camera) or, with `away`, facing -z.
@@ -70,29 +59,19 @@ std::string SquarePly(float s, int r, int g, int b, float nz) {
 class MeshDraw : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetSharedState();
     dir_ = orvel::fakes::FreshTestFolder("orvel_mesh_draw_");
-    OpenView();
+    ASSERT_TRUE(gl_.Start(W, H));
+    gl_.renderer->m_Grids = false;  // the background alone around the model
   }
   void TearDown() override {
-    renderer_.reset();
-    view_.reset();
-    ResetSharedState();
+    gl_.Stop();
     fs::remove_all(dir_);
   }
 
+  // A new view (a new GL context), the loaded model kept.
   void OpenView() {
-    renderer_.reset();
-    view_.reset();
-    view_ = std::make_unique<LumenOffscreen>(W, H);
-    renderer_ = std::make_unique<CXXX>(*view_, panel_);
-    events_.initGL = [this] { renderer_->InitGL(); };
-    events_.draw = [this] { renderer_->Draw(); };
-    view_->SetEvents(&events_);
-    view_->InitGraphics();
-    ASSERT_TRUE(view_->LastError().empty()) << view_->LastError();
-    ASSERT_TRUE(view_->DrawFrame());
-    renderer_->m_Grids = false;  // the background alone around the model
+    ASSERT_TRUE(gl_.Open(W, H));
+    gl_.renderer->m_Grids = false;
   }
 
   // Writes `bytes` as `name` and loads it as the menu command does, its numbers taken as
@@ -110,9 +89,9 @@ class MeshDraw : public ::testing::Test {
   }
 
   RgbImage Frame() {
-    const Status s = view_->DrawFrame();
+    const Status s = gl_.view->DrawFrame();
     EXPECT_TRUE(s) << s.error();
-    Result<RgbImage> img = view_->ReadFrame();
+    Result<RgbImage> img = gl_.view->ReadFrame();
     EXPECT_TRUE(img) << img.error();
     return img ? img.value() : RgbImage{};
   }
@@ -133,11 +112,7 @@ class MeshDraw : public ::testing::Test {
   }
 
   fs::path dir_;
-  fakes::CallLog log_;
-  testing::FakePanel panel_{log_};
-  Events events_;
-  std::unique_ptr<LumenOffscreen> view_;
-  std::unique_ptr<CXXX> renderer_;
+  testing::OffscreenRenderer gl_;
 };
 
 TEST_F(MeshDraw, UncolouredMeshIsWhiteAndLit) {
