@@ -1,134 +1,67 @@
-// One frame's drawing as a list of commands, taken where the renderers meet the view: the
-// calls of GLApi and the view's own camera set-up, grid, primitives, text and model draws,
-// each with its arguments. Two lists compare equal when they would draw the same picture
-// into the same GL state, so a frame equal to the one on screen need not be drawn again.
+// One frame's drawing as a list of calls, taken where the renderers meet the view: the
+// calls of its canvas and the view's own set-up of the frame (size, camera, light), its
+// camera tool turn and its grid, each with its arguments. Two lists compare equal when they
+// would draw the same picture into the same GL state, so a frame equal to the one on
+// screen need not be drawn again.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <initializer_list>
-#include <string>
-#include <string_view>
 #include <vector>
 
-#include "exchange/Mesh.h"
-#include "render/ModelGroups.h"
+#include "render/Canvas.h"
 
 namespace orvel {
 
+namespace draw {
+
+// The view's own calls, with their numbers (laid out by the view).
+struct FrameStart {
+  static constexpr const char* kName = "FrameStart";
+  std::vector<double> numbers;
+  auto Fields() const { return std::tie(numbers); }
+};
+struct ToolTurn {
+  static constexpr const char* kName = "ToolTurn";
+  std::vector<double> numbers;
+  auto Fields() const { return std::tie(numbers); }
+};
+struct Grid {
+  static constexpr const char* kName = "Grid";
+  std::vector<double> numbers;
+  auto Fields() const { return std::tie(numbers); }
+};
+struct FrameEnd {
+  static constexpr const char* kName = "FrameEnd";
+  auto Fields() const { return std::tie(); }
+};
+
+}  // namespace draw
+
+// One call of a recorded frame: a canvas call or one of the view's own.
+using FrameCall =
+    CanvasCallsAnd<draw::FrameStart, draw::ToolTurn, draw::Grid, draw::FrameEnd>::type;
+
 class FrameList {
  public:
-  enum class Op : uint8_t {
-    // GLApi
-    ClearColor,
-    Enable,
-    ShadeModel,
-    Materialfv,
-    Materialf,
-    PushMatrix,
-    PopMatrix,
-    Color3d,
-    Color3f,
-    Rotatef,
-    Scalef,
-    Translated,
-    DrawVertices,
-    ColorMask,
-    BeginOutline,
-    EndOutline,
-    DrawModelGroups,
-    DrawMesh,
-    // the view's own
-    FrameStart,
-    ToolTurn,
-    Grid,
-    SolidSphere,
-    WireSphere,
-    SolidCone,
-    WireCone,
-    SolidCube,
-    WireCube,
-    SolidTorus,
-    WireTorus,
-    SolidIcosahedron,
-    WireIcosahedron,
-    SolidTetrahedron,
-    WireTetrahedron,
-    SolidCylinder,
-    WireCylinder,
-    SolidBox,
-    Text,
-    FrameEnd,
-  };
+  void Clear() { calls_.clear(); }
+  // A call of the canvas, as it was made.
+  void Add(const CanvasCall& call);
+  // One of the view's own calls.
+  void AddViewCall(FrameCall call) { calls_.push_back(std::move(call)); }
 
-  // A model's groups as a draw names them: the same groups object, rows and generation
-  // mean the same triangles.
-  struct ModelRef {
-    const ModelGroups* groups = nullptr;
-    const ModelRow* rows = nullptr;
-    uint64_t generation = 0;
-    std::size_t groupCount = 0;
-    int32_t lastRow = -1;
-    bool operator==(const ModelRef&) const = default;
-  };
+  const std::vector<FrameCall>& Calls() const { return calls_; }
 
-  // A mesh model as a draw names it: the same scene object, object count and generation
-  // mean the same triangles.
-  struct MeshRef {
-    const exchange::MeshScene* mesh = nullptr;
-    uint64_t generation = 0;
-    std::size_t objectCount = 0;
-    bool operator==(const MeshRef&) const = default;
-  };
-
-  struct Command {
-    Op op;
-    uint32_t first = 0, count = 0;  // its numbers
-    uint32_t at = 0, size = 0;      // its text, vertices or model
-  };
-
-  void Clear();
-  void Add(Op op, std::initializer_list<double> numbers = {});
-  void Add(Op op, const double* numbers, std::size_t count);
-  // DrawVertices: the mode and the vertices are copied.
-  void AddVertices(unsigned mode, const float* xyz, int32_t count);
-  void AddText(std::initializer_list<double> numbers, std::string_view text);
-  void AddModel(const ModelGroups& groups, uint64_t generation);
-  void AddMesh(const exchange::MeshScene& mesh, uint64_t generation);
-
-  const std::vector<Command>& Commands() const { return commands_; }
-  const double* Numbers(const Command& c) const { return numbers_.data() + c.first; }
-  std::string_view Text(const Command& c) const {
-    return std::string_view(text_).substr(c.at, c.size);
+  // Hands each call to `visit`, as its own type.
+  template <class F>
+  void Visit(F&& visit) const {
+    for (const FrameCall& c : calls_) std::visit(visit, c);
   }
-  const float* Vertices(const Command& c) const { return vertices_.data() + c.at; }
-  const ModelRef& Model(const Command& c) const { return models_[c.at]; }
-  const MeshRef& Mesh(const Command& c) const { return meshes_[c.at]; }
 
-  // Same commands with the same arguments, bit for bit.
+  // Same calls with the same arguments, bit for bit.
   bool operator==(const FrameList& other) const;
 
  private:
-  std::vector<Command> commands_;
-  std::vector<double> numbers_;
-  std::vector<float> vertices_;
-  std::string text_;
-  std::vector<ModelRef> models_;
-  std::vector<MeshRef> meshes_;
-};
-
-// While one of these lives, the calls made through RealGL() are added to `list` instead
-// of going to GL (a null list sends them to GL at once); the previous target comes back
-// when it ends.
-class FrameRecording {
- public:
-  explicit FrameRecording(FrameList* list);
-  ~FrameRecording();
-  FrameRecording(const FrameRecording&) = delete;
-  FrameRecording& operator=(const FrameRecording&) = delete;
-
- private:
-  FrameList* previous_;
+  std::vector<FrameCall> calls_;
 };
 
 }  // namespace orvel

@@ -1,5 +1,5 @@
-// The fixed-function GL calls the renderers make, behind an interface so a frame can be
-// recorded (by the view, and in tests). SystemGL forwards each call to the system GL.
+// The fixed-function GL calls a view's canvas sends on, behind an interface so that tests
+// can count or replace them. SystemGL forwards each call to the system GL.
 #pragma once
 
 #include <array>
@@ -61,10 +61,6 @@ class GLApi {
         [this](unsigned m, const float* xyz, int32_t n) { DrawVertices(m, xyz, n); });
   }
 };
-
-// The GL of the renderers: while a view records its frame (FrameRecording) the calls are
-// added to that frame's command list, otherwise they go to DirectGL() at once.
-GLApi& RealGL();
 
 // The system GL itself; calls must come with a context current.
 GLApi& DirectGL();

@@ -162,7 +162,7 @@ void LumenCore::ApplyToolTurn() {
   std::array<double, 19> n;
   std::copy(target.begin(), target.end(), n.begin());
   std::copy(tool_.turn.begin(), tool_.turn.end(), n.begin() + 3);
-  if (recording_) return recording_->Add(FrameList::Op::ToolTurn, n.data(), n.size());
+  if (recording_) return recording_->AddViewCall(draw::ToolTurn{{n.begin(), n.end()}});
   RunToolTurn(n.data());
 }
 
@@ -279,7 +279,7 @@ void LumenCore::StartFrame() {
   n[fs::kLightOn] = light_.enabled ? 1 : 0;
   n[fs::kLineScale] = lineScale_;
 
-  if (recording_) return recording_->Add(FrameList::Op::FrameStart, n.data(), n.size());
+  if (recording_) return recording_->AddViewCall(draw::FrameStart{{n.begin(), n.end()}});
   RunFrameStart(n.data());
 }
 
@@ -388,23 +388,15 @@ namespace {
 
 // The divided solids of a recorded frame, with their subdivisions as the scene asks.
 std::vector<geometry::Divided> DividedSolids(const FrameList& list) {
-  using Op = FrameList::Op;
   std::vector<geometry::Divided> out;
-  for (const FrameList::Command& c : list.Commands()) {
-    const double* n = list.Numbers(c);
-    auto at = [n](int k) { return int32_t(std::clamp(n[k], -2147483648.0, 2147483647.0)); };
-    switch (c.op) {
-      case Op::SolidSphere:
-      case Op::WireSphere: out.push_back({at(1), at(2)}); break;
-      case Op::SolidCone:
-      case Op::WireCone:
-      case Op::SolidTorus:
-      case Op::WireTorus: out.push_back({at(2), at(3)}); break;
-      case Op::SolidCylinder:
-      case Op::WireCylinder: out.push_back({at(3), at(4)}); break;
-      default: break;
+  list.Visit([&out](const auto& c) {
+    using T = std::decay_t<decltype(c)>;
+    if constexpr (kIsDivided<T>) {
+      T shape = c;
+      const auto [around, along] = shape.Divisions();
+      out.push_back({around, along});
     }
-  }
+  });
   return out;
 }
 
@@ -429,7 +421,6 @@ void LumenCore::RecordFrame(int width, int height, FrameList& list) {
 void LumenCore::Frame(int width, int height, FrameList* list) {
   SetSize(width, height);
   recording_ = list;
-  const FrameRecording routeGL(list);
   const prims::KeepShapesIn keep(shareGroup_);
   inFrame_ = true;
   if (started_ && !initDone_) {
@@ -442,7 +433,7 @@ void LumenCore::Frame(int width, int height, FrameList* list) {
   StartFrame();
   if (started_ && events_) events_->Draw();
   if (recording_)
-    recording_->Add(FrameList::Op::FrameEnd);
+    recording_->AddViewCall(draw::FrameEnd{});
   else
     glFlush();
   inFrame_ = false;
@@ -450,73 +441,45 @@ void LumenCore::Frame(int width, int height, FrameList* list) {
 }
 
 void LumenCore::ReplayFrame(const FrameList& list) {
-  using Op = FrameList::Op;
-  GLApi& gl = *frameGL_;
   const prims::KeepShapesIn keep(shareGroup_);
-  for (const FrameList::Command& c : list.Commands()) {
-    const double* n = list.Numbers(c);
-    const auto f = [n](int k) { return float(n[k]); };
-    const auto i = [n](int k) { return int32_t(n[k]); };
-    const auto u = [n](int k) { return unsigned(n[k]); };
-    switch (c.op) {
-      case Op::ClearColor: gl.ClearColor(f(0), f(1), f(2), f(3)); break;
-      case Op::Enable: gl.Enable(u(0)); break;
-      case Op::ShadeModel: gl.ShadeModel(u(0)); break;
-      case Op::Materialfv: gl.Materialfv(u(0), u(1), {f(2), f(3), f(4), f(5)}); break;
-      case Op::Materialf: gl.Materialf(u(0), u(1), f(2)); break;
-      case Op::PushMatrix: gl.PushMatrix(); break;
-      case Op::PopMatrix: gl.PopMatrix(); break;
-      case Op::Color3d: gl.Color3d(n[0], n[1], n[2]); break;
-      case Op::Color3f: gl.Color3f(f(0), f(1), f(2)); break;
-      case Op::Rotatef: gl.Rotatef(f(0), f(1), f(2), f(3)); break;
-      case Op::Scalef: gl.Scalef(f(0), f(1), f(2)); break;
-      case Op::Translated: gl.Translated(n[0], n[1], n[2]); break;
-      case Op::DrawVertices:
-        gl.DrawVertices(u(0), c.size ? list.Vertices(c) : nullptr, i(1));
-        break;
-      case Op::ColorMask: gl.ColorMask(n[0] != 0); break;
-      case Op::BeginOutline: gl.BeginOutline(f(0), f(1), f(2)); break;
-      case Op::EndOutline: gl.EndOutline(); break;
-      case Op::DrawModelGroups: {
-        const FrameList::ModelRef& m = list.Model(c);
-        gl.DrawModelGroups(*m.groups, m.generation);
-        break;
-      }
-      case Op::DrawMesh: {
-        const FrameList::MeshRef& m = list.Mesh(c);
-        gl.DrawMesh(*m.mesh, m.generation);
-        break;
-      }
-      case Op::FrameStart: RunFrameStart(n); break;
-      case Op::ToolTurn: RunToolTurn(n); break;
-      case Op::Grid: RunGrid(n); break;
-      case Op::SolidSphere: SolidSphere(n[0], i(1), i(2)); break;
-      case Op::WireSphere: WireSphere(n[0], i(1), i(2)); break;
-      case Op::SolidCone: SolidCone(n[0], n[1], i(2), i(3)); break;
-      case Op::WireCone: WireCone(n[0], n[1], i(2), i(3)); break;
-      case Op::SolidCube: SolidCube(n[0]); break;
-      case Op::WireCube: WireCube(n[0]); break;
-      case Op::SolidTorus: SolidTorus(n[0], n[1], i(2), i(3)); break;
-      case Op::WireTorus: WireTorus(n[0], n[1], i(2), i(3)); break;
-      case Op::SolidIcosahedron: SolidIcosahedron(f(0)); break;
-      case Op::WireIcosahedron: WireIcosahedron(f(0)); break;
-      case Op::SolidTetrahedron: SolidTetrahedron(f(0)); break;
-      case Op::WireTetrahedron: WireTetrahedron(f(0)); break;
-      case Op::SolidCylinder:
-      case Op::WireCylinder: {
-        int32_t slices = i(3), stacks = i(4);
-        if (c.op == Op::SolidCylinder)
-          SolidCylinder(f(0), f(1), f(2), slices, stacks);
-        else
-          WireCylinder(f(0), f(1), f(2), slices, stacks);
-        break;
-      }
-      case Op::SolidBox: SolidBox(f(0), f(1), f(2)); break;
-      case Op::Text:
-        DrawText3D(i(0), std::string(list.Text(c)), f(1), f(2), f(3), n[4], i(5));
-        break;
-      case Op::FrameEnd: glFlush(); break;
+  list.Visit([this](const auto& c) {
+    using T = std::decay_t<decltype(c)>;
+    if constexpr (std::is_same_v<T, draw::FrameStart>)
+      RunFrameStart(c.numbers.data());
+    else if constexpr (std::is_same_v<T, draw::ToolTurn>)
+      RunToolTurn(c.numbers.data());
+    else if constexpr (std::is_same_v<T, draw::Grid>)
+      RunGrid(c.numbers.data());
+    else if constexpr (std::is_same_v<T, draw::FrameEnd>)
+      glFlush();
+    else
+      Draw(c);
+  });
+}
+
+void LumenCore::Take(const CanvasCall& call) {
+  if (recording_) return recording_->Add(call);
+  std::visit([this](const auto& c) { Draw(c); }, call);
+}
+
+template <class Call>
+void LumenCore::Draw(const Call& c) {
+  if constexpr (kIsPrimitive<Call>) {
+    Call shape = c;
+    if constexpr (kIsDivided<Call>) {
+      auto [around, along] = shape.Divisions();
+      around = Limited(around), along = Limited(along);
     }
+    prims::Draw(int32_t(CallIndex<Call>()), shape);
+  } else if constexpr (std::is_same_v<Call, draw::DrawText3D>) {
+    if (shareGroup_ == 0) return;  // no context yet
+    font::DrawText3D(c.font, shareGroup_, c.text, c.x, c.y, c.z, c.size, c.colour);
+  } else if constexpr (std::is_same_v<Call, draw::DrawModelGroups>) {
+    frameGL_->DrawModelGroups(*c.groups, c.generation);
+  } else if constexpr (std::is_same_v<Call, draw::DrawMesh>) {
+    frameGL_->DrawMesh(*c.mesh, c.generation);
+  } else {
+    c.Send(*frameGL_);
   }
 }
 
@@ -524,7 +487,7 @@ void LumenCore::DrawGrid() {
   const std::array<double, 8> n = {
       double(viewPlane_), double(gridStep_),     gridExtent_[0],           gridExtent_[1],
       gridExtent_[2],     showAxes_ ? 1.0 : 0.0, smoothLines_ ? 1.0 : 0.0, lineScale_};
-  if (recording_) return recording_->Add(FrameList::Op::Grid, n.data(), n.size());
+  if (recording_) return recording_->AddViewCall(draw::Grid{{n.begin(), n.end()}});
   RunGrid(n.data());
 }
 
@@ -592,88 +555,11 @@ void LumenCore::RunGrid(const double* n) {
   glPopAttrib();
 }
 
-// Each primitive is added to the frame being recorded, or drawn at once.
-bool LumenCore::Recorded(FrameList::Op op, std::initializer_list<double> numbers) {
-  if (!recording_) return false;
-  recording_->Add(op, numbers);
-  return true;
-}
-
-void LumenCore::SolidSphere(double r, int32_t sl, int32_t st) {
-  if (Recorded(FrameList::Op::SolidSphere, {r, double(sl), double(st)})) return;
-  prims::SolidSphere(r, Limited(sl), Limited(st));
-}
-void LumenCore::WireSphere(double r, int32_t sl, int32_t st) {
-  if (Recorded(FrameList::Op::WireSphere, {r, double(sl), double(st)})) return;
-  prims::WireSphere(r, Limited(sl), Limited(st));
-}
-void LumenCore::SolidCone(double b, double h, int32_t sl, int32_t st) {
-  if (Recorded(FrameList::Op::SolidCone, {b, h, double(sl), double(st)})) return;
-  prims::SolidCone(b, h, Limited(sl), Limited(st));
-}
-void LumenCore::WireCone(double b, double h, int32_t sl, int32_t st) {
-  if (Recorded(FrameList::Op::WireCone, {b, h, double(sl), double(st)})) return;
-  prims::WireCone(b, h, Limited(sl), Limited(st));
-}
-void LumenCore::SolidCube(double e) {
-  if (Recorded(FrameList::Op::SolidCube, {e})) return;
-  prims::SolidCube(e);
-}
-void LumenCore::WireCube(double e) {
-  if (Recorded(FrameList::Op::WireCube, {e})) return;
-  prims::WireCube(e);
-}
-void LumenCore::SolidTorus(double i, double o, int32_t s, int32_t r) {
-  if (Recorded(FrameList::Op::SolidTorus, {i, o, double(s), double(r)})) return;
-  prims::SolidTorus(i, o, Limited(s), Limited(r));
-}
-void LumenCore::WireTorus(double i, double o, int32_t s, int32_t r) {
-  if (Recorded(FrameList::Op::WireTorus, {i, o, double(s), double(r)})) return;
-  prims::WireTorus(i, o, Limited(s), Limited(r));
-}
-void LumenCore::SolidIcosahedron(float s) {
-  if (Recorded(FrameList::Op::SolidIcosahedron, {s})) return;
-  prims::SolidIcosahedron(s);
-}
-void LumenCore::WireIcosahedron(float s) {
-  if (Recorded(FrameList::Op::WireIcosahedron, {s})) return;
-  prims::WireIcosahedron(s);
-}
-void LumenCore::SolidTetrahedron(float s) {
-  if (Recorded(FrameList::Op::SolidTetrahedron, {s})) return;
-  prims::SolidTetrahedron(s);
-}
-void LumenCore::WireTetrahedron(float s) {
-  if (Recorded(FrameList::Op::WireTetrahedron, {s})) return;
-  prims::WireTetrahedron(s);
-}
-void LumenCore::SolidCylinder(float b, float t, float h, int32_t& sl, int32_t& st) {
-  if (Recorded(FrameList::Op::SolidCylinder, {b, t, h, double(sl), double(st)})) return;
-  int32_t slices = Limited(sl), stacks = Limited(st);
-  prims::SolidCylinder(b, t, h, slices, stacks);
-}
-void LumenCore::WireCylinder(float b, float t, float h, int32_t& sl, int32_t& st) {
-  if (Recorded(FrameList::Op::WireCylinder, {b, t, h, double(sl), double(st)})) return;
-  int32_t slices = Limited(sl), stacks = Limited(st);
-  prims::WireCylinder(b, t, h, slices, stacks);
-}
-void LumenCore::SolidBox(float w, float h, float d) {
-  if (Recorded(FrameList::Op::SolidBox, {w, h, d})) return;
-  prims::SolidBox(w, h, d);
-}
-
 void LumenCore::CreateOutlineFont(int32_t, int32_t& font, const std::string& face, int32_t, int32_t,
                                   float& depth, int32_t&, int32_t&) {
   // Every view of the program shares its fonts, so the device context only has to name
   // some view; the glyphs are made by whichever context draws them.
   font = font::CreateOutlineFont(face, depth);
-}
-
-void LumenCore::DrawText3D(int32_t font, const std::string& text, float x, float y, float z,
-                           double size, int32_t colour) {
-  if (recording_) return recording_->AddText({double(font), x, y, z, size, double(colour)}, text);
-  if (shareGroup_ == 0) return;  // no context yet
-  font::DrawText3D(font, shareGroup_, text, x, y, z, size, colour);
 }
 
 }  // namespace orvel

@@ -61,8 +61,8 @@ class LumenCore : public Lumen {
   void CameraToolDrag(float dx, float dy, bool roll);
   bool CameraToolActive() const { return tool_.active; }
 
-  // At most `n` subdivisions for every sphere, cone, cylinder and torus drawn from now on
-  // (0: as asked). Bounds the work of a picture that must be ready quickly, whatever the
+  // At most `n` subdivisions for every primitive that has them, drawn from now on (0: as
+  // asked). Bounds the work of a picture that must be ready quickly, whatever the
   // scene asks for.
   void SetSubdivisionLimit(int32_t n) { subdivisionLimit_ = n; }
   // For recorded frames: at most about `triangles` triangles of spheres, cones, cylinders
@@ -72,13 +72,13 @@ class LumenCore : public Lumen {
   // The subdivision limit the last recorded frame was drawn with (0: none).
   int32_t LastFrameLimit() const { return lastFrameLimit_; }
 
-  // With recording on, each frame is first recorded as a command list and then replayed
+  // With recording on, each frame is first recorded as a list of calls and then replayed
   // into GL, which draws the same picture as drawing at once. While it is on, the Draw
-  // event must draw through RealGL() and this view only: GL called directly from there
-  // would come before the frame's own set-up.
+  // event must draw through this view's canvas only: GL called directly from there would
+  // come before the frame's own set-up.
   void SetRecordFrames(bool on) { recordFrames_ = on; }
   bool RecordFrames() const { return recordFrames_; }
-  // Where replayed frames send their GLApi calls: DirectGL() unless replaced (by a test
+  // Where the canvas sends its GLApi calls: DirectGL() unless replaced (by a test
   // that counts them, say). `gl` must outlive the view or be replaced first.
   void SetFrameGL(GLApi& gl) { frameGL_ = &gl; }
 
@@ -162,92 +162,20 @@ class LumenCore : public Lumen {
   void ApplyClearColour();
   void RunToolTurn(const double* numbers);
   void RunGrid(const double* numbers);
-  // Adds the command to the frame being recorded; false when none is.
-  bool Recorded(FrameList::Op op, std::initializer_list<double> numbers);
+  // The canvas's calls: added to the frame being recorded, or drawn at once.
+  void Take(const CanvasCall& call);
+  // One canvas call drawn at once.
+  template <class Call>
+  void Draw(const Call& call);
 
-  // The primitives and text of the frame: recorded, or drawn at once.
-  void SolidSphere(double radius, int32_t slices, int32_t stacks);
-  void WireSphere(double radius, int32_t slices, int32_t stacks);
-  void SolidCone(double base, double height, int32_t slices, int32_t stacks);
-  void WireCone(double base, double height, int32_t slices, int32_t stacks);
-  void SolidCube(double edge);
-  void WireCube(double edge);
-  void SolidTorus(double inner, double outer, int32_t sides, int32_t rings);
-  void WireTorus(double inner, double outer, int32_t sides, int32_t rings);
-  void SolidIcosahedron(float size);
-  void WireIcosahedron(float size);
-  void SolidTetrahedron(float size);
-  void WireTetrahedron(float size);
-  void SolidCylinder(float base, float top, float height, int32_t& slices, int32_t& stacks);
-  void WireCylinder(float base, float top, float height, int32_t& slices, int32_t& stacks);
-  void SolidBox(float width, float height, float depth);
-
-  void DrawText3D(int32_t font, const std::string& text, float x, float y, float z, double size,
-                  int32_t colour);
-
-  // The frame's canvas: the GL calls as GLApi's, the primitives and text the view's own.
+  // The frame's canvas: each call goes to Take.
   class ViewCanvas final : public Canvas {
    public:
-    explicit ViewCanvas(LumenCore& view) : v_(view) {}
-    void ClearColor(float r, float g, float b, float a) override { Gl().ClearColor(r, g, b, a); }
-    void Enable(unsigned cap) override { Gl().Enable(cap); }
-    void ShadeModel(unsigned mode) override { Gl().ShadeModel(mode); }
-    void Materialfv(unsigned face, unsigned pname, const std::array<float, 4>& p) override {
-      Gl().Materialfv(face, pname, p);
-    }
-    void Materialf(unsigned face, unsigned pname, float p) override {
-      Gl().Materialf(face, pname, p);
-    }
-    void ColorMask(bool on) override { Gl().ColorMask(on); }
-    void BeginOutline(float r, float g, float b) override { Gl().BeginOutline(r, g, b); }
-    void EndOutline() override { Gl().EndOutline(); }
-    void PushMatrix() override { Gl().PushMatrix(); }
-    void PopMatrix() override { Gl().PopMatrix(); }
-    void Rotatef(float a, float x, float y, float z) override { Gl().Rotatef(a, x, y, z); }
-    void Scalef(float x, float y, float z) override { Gl().Scalef(x, y, z); }
-    void Translated(double x, double y, double z) override { Gl().Translated(x, y, z); }
-    void Color3d(double r, double g, double b) override { Gl().Color3d(r, g, b); }
-    void Color3f(float r, float g, float b) override { Gl().Color3f(r, g, b); }
-    void SolidSphere(double r, int32_t sl, int32_t st) override { v_.SolidSphere(r, sl, st); }
-    void WireSphere(double r, int32_t sl, int32_t st) override { v_.WireSphere(r, sl, st); }
-    void SolidCone(double b, double h, int32_t sl, int32_t st) override {
-      v_.SolidCone(b, h, sl, st);
-    }
-    void WireCone(double b, double h, int32_t sl, int32_t st) override {
-      v_.WireCone(b, h, sl, st);
-    }
-    void SolidCube(double e) override { v_.SolidCube(e); }
-    void WireCube(double e) override { v_.WireCube(e); }
-    void SolidTorus(double i, double o, int32_t s, int32_t r) override {
-      v_.SolidTorus(i, o, s, r);
-    }
-    void WireTorus(double i, double o, int32_t s, int32_t r) override { v_.WireTorus(i, o, s, r); }
-    void SolidIcosahedron(float s) override { v_.SolidIcosahedron(s); }
-    void WireIcosahedron(float s) override { v_.WireIcosahedron(s); }
-    void SolidTetrahedron(float s) override { v_.SolidTetrahedron(s); }
-    void WireTetrahedron(float s) override { v_.WireTetrahedron(s); }
-    void SolidCylinder(float b, float t, float h, int32_t& sl, int32_t& st) override {
-      v_.SolidCylinder(b, t, h, sl, st);
-    }
-    void WireCylinder(float b, float t, float h, int32_t& sl, int32_t& st) override {
-      v_.WireCylinder(b, t, h, sl, st);
-    }
-    void SolidBox(float w, float h, float d) override { v_.SolidBox(w, h, d); }
-    void DrawText3D(int32_t font, const std::string& text, float x, float y, float z, double size,
-                    int32_t colour) override {
-      v_.DrawText3D(font, text, x, y, z, size, colour);
-    }
-    void DrawModelGroups(const ModelGroups& groups, uint64_t generation) override {
-      Gl().DrawModelGroups(groups, generation);
-    }
-    void DrawMesh(const exchange::MeshScene& mesh, uint64_t generation) override {
-      Gl().DrawMesh(mesh, generation);
-    }
+    explicit ViewCanvas(LumenCore& view) : view_(view) {}
+    void Call(const CanvasCall& call) override { view_.Take(call); }
 
    private:
-    // The GL calls go into the frame being recorded, or else to the frame's GL.
-    GLApi& Gl() const { return v_.recording_ ? RealGL() : *v_.frameGL_; }
-    LumenCore& v_;
+    LumenCore& view_;
   };
 
   struct Light final : LumenLight {

@@ -46,7 +46,7 @@ class LumenWidget : public QWidget, public LumenCore {
   // equals the one on screen (which holds its size, camera and background too), with no
   // expose and no new surface since, is neither drawn nor swapped: the screen already
   // shows it. Redraw and ReadFrame always draw. Turns frame recording on with it, so the
-  // Draw event must draw through RealGL() and this view only.
+  // Draw event must draw through this view's canvas only.
   void SetSkipUnchangedFrames(bool on);
   // Paced frames that were recorded and found unchanged, so not drawn.
   int64_t FramesSkipped() const { return framesSkipped_; }

@@ -1,27 +1,35 @@
 // The view's primitives drawn with fixed-function GL about the origin of the current matrix
-// in the current colour: the solids from mesh/Geometry's meshes (the same ones the model
-// export writes), the wire forms of sphere, cone and cylinder as GLU quadrics.
+// in the current colour, each in the form its canvas call gives: triangles or edges from
+// mesh/Geometry (the same solids the model export writes), or a GLU quadric. Each shape is
+// kept in GL from one frame to the next (KeptShapes) while it is drawn with the same
+// arguments.
 #pragma once
 
 #include <cstdint>
+#include <tuple>
+
+#include "mesh/Geometry.h"
+#include "render/Canvas.h"
+#include "render/KeptShapes.h"
 
 namespace orvel::prims {
 
-void SolidSphere(double radius, int32_t slices, int32_t stacks);
-void WireSphere(double radius, int32_t slices, int32_t stacks);
-// Cone and cylinder stand on the XY plane and rise along +z; their ends are capped.
-void SolidCone(double base, double height, int32_t slices, int32_t stacks);
-void WireCone(double base, double height, int32_t slices, int32_t stacks);
-void SolidCylinder(double base, double top, double height, int32_t slices, int32_t stacks);
-void WireCylinder(double base, double top, double height, int32_t slices, int32_t stacks);
-void SolidCube(double edge);
-void WireCube(double edge);
-void SolidBox(float width, float height, float depth);
-void SolidTorus(double inner, double outer, int32_t sides, int32_t rings);
-void WireTorus(double inner, double outer, int32_t sides, int32_t rings);
-void SolidIcosahedron(float size);
-void WireIcosahedron(float size);
-void SolidTetrahedron(float size);
-void WireTetrahedron(float size);
+// Draws `form` as the shape `key` names, keeping it when it can.
+void DrawForm(const ShapeKey& key, const geometry::Mesh& form);
+void DrawForm(const ShapeKey& key, const geometry::Edges& form);
+void DrawForm(const ShapeKey& key, const draw::Quadric& form);
+
+// Draws the GLU quadric at once, keeping nothing.
+void DrawQuadric(const draw::Quadric& form);
+
+// Draws the primitive `shape`, whose kind among the primitives is `kind`: from its kept
+// form, or its form made and kept now.
+template <class Shape>
+void Draw(int32_t kind, const Shape& shape) {
+  const ShapeKey key = std::apply(
+      [kind](const auto&... a) { return ShapeKey(kind, {double(a)...}); }, shape.Fields());
+  if (DrawKept(key)) return;
+  DrawForm(key, shape.Form());
+}
 
 }  // namespace orvel::prims

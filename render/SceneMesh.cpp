@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <unordered_map>
 
 #include "mesh/Geometry.h"
@@ -61,80 +62,57 @@ class MeshBuilder final : public Canvas {
   void BeginModel() { Start(kNoKind, "Модель", true); }
   void EndModel() { Finish(); }
 
-  // GL state leaves no trace in a mesh.
-  void ClearColor(float, float, float, float) override {}
-  void Enable(unsigned) override {}
-  void ShadeModel(unsigned) override {}
-  void Materialfv(unsigned, unsigned, const std::array<float, 4>&) override {}
-  void Materialf(unsigned, unsigned, float) override {}
-  void ColorMask(bool) override {}
-  void BeginOutline(float, float, float) override {}
-  void EndOutline() override {}
-
-  // The matrix and the colour.
-  void PushMatrix() override { stack_.push_back(stack_.back()); }
-  void PopMatrix() override {
-    if (stack_.size() > 1) stack_.pop_back();
-    if (stack_.size() == 1) Finish();  // one table object is done
-  }
-  void Color3d(double r, double g, double b) override {
-    colour_ = {Channel(r), Channel(g), Channel(b)};
-  }
-  void Color3f(float r, float g, float b) override { Color3d(r, g, b); }
-  void Rotatef(float angle, float x, float y, float z) override {
-    stack_.back() = matrix4::Multiply(stack_.back(), matrix4::Rotation(angle, x, y, z));
-  }
-  void Scalef(float x, float y, float z) override {
-    stack_.back() = matrix4::Multiply(stack_.back(), matrix4::Scaling(x, y, z));
-  }
-  void Translated(double x, double y, double z) override {
-    stack_.back() = matrix4::Multiply(stack_.back(), matrix4::Translation(x, y, z));
-  }
-  // The model's groups: strips and fans become triangles, each group in its colour.
-  void DrawModelGroups(const ModelGroups& groups, uint64_t) override {
-    SendGroupRuns(
-        groups, [this](float r, float g, float b) { Color3f(r, g, b); },
-        [this](unsigned m, const float* xyz, int32_t n) { Triangles(m, xyz, n); });
-  }
-  void DrawMesh(const exchange::MeshScene& mesh, uint64_t) override {
-    SendMeshRuns(
-        mesh, [this](float r, float g, float b) { Color3f(r, g, b); },
-        [this](unsigned m, const float* xyz, int32_t n) { Triangles(m, xyz, n); });
-  }
-
-  // Primitives become meshes, the wire forms as their solids.
-  void SolidSphere(double r, int32_t sl, int32_t st) override {
-    Object(kSphere, geometry::Sphere(float(r), sl, st));
-  }
-  void WireSphere(double r, int32_t sl, int32_t st) override { SolidSphere(r, sl, st); }
-  void SolidCone(double b, double h, int32_t sl, int32_t st) override {
-    Object(kCone, geometry::Cone(float(b), float(h), sl, st));
-  }
-  void WireCone(double b, double h, int32_t sl, int32_t st) override { SolidCone(b, h, sl, st); }
-  void SolidCube(double e) override { Object(kCube, geometry::Cube(float(e))); }
-  void WireCube(double e) override { SolidCube(e); }
-  void SolidTorus(double i, double o, int32_t s, int32_t r) override {
-    Object(kTorus, geometry::Torus(float(i), float(o), s, r));
-  }
-  void WireTorus(double i, double o, int32_t s, int32_t r) override { SolidTorus(i, o, s, r); }
-  void SolidIcosahedron(float s) override { Object(kIcosahedron, geometry::Icosahedron(s)); }
-  void WireIcosahedron(float s) override { SolidIcosahedron(s); }
-  void SolidTetrahedron(float s) override { Object(kTetrahedron, geometry::Tetrahedron(s)); }
-  void WireTetrahedron(float s) override { SolidTetrahedron(s); }
-  void SolidCylinder(float b, float t, float h, int32_t& sl, int32_t& st) override {
-    Object(kCylinder, geometry::Cylinder(b, t, h, sl, st));
-  }
-  void WireCylinder(float b, float t, float h, int32_t& sl, int32_t& st) override {
-    SolidCylinder(b, t, h, sl, st);
-  }
-  void SolidBox(float w, float h, float d) override { Object(kBox, geometry::Box(w, h, d)); }
-  void DrawText3D(int32_t font, const std::string& text, float x, float y, float z, double size,
-                  int32_t colour) override {
-    colour_ = {uint8_t(RedOf(colour)), uint8_t(GreenOf(colour)), uint8_t(BlueOf(colour))};
-    Object(kText, font::TextMesh(font, text, x, y, z, size));
+  void Call(const CanvasCall& call) override {
+    std::visit([this](const auto& c) { Take(c); }, call);
   }
 
  private:
+  // GL state leaves no trace in a mesh; primitives become meshes, the wire forms as their
+  // solids.
+  template <class T>
+  void Take(const T& c) {
+    if constexpr (kIsPrimitive<T>) Object(T::kKind, c.Solid());
+  }
+
+  // The matrix and the colour.
+  void Take(const draw::PushMatrix&) { stack_.push_back(stack_.back()); }
+  void Take(const draw::PopMatrix&) {
+    if (stack_.size() > 1) stack_.pop_back();
+    if (stack_.size() == 1) Finish();  // one table object is done
+  }
+  void Take(const draw::Color3d& c) { colour_ = {Channel(c.r), Channel(c.g), Channel(c.b)}; }
+  void Take(const draw::Color3f& c) { Take(draw::Color3d{c.r, c.g, c.b}); }
+  void Take(const draw::Rotatef& c) {
+    stack_.back() = matrix4::Multiply(stack_.back(), matrix4::Rotation(c.angle, c.x, c.y, c.z));
+  }
+  void Take(const draw::Scalef& c) {
+    stack_.back() = matrix4::Multiply(stack_.back(), matrix4::Scaling(c.x, c.y, c.z));
+  }
+  void Take(const draw::Translated& c) {
+    stack_.back() = matrix4::Multiply(stack_.back(), matrix4::Translation(c.x, c.y, c.z));
+  }
+  // The model's groups: strips and fans become triangles, each group in its colour.
+  void Take(const draw::DrawModelGroups& c) {
+    SendGroupRuns(
+        *c.groups,
+        [this](float r, float g, float b) {
+          Take(draw::Color3f{r, g, b});
+        },
+        [this](unsigned m, const float* xyz, int32_t n) { Triangles(m, xyz, n); });
+  }
+  void Take(const draw::DrawMesh& c) {
+    SendMeshRuns(
+        *c.mesh,
+        [this](float r, float g, float b) {
+          Take(draw::Color3f{r, g, b});
+        },
+        [this](unsigned m, const float* xyz, int32_t n) { Triangles(m, xyz, n); });
+  }
+  void Take(const draw::DrawText3D& c) {
+    colour_ = {uint8_t(RedOf(c.colour)), uint8_t(GreenOf(c.colour)), uint8_t(BlueOf(c.colour))};
+    Object(kText, font::TextMesh(c.font, c.text, c.x, c.y, c.z, c.size));
+  }
+
   // One GL primitive of `count` vertices as the triangles it would draw, with flat normals.
   void Triangles(unsigned mode, const float* xyz, int32_t count) {
     if (!xyz || count < 3 ||
@@ -263,7 +241,7 @@ class MeshBuilder final : public Canvas {
   exchange::MeshObject current_;
   bool open_ = false, perVertex_ = false;
   std::unordered_map<Corner, uint32_t, CornerHash> corners_;
-  int drawn_[kTorus + 1] = {};
+  std::map<int32_t, int> drawn_;  // objects made so far, by kind
 };
 
 }  // namespace

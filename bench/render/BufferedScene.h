@@ -124,13 +124,13 @@ class BufferedScene {
       switch (it.kind) {
         case 1:
           if (it.wire)
-            list([&] { prims::WireSphere(it.a, 16, 16); });
+            list([&] { prims::DrawQuadric(draw::WireSphere{{it.a, 16, 16}}.Form()); });
           else
             mesh(geometry::Sphere(it.a, 16, 16));
           break;
         case 2:
           if (it.wire)
-            list([&] { prims::WireCone(it.a, it.b, 16, 16); });
+            list([&] { prims::DrawQuadric(draw::WireCone{{it.a, it.b, 16, 16}}.Form()); });
           else
             mesh(geometry::Cone(it.a, it.b, 16, 16));
           break;
@@ -138,7 +138,9 @@ class BufferedScene {
         case 4: mesh(geometry::Box(it.a, it.b, it.c)); break;
         case 5:
           if (it.wire)
-            list([&] { prims::WireCylinder(it.a, it.b, it.c, 16, 16); });
+            list([&] {
+              prims::DrawQuadric(draw::WireCylinder{{it.a, it.b, it.c, 16, 16}}.Form());
+            });
           else
             mesh(geometry::Cylinder(it.a, it.b, it.c, 16, 16));
           break;

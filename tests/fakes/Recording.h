@@ -138,69 +138,11 @@ class RecordingCanvas : public Canvas {
  public:
   explicit RecordingCanvas(CallLog& log) : log_(log) {}
 
-  void ClearColor(float r, float g, float b, float a) override { L("ClearColor", r, g, b, a); }
-  void Enable(unsigned cap) override { log_.Add("Enable(" + GLName(cap) + ")"); }
-  void ShadeModel(unsigned mode) override { log_.Add("ShadeModel(" + GLName(mode) + ")"); }
-  void Materialfv(unsigned face, unsigned pname, const std::array<float, 4>& p) override {
-    log_.Add("Materialfv(" + GLName(face) + "," + GLName(pname) + ",{" + Num(p[0]) + "," +
-             Num(p[1]) + "," + Num(p[2]) + "," + Num(p[3]) + "})");
-  }
-  void Materialf(unsigned face, unsigned pname, float param) override {
-    log_.Add("Materialf(" + GLName(face) + "," + GLName(pname) + "," + Num(param) + ")");
-  }
-  void PushMatrix() override { log_.Add("PushMatrix()"); }
-  void PopMatrix() override { log_.Add("PopMatrix()"); }
-  void Color3d(double r, double g, double b) override { L("Color3d", r, g, b); }
-  void Color3f(float r, float g, float b) override { L("Color3f", r, g, b); }
-  void Rotatef(float angle, float x, float y, float z) override { L("Rotatef", angle, x, y, z); }
-  void Scalef(float x, float y, float z) override { L("Scalef", x, y, z); }
-  void Translated(double x, double y, double z) override { L("Translated", x, y, z); }
-  void ColorMask(bool on) override { L("ColorMask", on); }
-  void BeginOutline(float r, float g, float b) override { L("BeginOutline", r, g, b); }
-  void EndOutline() override { L("EndOutline"); }
-  // One line for each primitive, the text and its arguments.
-  void SolidSphere(double r, int32_t sl, int32_t st) override { L("SolidSphere", r, sl, st); }
-  void WireSphere(double r, int32_t sl, int32_t st) override { L("WireSphere", r, sl, st); }
-  void SolidCone(double b, double h, int32_t sl, int32_t st) override {
-    L("SolidCone", b, h, sl, st);
-  }
-  void WireCone(double b, double h, int32_t sl, int32_t st) override {
-    L("WireCone", b, h, sl, st);
-  }
-  void SolidCube(double e) override { L("SolidCube", e); }
-  void WireCube(double e) override { L("WireCube", e); }
-  void SolidTorus(double i, double o, int32_t s, int32_t r) override {
-    L("SolidTorus", i, o, s, r);
-  }
-  void WireTorus(double i, double o, int32_t s, int32_t r) override { L("WireTorus", i, o, s, r); }
-  void SolidIcosahedron(float s) override { L("SolidIcosahedron", s); }
-  void WireIcosahedron(float s) override { L("WireIcosahedron", s); }
-  void SolidTetrahedron(float s) override { L("SolidTetrahedron", s); }
-  void WireTetrahedron(float s) override { L("WireTetrahedron", s); }
-  void SolidCylinder(float b, float t, float h, int32_t& sl, int32_t& st) override {
-    L("SolidCylinder", b, t, h, sl, st);
-  }
-  void WireCylinder(float b, float t, float h, int32_t& sl, int32_t& st) override {
-    L("WireCylinder", b, t, h, sl, st);
-  }
-  void SolidBox(float w, float h, float d) override { L("SolidBox", w, h, d); }
-  void DrawText3D(int32_t font, const std::string& text, float x, float y, float z, double size,
-                  int32_t colour) override {
-    L("DrawText3D", font, text, x, y, z, size, colour);
+  void Call(const CanvasCall& call) override {
+    std::visit([this](const auto& c) { Log(c); }, call);
   }
 
-  // The model and the mesh as the GL of a recording draws them: each group's (or
-  // object's) colour, then its vertices.
-  void DrawModelGroups(const ModelGroups& groups, uint64_t) override {
-    SendGroupRuns(
-        groups, [this](float r, float g, float b) { Color3f(r, g, b); },
-        [this](unsigned m, const float* xyz, int32_t n) { DrawVertices(m, xyz, n); });
-  }
-  void DrawMesh(const exchange::MeshScene& mesh, uint64_t) override {
-    SendMeshRuns(
-        mesh, [this](float r, float g, float b) { Color3f(r, g, b); },
-        [this](unsigned m, const float* xyz, int32_t n) { DrawVertices(m, xyz, n); });
-  }
+  // The line of a call of a model's vertices, as the model is drawn without buffers.
   void DrawVertices(unsigned mode, const float* xyz, int32_t count) {
     std::string s = "DrawVertices(" + GLName(mode) + "," + Num(count) + ",{";
     for (int32_t i = 0; xyz && i < count * 3; ++i) {
@@ -211,9 +153,38 @@ class RecordingCanvas : public Canvas {
   }
 
  private:
-  template <class... A>
-  void L(const char* name, const A&... a) {
-    log_.Add(detail::Call(name, a...));
+  // The call's name and its arguments.
+  template <class T>
+  void Log(const T& c) {
+    std::apply([&](const auto&... a) { log_.Add(detail::Call(T::kName, a...)); }, c.Fields());
+  }
+  void Log(const draw::Enable& c) { log_.Add("Enable(" + GLName(c.cap) + ")"); }
+  void Log(const draw::ShadeModel& c) { log_.Add("ShadeModel(" + GLName(c.mode) + ")"); }
+  void Log(const draw::Materialfv& c) {
+    const auto& p = c.params;
+    log_.Add("Materialfv(" + GLName(c.face) + "," + GLName(c.pname) + ",{" + Num(p[0]) + "," +
+             Num(p[1]) + "," + Num(p[2]) + "," + Num(p[3]) + "})");
+  }
+  void Log(const draw::Materialf& c) {
+    log_.Add("Materialf(" + GLName(c.face) + "," + GLName(c.pname) + "," + Num(c.param) + ")");
+  }
+  // The model and the mesh as a recording's GL draws them: each group's (or object's)
+  // colour, then its vertices.
+  void Log(const draw::DrawModelGroups& c) {
+    SendGroupRuns(
+        *c.groups,
+        [this](float r, float g, float b) {
+          Log(draw::Color3f{r, g, b});
+        },
+        [this](unsigned m, const float* xyz, int32_t n) { DrawVertices(m, xyz, n); });
+  }
+  void Log(const draw::DrawMesh& c) {
+    SendMeshRuns(
+        *c.mesh,
+        [this](float r, float g, float b) {
+          Log(draw::Color3f{r, g, b});
+        },
+        [this](unsigned m, const float* xyz, int32_t n) { DrawVertices(m, xyz, n); });
   }
   CallLog& log_;
 };

@@ -1,6 +1,6 @@
-// The frame command list: equal frames compare equal, any difference in a command, a
-// number, a text, the vertices or a model's generation makes them differ; RealGL() adds
-// to the list being recorded and to no other.
+// The frame's list of calls: equal frames compare equal, any difference in a call, an
+// argument, a text or a model's generation makes them differ; a canvas call is kept as it
+// was made.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,12 +8,19 @@
 #include <string>
 
 #include "render/FrameList.h"
-#include "render/GLApi.h"
 
 namespace orvel {
 namespace {
 
-using Op = FrameList::Op;
+// A canvas that adds its calls to a list, as a view records its frame.
+class ListCanvas final : public Canvas {
+ public:
+  explicit ListCanvas(FrameList& list) : list_(list) {}
+  void Call(const CanvasCall& call) override { list_.Add(call); }
+
+ private:
+  FrameList& list_;
+};
 
 ModelGroups Groups() {
   static const ModelRow rows[4];
@@ -25,31 +32,31 @@ ModelGroups Groups() {
 }
 
 // A frame as a renderer would record it, with one thing changed by `change` (if given).
-FrameList Frame(const std::function<void(int step, FrameList&)>& change = nullptr) {
+FrameList Frame(const std::function<void(int step, Canvas&)>& change = nullptr) {
   static const ModelGroups groups = Groups();
-  const float tri[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
   FrameList l;
+  ListCanvas c(l);
   auto step = [&](int k) {
-    if (change) change(k, l);
+    if (change) change(k, c);
   };
-  l.Add(Op::FrameStart, {640, 480, 0, 0.3, 0.3, 0.3});
+  l.AddViewCall(draw::FrameStart{{640, 480, 0, 0.3, 0.3, 0.3}});
   step(0);
-  l.Add(Op::Color3d, {0.5, 0.25, 1});
+  c.Color3d(0.5, 0.25, 1);
   step(1);
-  l.AddVertices(0x0004, tri, 3);
+  c.SolidTorus(0.5, 1, 8, 12);
   step(2);
-  l.AddText({1, 0, 0, 0, 1.5, 0xFF}, "Привет");
+  c.DrawText3D(1, "Привет", 0, 0, 0, 1.5, 0xFF);
   step(3);
-  l.AddModel(groups, 7);
+  c.DrawModelGroups(groups, 7);
   step(4);
-  l.Add(Op::FrameEnd);
+  l.AddViewCall(draw::FrameEnd{});
   return l;
 }
 
 TEST(FrameList, TheSameFrameComparesEqual) {
   EXPECT_TRUE(Frame() == Frame());
   FrameList nan;
-  nan.Add(Op::Color3f, {std::nan(""), 0, 0});
+  ListCanvas(nan).Color3f(std::nanf(""), 0, 0);
   FrameList nan2 = nan;
   EXPECT_TRUE(nan == nan2) << "the same bits are the same frame";
   FrameList a = Frame(), b = Frame();
@@ -59,71 +66,73 @@ TEST(FrameList, TheSameFrameComparesEqual) {
 }
 
 TEST(FrameList, AnyDifferenceMakesFramesDiffer) {
-  const float other[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0.5f};
   static const ModelGroups otherGroups = Groups();
   struct Case {
     const char* name;
     int step;
-    std::function<void(FrameList&)> add;
+    std::function<void(Canvas&)> add;
   };
   const Case cases[] = {
-      {"an extra command", 1, [](FrameList& l) { l.Add(Op::PushMatrix); }},
-      {"a number", 0,
-       [](FrameList& l) {
-         l.Add(Op::Rotatef, {30, 0, 1, 0});
-       }},
-      {"vertices", 2, [&](FrameList& l) { l.AddVertices(0x0004, other, 3); }},
-      {"a text", 3,
-       [](FrameList& l) {
-         l.AddText({1, 0, 0, 0, 1.5, 0xFF}, "Привет!");
-       }},
-      {"a model's groups", 4, [](FrameList& l) { l.AddModel(otherGroups, 7); }},
+      {"an extra call", 1, [](Canvas& c) { c.PushMatrix(); }},
+      {"a number", 0, [](Canvas& c) { c.Rotatef(30, 0, 1, 0); }},
+      {"a primitive", 2, [](Canvas& c) { c.WireTorus(0.5, 1, 8, 12); }},
+      {"a text", 3, [](Canvas& c) { c.DrawText3D(1, "Привет!", 0, 0, 0, 1.5, 0xFF); }},
+      {"a model's groups", 4, [](Canvas& c) { c.DrawModelGroups(otherGroups, 7); }},
   };
-  for (const Case& c : cases) {
-    const FrameList changed = Frame([&](int k, FrameList& l) {
-      if (k == c.step) c.add(l);
+  for (const Case& k : cases) {
+    const FrameList changed = Frame([&](int step, Canvas& c) {
+      if (step == k.step) k.add(c);
     });
-    EXPECT_FALSE(changed == Frame()) << c.name;
+    EXPECT_FALSE(changed == Frame()) << k.name;
   }
   // One argument changed in place.
-  FrameList a, b, d;
-  a.Add(Op::Color3d, {0.5, 0.25, 1});
-  b.Add(Op::Color3d, {0.5, 0.25, 0.999});
-  d.Add(Op::Color3f, {0.5, 0.25, 1});
-  EXPECT_FALSE(a == b);
-  EXPECT_FALSE(a == d) << "another command with the same numbers";
+  auto one = [](const std::function<void(Canvas&)>& draw) {
+    FrameList l;
+    ListCanvas c(l);
+    draw(c);
+    return l;
+  };
+  const FrameList a = one([](Canvas& c) { c.Color3d(0.5, 0.25, 1); });
+  EXPECT_FALSE(a == one([](Canvas& c) { c.Color3d(0.5, 0.25, 0.999); }));
+  EXPECT_FALSE(a == one([](Canvas& c) { c.Color3f(0.5, 0.25, 1); }))
+      << "another call with the same numbers";
+  EXPECT_FALSE(one([](Canvas& c) { c.SolidTorus(0.5, 1, 8, 12); }) ==
+               one([](Canvas& c) { c.WireTorus(0.5, 1, 8, 12); }))
+      << "the wire form of the same solid";
+  EXPECT_FALSE(one([](Canvas& c) { c.Translated(0, 0, 0); }) ==
+               one([](Canvas& c) { c.Translated(-0.0, 0, 0); }))
+      << "a zero is not its negative";
   static const ModelGroups groups = Groups();
-  FrameList g7, g8;
-  g7.AddModel(groups, 7);
-  g8.AddModel(groups, 8);
-  EXPECT_FALSE(g7 == g8) << "a new generation of the same groups";
-  FrameList t1, t2;
-  t1.AddText({1, 0, 0, 0, 1, 0}, "ab");
-  t2.AddText({1, 0, 0, 0, 1, 0}, "ac");
-  EXPECT_FALSE(t1 == t2);
+  EXPECT_FALSE(one([](Canvas& c) { c.DrawModelGroups(groups, 7); }) ==
+               one([](Canvas& c) { c.DrawModelGroups(groups, 8); }))
+      << "a new generation of the same groups";
+  EXPECT_FALSE(one([](Canvas& c) { c.DrawText3D(1, "ab", 0, 0, 0, 1, 0); }) ==
+               one([](Canvas& c) { c.DrawText3D(1, "ac", 0, 0, 0, 1, 0); }));
+  auto start = [](double width) {
+    FrameList l;
+    l.AddViewCall(draw::FrameStart{{width, 480}});
+    return l;
+  };
+  EXPECT_FALSE(start(640) == start(641)) << "a number of the view's own";
 }
 
-TEST(FrameList, RealGLAddsToTheFrameBeingRecorded) {
-  FrameList outer, inner;
-  {
-    const FrameRecording recording(&outer);
-    RealGL().Color3f(1, 0, 0);
-    {
-      const FrameRecording nested(&inner);
-      RealGL().PushMatrix();
-      RealGL().Translated(1, 2, 3);
-    }
-    RealGL().PopMatrix();
-  }
-  ASSERT_EQ(outer.Commands().size(), 2u);
-  EXPECT_EQ(outer.Commands()[0].op, Op::Color3f);
-  EXPECT_EQ(outer.Commands()[1].op, Op::PopMatrix);
-  ASSERT_EQ(inner.Commands().size(), 2u);
-  EXPECT_EQ(inner.Commands()[1].op, Op::Translated);
-  const double* n = inner.Numbers(inner.Commands()[1]);
-  EXPECT_EQ(n[0], 1);
-  EXPECT_EQ(n[1], 2);
-  EXPECT_EQ(n[2], 3);
+TEST(FrameList, ACanvasCallIsKeptAsItWasMade) {
+  FrameList l;
+  ListCanvas c(l);
+  int32_t slices = 7, stacks = 3;
+  c.WireCylinder(1.5f, 0.5f, 2, slices, stacks);
+  c.Enable(0x0B71);
+  ASSERT_EQ(l.Calls().size(), 2u);
+  const auto* cylinder = std::get_if<draw::WireCylinder>(&l.Calls()[0]);
+  ASSERT_NE(cylinder, nullptr);
+  EXPECT_EQ(cylinder->base, 1.5f);
+  EXPECT_EQ(cylinder->top, 0.5f);
+  EXPECT_EQ(cylinder->height, 2.0f);
+  EXPECT_EQ(cylinder->slices, 7);
+  EXPECT_EQ(cylinder->stacks, 3);
+  const auto* enable = std::get_if<draw::Enable>(&l.Calls()[1]);
+  ASSERT_NE(enable, nullptr);
+  EXPECT_EQ(enable->cap, 0x0B71u);
 }
 
 }  // namespace

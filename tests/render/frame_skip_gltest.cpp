@@ -61,7 +61,7 @@ struct Events : LumenEvents {
   std::function<void()> draw, key;
   std::vector<int64_t> shownAtDraw;  // the view's FramesShown as each Draw began
   LumenWidget* view = nullptr;
-  void InitGL() override { RealGL().Enable(GL_DEPTH_TEST); }
+  void InitGL() override { view->FrameCanvas().Enable(GL_DEPTH_TEST); }
   void Draw() override {
     shownAtDraw.push_back(view->FramesShown());
     if (draw) draw();
@@ -81,8 +81,8 @@ class FrameSkip : public ::testing::Test {
     view->resize(W, H);
     events.view = view.get();
     events.draw = [this] {
-      RealGL().Color3f(colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f);
-      RealGL().Rotatef(30, 1, 1, 0);
+      view->FrameCanvas().Color3f(colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f);
+      view->FrameCanvas().Rotatef(30, 1, 1, 0);
       view->FrameCanvas().SolidCube(2);
     };
     view->SetEvents(&events);

@@ -281,7 +281,7 @@ class ModelDraw : public ::testing::Test {
       if (gl_.perVertex)
         orvel::testing::DrawModelPerVertex();
       else
-        RealGL().DrawModelGroups(groups, generation);
+        view_->FrameCanvas().DrawModelGroups(groups, generation);
     };
   }
 
