@@ -235,7 +235,7 @@ void Commands::mnuFExportModel_Click() {
     written = exchange::WriteMeshFiles(renderer_.ExportMeshes(), PathOf(name),
                                        options.ExportOptionsFor(PathOf(name)));
   }
-  if (!written) FileErrorBox(form_.Host(), &form_, SaveFailedText(name, written.error()));
+  if (!written) FileErrorBox(form_.Host(), &form_, SaveFailedText(name, written.fault()));
 }
 
 void Commands::SaveUnderChosenName(bool becomesTarget) {
@@ -258,7 +258,7 @@ void Commands::SaveUnderChosenName(bool becomesTarget) {
 
 void Commands::ReportSave(const std::filesystem::path& target, const Status& st) {
   if (!st) {
-    FileErrorBox(form_.Host(), &form_, SaveFailedText(NameOf(target), st.error()));
+    FileErrorBox(form_.Host(), &form_, SaveFailedText(NameOf(target), st.fault()));
     return;
   }
   form_.SceneIsKept();
@@ -313,7 +313,7 @@ void Commands::mnuFSaveBMP_Click() {
   dlg.Filter = kSceneFilter;
   renderer_.m_Grids = true;
   renderer_.OutlineSelection = outline;
-  if (!written) FileErrorBox(form_.Host(), &form_, SaveFailedText(picture, written.error()));
+  if (!written) FileErrorBox(form_.Host(), &form_, SaveFailedText(picture, written.fault()));
 }
 
 void Commands::mnuScreenSave_Click() { RunScreenSaveExport(form_.Host(), &form_); }

@@ -1,9 +1,10 @@
-// What the editor tells the user when a file cannot be opened or saved: the program's own
-// reasons in Russian, the system's texts as they are, and the box that shows them.
+// What the editor tells the user when a file cannot be opened or saved: the fault in
+// Russian from the one table (editor/FaultRussian), and the box that shows it.
 #pragma once
 
 #include <QString>
-#include <string>
+
+#include "scene/Fault.h"
 
 class QWidget;
 
@@ -14,13 +15,12 @@ class Platform;
 // The editor's title: the main window's caption and the title of its message boxes.
 inline const QString kEditorTitle = QStringLiteral("3D ORVEL");
 
-// A reason from the file layer as the user reads it: the program's own reasons (which the
-// layer gives in English) in Russian, the system's texts as they are.
-QString UserReason(const std::string& reason);
+// A fault as the user reads it, in Russian.
+QString UserReason(const Fault& fault);
 
 // "Не удалось открыть «file»: reason" and "Не удалось сохранить «file»: reason".
-QString OpenFailedText(const QString& file, const std::string& reason);
-QString SaveFailedText(const QString& file, const std::string& reason);
+QString OpenFailedText(const QString& file, const Fault& fault);
+QString SaveFailedText(const QString& file, const Fault& fault);
 
 // The error box of a failed file command: the text, an OK button, the program's title.
 void FileErrorBox(Platform& platform, QWidget* owner, const QString& text);

@@ -61,11 +61,8 @@ void ReleaseShownContext() {
   if (QOpenGLContext* c = QOpenGLContext::currentContext()) c->doneCurrent();
 }
 
-// The refusal of a framing with nothing to frame, as the editor words it.
-constexpr char kNothingToFrameText[] = "в сцене нет ни одного объекта, вписывать нечего";
-
-void TellFailure(frmMain& form, const QString& file, const std::string& reason) {
-  FileErrorBox(form.Host(), &form, SaveFailedText(file, reason));
+void TellFailure(frmMain& form, const QString& file, const Fault& fault) {
+  FileErrorBox(form.Host(), &form, SaveFailedText(file, fault));
 }
 
 }  // namespace
@@ -111,13 +108,16 @@ Status OffscreenEditorView::Prepare(const PictureChoice& c, Turn* turn) {
   ReleaseShownContext();
 
   view_->InitGraphics();
-  if (!view_->LastError().empty()) return Status::Fail(view_->LastError());
+  if (!view_->LastError().empty())
+    return Status::Fail(Fault::Of(FaultKind::kGraphics).Detail(view_->LastError()));
   if (Status st = view_->DrawFrame(); !st) return st;
 
   if (const auto* core = dynamic_cast<const LumenCore*>(&shown_)) view_->CopyViewFrom(*core);
   renderer_->OrthoExtents = shownRenderer_.OrthoExtents;
   renderer_->OutlineSelection = false;
-  if (!view_->MakeCurrent()) return Status::Fail("cannot make the OpenGL context current");
+  if (!view_->MakeCurrent())
+    return Status::Fail(
+        Fault::Of(FaultKind::kGraphics).Detail("cannot make the OpenGL context current"));
   glClearColor(clear[0], clear[1], clear[2], 1);
   renderer_->m_Grids = c.grid;
   if (c.fit) {
@@ -127,7 +127,7 @@ Status OffscreenEditorView::Prepare(const PictureChoice& c, Turn* turn) {
     Status st = Status::Ok();
     if (turn) {
       auto centre = SceneCentre(*view_);
-      st = centre ? Status::Ok() : Status::Fail(centre.error());
+      st = centre ? Status::Ok() : Status::Fail(centre.fault());
       if (st) {
         turn->spin.centre = centre.value();
         framing.frames = turn->frames;
@@ -142,7 +142,6 @@ Status OffscreenEditorView::Prepare(const PictureChoice& c, Turn* turn) {
     renderer_->SpinAll.reset();
     if (!st) {
       view_->DoneCurrent();
-      if (st.error() == kNothingToFrame) return Status::Fail(kNothingToFrameText);
       return st;
     }
   }
@@ -167,17 +166,17 @@ void ExportPictureCommand(frmMain& form, CXXX& renderer, Lumen& view) {
   const PictureChoice& c = choice->picture;
   const std::string path = QFile::encodeName(*name).toStdString();
   const auto format = PictureFormatOfName(path);
-  if (!format) return TellFailure(form, *name, "расширение имени не .png, .jpg, .jpeg и не .bmp");
+  if (!format) return TellFailure(form, *name, Fault::Of(FaultKind::kUnknownPictureType));
 
   const BusyPointer busy(form.Host());
   OffscreenEditorView offscreen(view, renderer, form.Panel());
-  if (Status st = offscreen.Prepare(c); !st) return TellFailure(form, *name, st.error());
+  if (Status st = offscreen.Prepare(c); !st) return TellFailure(form, *name, st.fault());
   auto picture = offscreen.Draw(c);
-  if (!picture) return TellFailure(form, *name, picture.error());
+  if (!picture) return TellFailure(form, *name, picture.fault());
   auto bytes = EncodePicture(picture.value(), *format, c.transparent);
-  if (!bytes) return TellFailure(form, *name, bytes.error());
+  if (!bytes) return TellFailure(form, *name, bytes.fault());
   if (Status st = WriteFileAtomically(path, bytes.value()); !st)
-    return TellFailure(form, *name, st.error());
+    return TellFailure(form, *name, st.fault());
 }
 
 void ExportAnimationCommand(frmMain& form, CXXX& renderer, Lumen& view) {
@@ -187,12 +186,13 @@ void ExportAnimationCommand(frmMain& form, CXXX& renderer, Lumen& view) {
   if (!name) return;
   const std::string path = QFile::encodeName(*name).toStdString();
   const auto kind = AnimationKindOfName(path);
-  if (!kind) return TellFailure(form, *name, "расширение имени не .webp, .gif, .mp4 и не .webm");
+  if (!kind) return TellFailure(form, *name, Fault::Of(FaultKind::kUnknownAnimationType));
   const PictureChoice& c = choice->picture;
   if (c.transparent && !KeepsTransparency(*kind))
-    return TellFailure(form, *name, "в MP4 нет прозрачности");
+    return TellFailure(form, *name,
+                       Fault::Of(FaultKind::kNoTransparency).Field(AnimationKindName(*kind)));
   if (Status st = CheckAnimationOutput(path, *kind); !st)
-    return TellFailure(form, *name, st.error());
+    return TellFailure(form, *name, st.fault());
 
   CXXX::Spin spin;
   spin.x = choice->axes[0] ? 1.0f : 0.0f;
@@ -200,13 +200,13 @@ void ExportAnimationCommand(frmMain& form, CXXX& renderer, Lumen& view) {
   spin.z = choice->axes[2] ? 1.0f : 0.0f;
   OffscreenEditorView offscreen(view, renderer, form.Panel());
   OffscreenEditorView::Turn turn{spin, choice->frames};
-  if (Status st = offscreen.Prepare(c, &turn); !st) return TellFailure(form, *name, st.error());
+  if (Status st = offscreen.Prepare(c, &turn); !st) return TellFailure(form, *name, st.fault());
   spin = turn.spin;  // about the scene's centre when framed
   AnimationSettings settings;
   settings.width = c.width, settings.height = c.height;
   settings.timing = {double(choice->fps), c.transparent};
   auto file = OpenAnimationFile(path, *kind, settings);
-  if (!file) return TellFailure(form, *name, file.error());
+  if (!file) return TellFailure(form, *name, file.fault());
 
   QProgressDialog progress(QString::fromUtf8("Экспорт анимации…"), QString::fromUtf8("Отмена"), 0,
                            choice->frames, &form);
@@ -221,13 +221,13 @@ void ExportAnimationCommand(frmMain& form, CXXX& renderer, Lumen& view) {
     if (progress.wasCanceled()) return;
     spin.angle = TurnAngle(k, choice->frames);
     auto frame = offscreen.Draw(c, spin);
-    if (!frame) return TellFailure(form, *name, frame.error());
+    if (!frame) return TellFailure(form, *name, frame.fault());
     const RgbaImage& f = frame.value();
     if (Status st = file.value()->Add({f.width, f.height, f.rgba}); !st)
-      return TellFailure(form, *name, st.error());
+      return TellFailure(form, *name, st.fault());
   }
   progress.setValue(choice->frames);
-  if (Status st = file.value()->Commit(); !st) return TellFailure(form, *name, st.error());
+  if (Status st = file.value()->Commit(); !st) return TellFailure(form, *name, st.fault());
 }
 
 void InstallPictureExport(frmMain& form, CXXX& renderer, Lumen& view, QObject* owner) {

@@ -119,7 +119,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
           {this, BoxIcon::Warning, kEditorTitle,
            QStringLiteral("Не удалось сохранить несохранённую сцену в «%1»: %2. "
                           "Выйти без сохранения?")
-               .arg(QFile::decodeName(RecoveryPlace().c_str()), UserReason(kept.error())),
+               .arg(QFile::decodeName(RecoveryPlace().c_str()), UserReason(kept.fault())),
            BoxButtons::YesNo});
       askingToEnd_ = false;
       if (ending_) {  // ended by a signal while asking

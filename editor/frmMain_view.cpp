@@ -70,7 +70,7 @@ Status frmMain::OpenSceneFile(const QString& path) {
 }
 
 void frmMain::TellOpenFailure(const QString& path, const Status& failure) {
-  FileErrorBox(Host(), this, OpenFailedText(path, failure.error()));
+  FileErrorBox(Host(), this, OpenFailedText(path, failure.fault()));
 }
 
 }  // namespace orvel

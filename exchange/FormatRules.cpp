@@ -103,7 +103,8 @@ Result<MeshScene> Transformed(MeshScene scene, Turn turn, double factor, bool wr
     for (Vec3& p : o.positions) {
       for (float c : p)
         if (std::string fault = scaled.Fault(c); !fault.empty())
-          return Result<MeshScene>::Fail(fault);
+          return Result<MeshScene>::Fail(
+              orvel::Fault::Of(FaultKind::kScaledCoordinate).Field(Shortest(c)).Detail(fault));
       p = Turned(p, turn);
       for (float& c : p) c = scaled(c);
     }
@@ -189,7 +190,7 @@ double FileNumbersPerSceneUnit(MeshFormat format, const FileFrame& frame,
 
 Result<MeshScene> ToFileFrame(const MeshScene& scene, MeshFormat format, const FileFrame& frame) {
   if (!(frame.scale > 0) || !std::isfinite(frame.scale))
-    return Result<MeshScene>::Fail("the scale must be a number above 0");
+    return Result<MeshScene>::Fail(orvel::Fault::Of(FaultKind::kExportScale));
   const Turn turn = UpOf(format, frame) == UpAxis::Z ? Turn::YUpToZUp : Turn::None;
   auto out = Transformed(scene, turn, FileNumbersPerSceneUnit(format, frame), true);
   if (out && RuleOf(format).unitRule == Stated) out.value().unit = RuleOf(format).unit;

@@ -123,7 +123,7 @@ Status AccessorValues(const tinygltf::Model& m, int index, const char* whatText,
   if (a.bufferView >= 0) {
     std::size_t stride = 0;
     auto base = Span(m, a.bufferView, a.byteOffset, a.count, element, stride, what);
-    if (!base) return Status::Fail(base.error());
+    if (!base) return Status::Fail(base.fault());
     for (std::size_t i = 0; i < a.count; ++i)
       for (int j = 0; j < components; ++j)
         out[i * std::size_t(components) + std::size_t(j)] = Component(
@@ -148,10 +148,10 @@ Status AccessorValues(const tinygltf::Model& m, int index, const char* whatText,
   std::size_t indexStride = indexBytes, valueStride = element;
   auto indices = Span(m, a.sparse.indices.bufferView, std::size_t(a.sparse.indices.byteOffset), n,
                       indexBytes, indexStride, what + "' sparse indices");
-  if (!indices) return Status::Fail(indices.error());
+  if (!indices) return Status::Fail(indices.fault());
   auto values = Span(m, a.sparse.values.bufferView, std::size_t(a.sparse.values.byteOffset), n,
                      element, valueStride, what + "' sparse values");
-  if (!values) return Status::Fail(values.error());
+  if (!values) return Status::Fail(values.fault());
   for (std::size_t k = 0; k < n; ++k) {
     const double at = Component(indices.value() + k * indexBytes, indexType, false);
     if (at >= double(a.count))

@@ -347,7 +347,7 @@ struct SideData {
   const ReadLimits* limits;
   std::vector<std::string> buffers;  // the buffers' file names, decoded
   uint64_t read = 0;                 // bytes of the file and its side files so far
-  std::string error;                 // why the first side file was not read
+  std::optional<Fault> error;        // why the first side file was not read
 };
 
 bool AnyFileExists(const std::string&, void*) { return true; }
@@ -359,17 +359,17 @@ bool ReadSide(std::vector<unsigned char>* out, std::string* err, const std::stri
     if (err) *err += "not read: only buffers are\n";
     return false;
   }
-  auto fail = [&](const std::string& why) {
-    if (d.error.empty()) d.error = why;
-    if (err) *err += why + "\n";
+  auto fail = [&](const Fault& why) {
+    if (!d.error) d.error = why;
+    if (err) *err += FaultEnglish(why) + "\n";
     return false;
   };
   Result<std::optional<std::string>> bytes = std::optional<std::string>{};
   if (*d.side) bytes = (*d.side)(name, BytesLeft(d.read, *d.limits));
-  if (!bytes) return fail(bytes.error());
-  if (!bytes.value()) return fail("cannot read \"" + name + "\": no such file");
+  if (!bytes) return fail(bytes.fault());
+  if (!bytes.value()) return fail(Fault::Of(FaultKind::kSideFileMissing).Field(name));
   d.read += bytes.value()->size();
-  if (Status st = CheckBytes(d.read, *d.limits); !st) return fail(st.error());
+  if (Status st = CheckBytes(d.read, *d.limits); !st) return fail(st.fault());
   out->assign(bytes.value()->begin(), bytes.value()->end());
   return true;
 }
@@ -395,11 +395,11 @@ namespace {
 Result<MeshScene> ReadGltfThen(std::string_view bytes, bool binary, const SideFiles& side,
                                const ReadLimits& limits, const std::function<void()>& parsed) {
   if (bytes.size() >= UINT32_MAX) return Result<MeshScene>::Fail("the file is too large");
-  if (Status st = CheckBytes(bytes.size(), limits); !st) return Result<MeshScene>::Fail(st.error());
+  if (Status st = CheckBytes(bytes.size(), limits); !st) return Result<MeshScene>::Fail(st.fault());
   if (Status st = CheckMemory(bytes.size(), kParseBytesPerByte, limits,
                               "a glTF file of " + std::to_string(bytes.size()) + " bytes");
       !st)
-    return Result<MeshScene>::Fail(st.error());
+    return Result<MeshScene>::Fail(st.fault());
   // The JSON is looked over before the parser sees it, whose recursion a deep nesting would
   // overflow; a GLB's JSON is its first chunk.
   std::string_view json = bytes;
@@ -410,9 +410,9 @@ Result<MeshScene> ReadGltfThen(std::string_view bytes, bool binary, const SideFi
                : std::string_view();
   JsonShape shape = ScanJson(json);
   if (Status st = CheckDepth(shape.depth, limits, "JSON objects and arrays"); !st)
-    return Result<MeshScene>::Fail(st.error());
+    return Result<MeshScene>::Fail(st.fault());
   if (Status st = CheckNodes(shape.containers, limits, "JSON objects and arrays"); !st)
-    return Result<MeshScene>::Fail(st.error());
+    return Result<MeshScene>::Fail(st.fault());
   tinygltf::TinyGLTF loader;
   SideData data{&side, &limits, {}, bytes.size(), {}};
   // The buffers in files must each be as long as they say: together with the file they are
@@ -423,7 +423,7 @@ Result<MeshScene> ReadGltfThen(std::string_view bytes, bool binary, const SideFi
     data.buffers.push_back(UriDecoded(b.uri));
     named = b.byteLength > UINT64_MAX - named ? UINT64_MAX : named + b.byteLength;
   }
-  if (Status st = CheckBytes(named, limits); !st) return Result<MeshScene>::Fail(st.error());
+  if (Status st = CheckBytes(named, limits); !st) return Result<MeshScene>::Fail(st.fault());
   loader.SetFsCallbacks({&AnyFileExists, &SamePath, &ReadSide, &WriteNothing, &data});
   loader.SetImageLoader(&SkipImage, nullptr);
   tinygltf::Model model;
@@ -435,9 +435,9 @@ Result<MeshScene> ReadGltfThen(std::string_view bytes, bool binary, const SideFi
              : loader.LoadASCIIFromString(&model, &err, &warn, bytes.data(), unsigned(bytes.size()),
                                           "");
   if (parsed) parsed();
-  if (!ok && !data.error.empty()) return Result<MeshScene>::Fail(data.error);
+  if (!ok && data.error) return Result<MeshScene>::Fail(*data.error);
   if (!ok) return Result<MeshScene>::Fail(LoaderMessage(err, binary));
-  if (Status st = CheckExtensions(model); !st) return Result<MeshScene>::Fail(st.error());
+  if (Status st = CheckExtensions(model); !st) return Result<MeshScene>::Fail(st.fault());
   SceneReader reader(model, limits);
   std::vector<int> roots;
   if (!model.scenes.empty()) {
@@ -455,7 +455,7 @@ Result<MeshScene> ReadGltfThen(std::string_view bytes, bool binary, const SideFi
     for (std::size_t i = 0; i < model.nodes.size(); ++i)
       if (!child[i]) roots.push_back(int(i));
   }
-  if (Status st = reader.Walk(roots); !st) return Result<MeshScene>::Fail(st.error());
+  if (Status st = reader.Walk(roots); !st) return Result<MeshScene>::Fail(st.fault());
   return std::move(reader.scene());
 }
 

@@ -99,14 +99,14 @@ Result<std::vector<uint8_t>> WriteGltf(const MeshScene& scene, bool binary) {
     m.nodes.push_back(node);
     root.nodes.push_back(int(m.nodes.size() - 1));
   }
-  if (m.nodes.empty()) return R::Fail(kNothingToExport);
+  if (m.nodes.empty()) return R::Fail(Fault::Of(FaultKind::kNothingToExport));
   while (m.buffers[0].data.size() % 4) m.buffers[0].data.push_back(0);
   m.scenes.push_back(root);
   m.defaultScene = 0;
   tinygltf::TinyGLTF writer;
   std::ostringstream os;
   if (!writer.WriteGltfSceneToStream(&m, os, !binary, binary))
-    return R::Fail("the glTF writer failed");
+    return R::Fail(Fault::Of(FaultKind::kMeshWriter).Field("glTF").Detail("the writer failed"));
   const std::string s = std::move(os).str();
   return std::vector<uint8_t>(s.begin(), s.end());
 }

@@ -13,10 +13,6 @@ std::optional<ExportFormat> ExportFormatOf(const std::filesystem::path& out) {
   return f;
 }
 
-std::string UnknownExportFormat() {
-  return "unknown format: the known extensions are " + ExportExtensions();
-}
-
 UpAxis DefaultUp(ExportFormat f) { return RuleOf(f).up; }
 
 FileFrame FrameOf(const ExportOptions& options) {
@@ -49,45 +45,39 @@ Result<std::vector<ExportedFile>> FilesOf(const MeshScene& s, const std::filesys
     case ExportFormat::Glb:
     case ExportFormat::Gltf: {
       auto bytes = WriteGltf(s, f == ExportFormat::Glb);
-      if (!bytes) return R::Fail(bytes.error());
+      if (!bytes) return R::Fail(bytes.fault());
       return std::vector<ExportedFile>{{out, std::move(bytes).value()}};
     }
     case ExportFormat::ThreeMf: {
       auto bytes = Write3mf(s);
-      if (!bytes) return R::Fail(bytes.error());
+      if (!bytes) return R::Fail(bytes.fault());
       return std::vector<ExportedFile>{{out, std::move(bytes).value()}};
     }
   }
-  return R::Fail("the export does not write " + std::string(RuleOf(f).name));
+  return R::Fail(Fault::Of(FaultKind::kUnknownExportFormat).Field(ExportExtensions()));
 }
 
 }  // namespace
 
 Result<std::vector<ExportedFile>> ExportFiles(const MeshScene& scene,
                                               const std::filesystem::path& out, ExportFormat f,
-                                              const ExportOptions& options, ExportFault* fault) {
+                                              const ExportOptions& options) {
   using R = Result<std::vector<ExportedFile>>;
-  ExportFault ignored;
-  ExportFault& why = fault ? *fault : ignored;
-  why = ExportFault::NothingToExport;
   size_t triangles = 0;
   for (const MeshObject& o : scene.objects) triangles += o.indices.size() / 3;
-  if (triangles == 0) return R::Fail(kNothingToExport);
-  why = ExportFault::Scale;
+  if (triangles == 0) return R::Fail(Fault::Of(FaultKind::kNothingToExport));
   auto placed = ToFileFrame(scene, f, FrameOf(options));
-  if (!placed) return R::Fail(placed.error());
-  why = ExportFault::Writer;
-  auto files = FilesOf(placed.value(), out, f, options);
-  if (files) why = ExportFault::None;
-  return files;
+  if (!placed) return R::Fail(placed.fault());
+  return FilesOf(placed.value(), out, f, options);
 }
 
 Status WriteMeshFiles(const MeshScene& scene, const std::filesystem::path& out,
                       const ExportOptions& options, const AtomicWriteOptions& write) {
   const auto format = ExportFormatOf(out);
-  if (!format) return Status::Fail(UnknownExportFormat());
+  if (!format)
+    return Status::Fail(Fault::Of(FaultKind::kUnknownExportFormat).Field(ExportExtensions()));
   auto files = ExportFiles(scene, out, *format, options);
-  if (!files) return Status::Fail(files.error());
+  if (!files) return Status::Fail(files.fault());
   return WriteExportedFiles(files.value(), write);
 }
 

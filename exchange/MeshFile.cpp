@@ -31,31 +31,30 @@ struct FileCloser {
   }
 };
 
-std::string SystemError() { return std::strerror(errno); }
 
 // Opens a regular file for reading without waiting on a FIFO's writer; fails for every
 // other kind of file.
 Result<int> OpenRegular(const fs::path& path, const ReadLimits& limits, uint64_t& size) {
   const int fd = OpenForReading(AT_FDCWD, path.c_str(), O_RDONLY | O_NONBLOCK);
-  if (fd < 0) return Result<int>::Fail("cannot open " + path.string() + ": " + SystemError());
+  if (fd < 0) return Result<int>::Fail(Fault::Of(FaultKind::kCannotOpen).File(path).Err(errno));
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
-    const std::string e = SystemError();
+    const int e = errno;
     ::close(fd);
-    return Result<int>::Fail("cannot read " + path.string() + ": " + e);
+    return Result<int>::Fail(Fault::Of(FaultKind::kCannotRead).File(path).Err(e));
   }
   if (!S_ISREG(info.st_mode)) {
     ::close(fd);
     return Result<int>::Fail(
-        "cannot read " + path.string() + ": " +
-        (S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file"));
+        Fault::Of(S_ISDIR(info.st_mode) ? FaultKind::kReadFolder : FaultKind::kReadNotRegular)
+            .File(path));
   }
   // Reads of a regular file never wait; the flag only kept a FIFO's open from waiting.
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   size = uint64_t(info.st_size);
   if (Status st = CheckBytes(size, limits); !st) {
     ::close(fd);
-    return Result<int>::Fail(path.string() + ": " + st.error());
+    return Result<int>::Fail(Fault(st.fault()).Where(path));
   }
   return fd;
 }
@@ -67,7 +66,7 @@ Status ReadUpTo(int fd, void* into, uint64_t size, uint64_t& got, const fs::path
   while (got < size) {
     const ssize_t n = ::read(fd, p + got, size - got);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return Status::Fail("cannot read " + path.string() + ": " + SystemError());
+    if (n < 0) return Status::Fail(Fault::Of(FaultKind::kCannotRead).File(path).Err(errno));
     if (n == 0) break;
     got += uint64_t(n);
   }
@@ -77,16 +76,16 @@ Status ReadUpTo(int fd, void* into, uint64_t size, uint64_t& got, const fs::path
 Result<std::string> ReadWhole(const fs::path& path, const ReadLimits& limits) {
   uint64_t size = 0;
   auto fd = OpenRegular(path, limits, size);
-  if (!fd) return Result<std::string>::Fail(fd.error());
+  if (!fd) return Result<std::string>::Fail(fd.fault());
   const FileCloser closer{fd.value()};
   if (Status st =
           CheckMemory(size, 1, limits, path.string() + " (" + std::to_string(size) + " bytes)");
       !st)
-    return Result<std::string>::Fail(st.error());
+    return Result<std::string>::Fail(st.fault());
   std::string bytes(size, '\0');
   uint64_t got = 0;
   if (Status st = ReadUpTo(fd.value(), bytes.data(), size, got, path); !st)
-    return Result<std::string>::Fail(st.error());
+    return Result<std::string>::Fail(st.fault());
   bytes.resize(got);
   return bytes;
 }
@@ -105,7 +104,7 @@ SideFiles SideFilesBeside(const fs::path& path) {
 Result<MeshScene> ReadBinaryStlFile(int fd, uint32_t count, const fs::path& path,
                                     const ReadLimits& limits) {
   BinaryStlBuilder builder;
-  if (Status st = builder.Begin(count, limits); !st) return Result<MeshScene>::Fail(st.error());
+  if (Status st = builder.Begin(count, limits); !st) return Result<MeshScene>::Fail(st.fault());
   constexpr std::size_t kPiece = 1 << 14;  // records a read
   std::vector<unsigned char> buffer(kPiece * kStlRecordBytes);
   uint64_t left = count;
@@ -113,11 +112,11 @@ Result<MeshScene> ReadBinaryStlFile(int fd, uint32_t count, const fs::path& path
     const uint64_t n = left < kPiece ? left : kPiece;
     uint64_t got = 0;
     if (Status st = ReadUpTo(fd, buffer.data(), n * kStlRecordBytes, got, path); !st)
-      return Result<MeshScene>::Fail(st.error());
+      return Result<MeshScene>::Fail(st.fault());
     if (got != n * kStlRecordBytes)
-      return Result<MeshScene>::Fail(path.string() + " was cut short while it was read");
+      return Result<MeshScene>::Fail(Fault::Of(FaultKind::kCutShort).File(path));
     if (Status st = builder.Add(buffer.data(), std::size_t(n)); !st)
-      return Result<MeshScene>::Fail(st.error());
+      return Result<MeshScene>::Fail(st.fault());
     left -= n;
   }
   return builder.Finish();
@@ -128,7 +127,7 @@ Result<MeshScene> ReadBinaryStlFile(int fd, uint32_t count, const fs::path& path
 Result<MeshScene> ReadObjFile(const fs::path& path, const ReadLimits& limits) {
   uint64_t size = 0;
   auto fd = OpenRegular(path, limits, size);
-  if (!fd) return Result<MeshScene>::Fail(fd.error());
+  if (!fd) return Result<MeshScene>::Fail(fd.fault());
   const FileCloser closer{fd.value()};
   ObjPieces reader(size, SideFilesBeside(path), limits);
   std::vector<char> piece(std::size_t(4) << 20);
@@ -136,16 +135,16 @@ Result<MeshScene> ReadObjFile(const fs::path& path, const ReadLimits& limits) {
   for (;;) {
     if (held == piece.size()) {
       if (Status st = CheckMemory(piece.size() * 2, 1, limits, path.string()); !st)
-        return Result<MeshScene>::Fail(st.error());
+        return Result<MeshScene>::Fail(st.fault());
       piece.resize(piece.size() * 2);
     }
     uint64_t got = 0;
     if (Status st = ReadUpTo(fd.value(), piece.data() + held, piece.size() - held, got, path); !st)
-      return Result<MeshScene>::Fail(st.error());
+      return Result<MeshScene>::Fail(st.fault());
     const std::size_t end = held + std::size_t(got);
     if (got == 0) {
       if (Status st = reader.Feed({piece.data(), end}, true); !st)
-        return Result<MeshScene>::Fail(st.error());
+        return Result<MeshScene>::Fail(st.fault());
       break;
     }
     // Up to the last line end; a CR at the very end may be the first half of a CR LF.
@@ -156,7 +155,7 @@ Result<MeshScene> ReadObjFile(const fs::path& path, const ReadLimits& limits) {
       continue;
     }
     if (Status st = reader.Feed({piece.data(), cut}, false); !st)
-      return Result<MeshScene>::Fail(st.error());
+      return Result<MeshScene>::Fail(st.fault());
     std::memmove(piece.data(), piece.data() + cut, end - cut);
     held = end - cut;
   }
@@ -166,23 +165,23 @@ Result<MeshScene> ReadObjFile(const fs::path& path, const ReadLimits& limits) {
 Result<MeshScene> ReadStlFile(const fs::path& path, const ReadLimits& limits) {
   uint64_t size = 0;
   auto fd = OpenRegular(path, limits, size);
-  if (!fd) return Result<MeshScene>::Fail(fd.error());
+  if (!fd) return Result<MeshScene>::Fail(fd.fault());
   const FileCloser closer{fd.value()};
   unsigned char header[kStlHeaderBytes];
   uint64_t got = 0;
   if (size >= kStlHeaderBytes) {
     if (Status st = ReadUpTo(fd.value(), header, kStlHeaderBytes, got, path); !st)
-      return Result<MeshScene>::Fail(st.error());
+      return Result<MeshScene>::Fail(st.fault());
     if (got == kStlHeaderBytes && IsBinaryStlSize(size, Load32(header + 80, false)))
       return ReadBinaryStlFile(fd.value(), Load32(header + 80, false), path, limits);
     if (::lseek(fd.value(), 0, SEEK_SET) != 0)
-      return Result<MeshScene>::Fail("cannot read " + path.string() + ": " + SystemError());
+      return Result<MeshScene>::Fail(Fault::Of(FaultKind::kCannotRead).File(path).Err(errno));
   }
   if (Status st = CheckMemory(size, 1, limits, path.string()); !st)
-    return Result<MeshScene>::Fail(st.error());
+    return Result<MeshScene>::Fail(st.fault());
   std::string text(size, '\0');
   if (Status st = ReadUpTo(fd.value(), text.data(), size, got, path); !st)
-    return Result<MeshScene>::Fail(st.error());
+    return Result<MeshScene>::Fail(st.fault());
   text.resize(got);
   return ReadStl(text, limits);
 }
@@ -191,15 +190,15 @@ Result<MeshScene> ReadStlFile(const fs::path& path, const ReadLimits& limits) {
 
 Result<MeshScene> ReadMeshFile(const fs::path& path, const ReadLimits& limits) {
   const std::optional<MeshFormat> format = MeshFormatOf(path);
-  if (!format) return Result<MeshScene>::Fail(path.string() + ": not a mesh file name");
-  Result<MeshScene> scene = Result<MeshScene>::Fail("");
+  if (!format) return Result<MeshScene>::Fail(Fault::Of(FaultKind::kNotAMeshName).Where(path));
+  Result<MeshScene> scene = Result<MeshScene>::Fail(Fault::Of(FaultKind::kNotAMeshName));
   if (*format == MeshFormat::Stl) {
     scene = ReadStlFile(path, limits);
   } else if (*format == MeshFormat::Obj) {
     scene = ReadObjFile(path, limits);
   } else {
     auto bytes = ReadWhole(path, limits);
-    if (!bytes) return Result<MeshScene>::Fail(bytes.error());
+    if (!bytes) return Result<MeshScene>::Fail(bytes.fault());
     // The file's bytes are held while the reader works.
     ReadLimits rest = limits;
     rest.memory -= bytes.value().size();
@@ -214,7 +213,15 @@ Result<MeshScene> ReadMeshFile(const fs::path& path, const ReadLimits& limits) {
       case MeshFormat::Obj: break;
     }
   }
-  if (!scene) return Result<MeshScene>::Fail(path.string() + ": " + scene.error());
+  if (!scene) {
+    // A reader's own words on what breaks the format become that kind; the file is named
+    // before every fault's English.
+    Fault f = scene.fault();
+    if (f.kind == FaultKind::kText) f.kind = FaultKind::kMeshContent;
+    if (f.kind == FaultKind::kMeshContent) f.field = RuleOf(*format).name;
+    if (f.file.empty()) f.file = path;
+    return Result<MeshScene>::Fail(f.Where(path));
+  }
   // Objects the file left unnamed take the file's name.
   for (MeshObject& o : scene.value().objects)
     if (o.name.empty()) o.name = path.stem().string();

@@ -36,9 +36,6 @@ struct ExportOptions {
 // The frame the options put a file of format `f` in.
 FileFrame FrameOf(const ExportOptions& options);
 
-// Why an export wrote nothing, for callers that tell the cases apart (exit codes).
-enum class ExportFault { None, NothingToExport, Scale, Writer };
-
 // One file to write: where it goes and its bytes.
 struct ExportedFile {
   std::filesystem::path path;
@@ -49,20 +46,15 @@ struct ExportedFile {
 // OBJ the material library "<stem>.mtl" beside it (written first, so OUT never names a
 // library that is missing). Fails on a scene without triangles, on a scale that is not above
 // 0 or that makes numbers the file cannot hold (ToFileFrame), or a scene too large for the
-// format; `fault`, when given, says which.
+// format; the fault's kind says which (kNothingToExport, kExportScale, kScaledCoordinate,
+// kMeshWriter).
 Result<std::vector<ExportedFile>> ExportFiles(const MeshScene& scene,
                                               const std::filesystem::path& out, ExportFormat f,
-                                              const ExportOptions& options,
-                                              ExportFault* fault = nullptr);
-
-// The reasons of the failures the export makes itself.
-inline constexpr const char kNothingToExport[] = "the scene has no surface to write";
-// "unknown format: the known extensions are .glb, ..." (ExportExtensions).
-std::string UnknownExportFormat();
+                                              const ExportOptions& options);
 
 // Exports `scene` to `out` in the format its extension names, its files replaced as one
-// unit (OBJ and its library both, or neither; the library put in place first). The failure
-// is UnknownExportFormat(), kNothingToExport, or the writer's or the system's reason.
+// unit (OBJ and its library both, or neither; the library put in place first). The fault is
+// kUnknownExportFormat, one of ExportFiles', or the system's.
 Status WriteMeshFiles(const MeshScene& scene, const std::filesystem::path& out,
                       const ExportOptions& options = {}, const AtomicWriteOptions& write = {});
 

@@ -291,7 +291,7 @@ Status ReadPieces(int fd, std::uintmax_t size, const std::filesystem::path& path
     const ssize_t got = ::read(fd, buffer.data() + held, buffer.size() - held);
     if (got < 0) {
       if (errno == EINTR) continue;
-      return Status::Fail("cannot read " + path.string() + ": " + std::strerror(errno));
+      return Status::Fail(Fault::Of(FaultKind::kCannotRead).File(path).Err(errno));
     }
     if (got == 0) break;
     const std::size_t filled = held + std::size_t(got);
@@ -315,16 +315,16 @@ Status ReadPointList(const std::filesystem::path& path, ModelData& data,
                      const MemorySources& memory) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec))
-    return Status::Fail("cannot read " + path.string() + ": it is a folder");
+    return Status::Fail(Fault::Of(FaultKind::kReadFolder).File(path));
   // Opened without waiting: a FIFO would wait for a writer, and it and a device could go
   // on for ever. Only a regular file is read.
   const FileCloser file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
   if (file.fd < 0)
-    return Status::Fail("cannot open " + path.string() + ": " + std::strerror(errno));
+    return Status::Fail(Fault::Of(FaultKind::kCannotOpen).File(path).Err(errno));
   struct stat info {};
   if (::fstat(file.fd, &info) != 0)
-    return Status::Fail("cannot read " + path.string() + ": " + std::strerror(errno));
-  if (!S_ISREG(info.st_mode)) return Status::Fail(kNotARegularFile);
+    return Status::Fail(Fault::Of(FaultKind::kCannotRead).File(path).Err(errno));
+  if (!S_ISREG(info.st_mode)) return Status::Fail(Fault::Of(FaultKind::kNotARegularFile));
 
   Status st;
   const std::uintmax_t size = std::uintmax_t(info.st_size);
@@ -332,7 +332,8 @@ Status ReadPointList(const std::filesystem::path& path, ModelData& data,
   // What the read needs must be there now; beyond it the allocations would not fail but
   // end the program later, or push the desktop into swap.
   if (!FitsInAvailableMemory(ModelReadNeed(size), memory))
-    return Status::Fail("not enough memory for a model file of " + std::to_string(size) + " bytes");
+    return Status::Fail(Fault::Of(FaultKind::kNotEnoughMemory)
+                            .Field("a model file of " + std::to_string(size) + " bytes"));
   posix_fadvise(file.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   st = ReadPieces(file.fd, size, path, data);
   return st;
@@ -358,7 +359,7 @@ Status ReadModelFile(const std::filesystem::path& path, ModelData& out,
     return ReadPointList(path, out, memory);
   } catch (const std::bad_alloc&) {
     out = {};
-    return Status::Fail("not enough memory to read " + path.string());
+    return Status::Fail(Fault::Of(FaultKind::kNotEnoughMemory).Field("reading " + path.string()));
   }
 }
 

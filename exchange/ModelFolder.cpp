@@ -55,9 +55,9 @@ struct Closer {
 
 }  // namespace
 
-std::string SideNameRefusal(std::string_view name) {
-  const std::string outside = kOutsideModelFolder + std::string(name);
-  if (name.empty()) return "a side file has no name";
+std::optional<Fault> SideNameFault(std::string_view name) {
+  const Fault outside = Fault::Of(FaultKind::kOutsideModelFolder).Field(std::string(name));
+  if (name.empty()) return Fault::Of(FaultKind::kSideFileNoName);
   if (name.find('\0') != std::string_view::npos) return outside;
   if (name[0] == '/' || name[0] == '\\') return outside;
   // "scheme:" (a URI of some other kind, or a Windows drive such as "C:").
@@ -68,7 +68,7 @@ std::string SideNameRefusal(std::string_view name) {
   }
   for (const std::string& part : PartsOf(name))
     if (part == "..") return outside;
-  return {};
+  return std::nullopt;
 }
 
 ModelFolder::ModelFolder(const fs::path& folder) : folder_(folder.empty() ? "." : folder) {
@@ -83,13 +83,13 @@ ModelFolder::~ModelFolder() {
 Result<std::optional<std::string>> ModelFolder::Read(const std::string& name,
                                                      uint64_t mostBytes) const {
   using R = Result<std::optional<std::string>>;
-  if (std::string refusal = SideNameRefusal(name); !refusal.empty()) return R::Fail(refusal);
+  if (auto refusal = SideNameFault(name)) return R::Fail(*refusal);
   auto systemError = [&](int e) {
-    return R::Fail("cannot read " + name + ": " + std::strerror(e));
+    return R::Fail(Fault::Of(FaultKind::kCannotRead).File(name).Err(e));
   };
   if (fd_ < 0) return systemError(error_);
   const std::vector<std::string> parts = PartsOf(name);
-  if (parts.empty()) return R::Fail("cannot read " + name + ": it is a folder");
+  if (parts.empty()) return R::Fail(Fault::Of(FaultKind::kReadFolder).File(name));
   // Each folder on the way, then the file, opened beneath the one before without
   // following a link: a link anywhere on the way is refused, wherever it points.
   int at = fd_;
@@ -104,7 +104,7 @@ Result<std::optional<std::string>> ModelFolder::Read(const std::string& name,
       struct stat info {};
       if ((e == ELOOP || e == ENOTDIR) &&
           ::fstatat(at, parts[i].c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode))
-        return R::Fail(kLinkInModelFolder + name);
+        return R::Fail(Fault::Of(FaultKind::kLinkInModelFolder).Field(name));
       return systemError(e);
     }
     Closer next{fd};
@@ -114,13 +114,15 @@ Result<std::optional<std::string>> ModelFolder::Read(const std::string& name,
   struct stat info {};
   if (::fstat(held.fd, &info) != 0) return systemError(errno);
   if (!S_ISREG(info.st_mode))
-    return R::Fail("cannot read " + name + ": " +
-                   (S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file"));
+    return R::Fail(
+        Fault::Of(S_ISDIR(info.st_mode) ? FaultKind::kReadFolder : FaultKind::kReadNotRegular)
+            .File(name));
   const uint64_t size = uint64_t(info.st_size);
   if (size > mostBytes)
-    return R::Fail(name + " (" + std::to_string(size) +
-                   " bytes) is larger than what is left of the model's reading budget (" +
-                   std::to_string(mostBytes) + " bytes)");
+    return R::Fail(Fault::Of(FaultKind::kSideFileTooLarge)
+                       .Field(name)
+                       .Count(int64_t(size))
+                       .Limit(int64_t(mostBytes)));
   // Reads of a regular file never wait; the flag only kept a FIFO's open from waiting.
   ::fcntl(held.fd, F_SETFL, ::fcntl(held.fd, F_GETFL) & ~O_NONBLOCK);
   std::string bytes(size, '\0');

@@ -13,15 +13,10 @@
 
 namespace orvel::exchange {
 
-// The start of the message for a side file's name that leads out of the model's folder.
-inline constexpr char kOutsideModelFolder[] = "file outside the model's folder: ";
-// The start of the message for a side file's name that is a symbolic link.
-inline constexpr char kLinkInModelFolder[] = "side file is a symbolic link: ";
-
 // The refusal of a side file's name (as the model gives it, after the format's own
-// decoding), or empty when it may be looked up: only a relative name without ".." parts
-// and without a URI scheme stays inside the folder.
-std::string SideNameRefusal(std::string_view name);
+// decoding: kSideFileNoName or kOutsideModelFolder), or none when it may be looked up: only
+// a relative name without ".." parts and without a URI scheme stays inside the folder.
+std::optional<Fault> SideNameFault(std::string_view name);
 
 // The model's folder, opened once; side files are opened beneath it part by part, each
 // without following a symbolic link, so that no name and no link reaches out of it.

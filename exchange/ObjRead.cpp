@@ -237,7 +237,7 @@ Status LoadLibraries(std::string_view rest, const SideFiles& side, const ReadLim
       continue;
     }
     Result<std::optional<std::string>> text = side(name, BytesLeft(read, limits));
-    if (!text) return Status::Fail(text.error());
+    if (!text) return Status::Fail(text.fault());
     if (!text.value()) continue;  // a library that is not there leaves its materials white
     loaded.push_back(name);
     read += text.value()->size();
@@ -380,7 +380,7 @@ Result<MeshScene> Build(ObjText& t, const ReadLimits& limits) {
   if (Status st = CheckMemory(t.triangles * 3, kVertexBytes, limits,
                               std::to_string(t.triangles) + " triangles");
       !st)
-    return Result<MeshScene>::Fail(st.error());
+    return Result<MeshScene>::Fail(st.fault());
   constexpr uint32_t kNone = UINT32_MAX;
   const std::size_t nv = t.positions.size(), nn = t.normals.size();
   // Each normal made unit once; one without a direction makes its faces flat.
@@ -533,9 +533,9 @@ Result<MeshScene> ObjPieces::Finish() {
 }
 
 Result<MeshScene> ReadObj(std::string_view bytes, const SideFiles& side, const ReadLimits& limits) {
-  if (Status st = CheckBytes(bytes.size(), limits); !st) return Result<MeshScene>::Fail(st.error());
+  if (Status st = CheckBytes(bytes.size(), limits); !st) return Result<MeshScene>::Fail(st.fault());
   ObjPieces pieces(bytes.size(), side, limits);
-  if (Status st = pieces.Feed(bytes, true); !st) return Result<MeshScene>::Fail(st.error());
+  if (Status st = pieces.Feed(bytes, true); !st) return Result<MeshScene>::Fail(st.fault());
   return pieces.Finish();
 }
 

@@ -63,7 +63,7 @@ Result<MeshScene> ReadOff(std::string_view bytes, const ReadLimits& limits) {
   if (Status st =
           CheckMemory(nv, sizeof(Vec3) + sizeof(Rgb8), limits, std::to_string(nv) + " vertices");
       !st)
-    return Result<MeshScene>::Fail(st.error());
+    return Result<MeshScene>::Fail(st.fault());
   std::vector<Vec3> positions;
   std::vector<Rgb8> colours;
   positions.reserve(nv);
@@ -109,9 +109,9 @@ Result<MeshScene> ReadOff(std::string_view bytes, const ReadLimits& limits) {
     if (Status st =
             CheckMemory(o.positions.size() + 3 * (n - 2), kVertexBytes, limits, "the faces");
         !st)
-      return Result<MeshScene>::Fail(st.error());
+      return Result<MeshScene>::Fail(st.fault());
     if (Status st = CheckTriangles(o.positions.size() / 3 + (n - 2), limits); !st)
-      return Result<MeshScene>::Fail(st.error());
+      return Result<MeshScene>::Fail(st.fault());
     if (coloured && !faceColours && !vertexColours) {
       // Faces before the first coloured one are white.
       o.colours.assign(o.positions.size(), Rgb8{});

@@ -134,6 +134,7 @@ class TextValues final : public Values {
 };
 
 Result<MeshScene> Fail(const std::string& s) { return Result<MeshScene>::Fail(s); }
+Result<MeshScene> Fail(const Fault& f) { return Result<MeshScene>::Fail(f); }
 
 enum class Keyword { Format, Element, Property, EndHeader, Comment, ObjInfo, Other };
 
@@ -204,7 +205,7 @@ Result<MeshScene> ReadBody(V& values, const std::vector<Element>& elements,
       if (Status st = CheckMemory(e.count, sizeof(Vec3) * 2 + sizeof(Rgb8), limits,
                                   std::to_string(e.count) + " vertices");
           !st)
-        return Fail(st.error());
+        return Fail(st.fault());
       positions.reserve(e.count);
       if (nx >= 0 && ny >= 0 && nz >= 0) normals.reserve(e.count);
       if (cr >= 0 && cg >= 0 && cb >= 0) colours.reserve(e.count);
@@ -226,7 +227,7 @@ Result<MeshScene> ReadBody(V& values, const std::vector<Element>& elements,
         if (Status st =
                 CheckMemory(e.count * 3, kVertexBytes, limits, std::to_string(e.count) + " faces");
             !st)
-          return Fail(st.error());
+          return Fail(st.fault());
         ReserveFlat(flat, e.count * 3, cr >= 0 || !colours.empty());
       }
     }

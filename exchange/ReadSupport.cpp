@@ -10,34 +10,33 @@ namespace orvel::exchange::detail {
 Status CheckMemory(uint64_t count, uint64_t bytesEach, const ReadLimits& limits,
                    const std::string& what) {
   if (bytesEach != 0 && count > limits.memory / bytesEach)
-    return Status::Fail("not enough memory for " + what);
+    return Status::Fail(Fault::Of(FaultKind::kNotEnoughMemory).Field(what));
   return Status::Ok();
 }
 
 Status CheckTriangles(uint64_t triangles, const ReadLimits& limits) {
   if (triangles > limits.triangles)
-    return Status::Fail("more than the " + std::to_string(limits.triangles) +
-                        " triangles a model may have");
+    return Status::Fail(Fault::Of(FaultKind::kTooManyTriangles).Limit(int64_t(limits.triangles)));
   return Status::Ok();
 }
 
 Status CheckNodes(uint64_t count, const ReadLimits& limits, const char* what) {
   if (count > limits.nodes)
-    return Status::Fail("more than the " + std::to_string(limits.nodes) + " " + what +
-                        " a model may have");
+    return Status::Fail(
+        Fault::Of(FaultKind::kTooManyNodes).Field(what).Limit(int64_t(limits.nodes)));
   return Status::Ok();
 }
 
 Status CheckDepth(uint64_t depth, const ReadLimits& limits, const char* what) {
   if (depth > limits.depth)
-    return Status::Fail(std::string(what) + " nest deeper than " + std::to_string(limits.depth));
+    return Status::Fail(
+        Fault::Of(FaultKind::kNestedTooDeep).Field(what).Limit(int64_t(limits.depth)));
   return Status::Ok();
 }
 
 Status CheckBytes(uint64_t read, const ReadLimits& limits) {
   if (read > limits.bytes)
-    return Status::Fail("the model and its side files are larger than the " +
-                        std::to_string(limits.bytes) + " bytes of its reading budget");
+    return Status::Fail(Fault::Of(FaultKind::kModelTooLarge).Limit(int64_t(limits.bytes)));
   return Status::Ok();
 }
 

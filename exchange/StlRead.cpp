@@ -64,9 +64,9 @@ Result<MeshScene> ReadBinaryStl(std::string_view bytes, const ReadLimits& limits
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const uint32_t count = Load32(p + 80, false);
   BinaryStlBuilder builder;
-  if (Status st = builder.Begin(count, limits); !st) return Result<MeshScene>::Fail(st.error());
+  if (Status st = builder.Begin(count, limits); !st) return Result<MeshScene>::Fail(st.fault());
   if (Status st = builder.Add(p + kStlHeaderBytes, count); !st)
-    return Result<MeshScene>::Fail(st.error());
+    return Result<MeshScene>::Fail(st.fault());
   return builder.Finish();
 }
 
@@ -81,7 +81,7 @@ Result<MeshScene> ReadTextStl(std::string_view text, const ReadLimits& limits) {
   if (Status st = CheckMemory(text.size() / 60 * 3 + 3, kVertexBytes, limits,
                               "an STL text of " + std::to_string(text.size()) + " bytes");
       !st)
-    return Result<MeshScene>::Fail(st.error());
+    return Result<MeshScene>::Fail(st.fault());
   MeshScene scene;
   uint64_t triangles = 0;
   TextWords words(text);
@@ -126,7 +126,7 @@ Result<MeshScene> ReadTextStl(std::string_view text, const ReadLimits& limits) {
       if (!words.Next(w) || Lower(w) != "endfacet")
         return TextStlFailure(words, "\"endfacet\" expected");
       if (Status st = CheckTriangles(++triangles, limits); !st)
-        return Result<MeshScene>::Fail(st.error());
+        return Result<MeshScene>::Fail(st.fault());
       AddFlatTriangle(object, v[0], v[1], v[2], nullptr, nullptr, nullptr, &normal);
     }
     if (!ended) return TextStlFailure(words, "the file ends before \"endsolid\"");

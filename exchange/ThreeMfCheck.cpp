@@ -466,15 +466,15 @@ Result<ThreeMfMeasure> CountGraph(const Graph& graph, const ReadLimits& limits,
     return Status::Ok();
   };
   for (const std::string& item : graph.items) {
-    if (Status st = countOf(item); !st) return R::Fail(st.error());
+    if (Status st = countOf(item); !st) return R::Fail(st.fault());
     const Count& c = counts[item];
     if (c.depth > limits.depth)
       return R::Fail("components nest deeper than " + std::to_string(limits.depth));
     measure.instances = saturating(measure.instances, c.instances);
     measure.triangles = saturating(measure.triangles, c.triangles);
     if (Status st = CheckNodes(measure.instances, limits, "object instances"); !st)
-      return R::Fail(st.error());
-    if (Status st = CheckTriangles(measure.triangles, limits); !st) return R::Fail(st.error());
+      return R::Fail(st.fault());
+    if (Status st = CheckTriangles(measure.triangles, limits); !st) return R::Fail(st.fault());
   }
   return measure;
 }
@@ -484,7 +484,7 @@ Result<ThreeMfMeasure> CountGraph(const Graph& graph, const ReadLimits& limits,
 Result<ThreeMfMeasure> MeasureThreeMf(std::string_view zip, const ReadLimits& limits) {
   using R = Result<ThreeMfMeasure>;
   auto entries = ReadDirectory(zip);
-  if (!entries) return R::Fail(entries.error());
+  if (!entries) return R::Fail(entries.fault());
   // What the entries declare is checked first, so that an honest bomb is refused unread.
   uint64_t declared = 0;
   for (const Entry& e : entries.value()) {
@@ -513,7 +513,7 @@ Result<ThreeMfMeasure> MeasureThreeMf(std::string_view zip, const ReadLimits& li
       return scan.Feed(p + k, n - k);
     };
     if (Status st = InflatePart(zip, e, measure.content, limits, feed); !st)
-      return R::Fail(st.error());
+      return R::Fail(st.fault());
   }
   return CountGraph(graph, limits, measure);
 }

@@ -237,16 +237,16 @@ std::string LastError(NMR::PLib3MFBase* p, const char* what) {
 }  // namespace
 
 Result<MeshScene> Read3mf(std::string_view bytes, const ReadLimits& limits) {
-  if (Status st = CheckBytes(bytes.size(), limits); !st) return Result<MeshScene>::Fail(st.error());
+  if (Status st = CheckBytes(bytes.size(), limits); !st) return Result<MeshScene>::Fail(st.fault());
   // lib3mf inflates the parts in memory and walks the components as it reads them: both are
   // measured first.
   const Result<ThreeMfMeasure> measure = MeasureThreeMf(bytes, limits);
-  if (!measure) return Result<MeshScene>::Fail(measure.error());
+  if (!measure) return Result<MeshScene>::Fail(measure.fault());
   const uint64_t content = measure.value().content;
   if (Status st = CheckMemory(content + bytes.size(), kBytesPerContentByte, limits,
                               "a 3MF file of " + std::to_string(content) + " bytes of content");
       !st)
-    return Result<MeshScene>::Fail(st.error());
+    return Result<MeshScene>::Fail(st.fault());
   std::string why;
   if (!lib3mf::Load(&why)) return Result<MeshScene>::Fail("3MF files cannot be read here: " + why);
   Held model, reader, items;
@@ -273,7 +273,7 @@ Result<MeshScene> Read3mf(std::string_view bytes, const ReadLimits& limits) {
     Transform t = kIdentity;
     NMR::MODELTRANSFORM m;
     if (Lib().builditem_getobjecttransform(item.p, &m) == LIB3MF_OK) t = FromLib(m);
-    if (Status st = r.Object(object.p, t, 1); !st) return Result<MeshScene>::Fail(st.error());
+    if (Status st = r.Object(object.p, t, 1); !st) return Result<MeshScene>::Fail(st.fault());
   }
   return std::move(r.scene());
 }

@@ -183,7 +183,7 @@ Result<std::vector<uint8_t>> Write3mf(const MeshScene& scene) {
     parts.push_back(PartOf(o));
     any = any || !parts.back().triangles.empty();
   }
-  if (!any) return Result<std::vector<uint8_t>>::Fail(kNothingToExport);
+  if (!any) return Result<std::vector<uint8_t>>::Fail(Fault::Of(FaultKind::kNothingToExport));
   const std::string model = ModelXml(scene, parts);
   parts = {};
   return ZipArchive({{"[Content_Types].xml", kContentTypes},

@@ -4,6 +4,8 @@
 #include <zlib.h>
 
 #include <limits>
+#include <string>
+#include <utility>
 
 namespace orvel::exchange {
 
@@ -31,6 +33,11 @@ void Put64(std::vector<uint8_t>& out, uint64_t v) {
   Put32(out, uint32_t(v >> 32));
 }
 
+// A failure of the archive writer, whose archives are 3MF files.
+Fault ZipFault(std::string words) {
+  return Fault::Of(FaultKind::kMeshWriter).Field("3MF").Detail(std::move(words));
+}
+
 // The MS-DOS date and time words of `when`, in local time.
 void DosTime(std::time_t when, uint16_t& date, uint16_t& time) {
   std::tm t{};
@@ -52,7 +59,7 @@ Result<std::string> Deflated(std::string_view in) {
   z_stream z{};
   if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
       Z_OK)
-    return Result<std::string>::Fail("the compressor cannot start");
+    return Result<std::string>::Fail(ZipFault("the compressor cannot start"));
   std::string out;
   out.resize(deflateBound(&z, uLong(std::min<std::size_t>(in.size(), 1u << 30))) + 64);
   std::size_t used = 0, at = 0;
@@ -71,7 +78,7 @@ Result<std::string> Deflated(std::string_view in) {
       used += room - z.avail_out;
       if (r == Z_STREAM_ERROR) {
         deflateEnd(&z);
-        return Result<std::string>::Fail("the compressor failed");
+        return Result<std::string>::Fail(ZipFault("the compressor failed"));
       }
     } while (z.avail_out == 0 || (last && r != Z_STREAM_END));
     at += piece;
@@ -106,9 +113,9 @@ Result<std::vector<uint8_t>> ZipArchive(const std::vector<ZipEntry>& entries, st
   std::vector<uint8_t> out;
   std::vector<Written> written;
   for (const ZipEntry& e : entries) {
-    if (e.name.size() > 0xFFFF) return R::Fail("an entry's name is too long: " + e.name);
+    if (e.name.size() > 0xFFFF) return R::Fail(ZipFault("an entry's name is too long: " + e.name));
     auto packed = Deflated(e.bytes);
-    if (!packed) return R::Fail(packed.error());
+    if (!packed) return R::Fail(packed.fault());
     const Written w{Crc(e.bytes), packed.value().size(), e.bytes.size(), out.size(),
                     packed.value().size() >= kFull32 || e.bytes.size() >= kFull32};
     Put32(out, kLocalSignature);

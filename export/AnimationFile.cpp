@@ -24,7 +24,6 @@
 #include "export/VideoCheck.h"
 #include "export/WebpAnimation.h"
 #include "scene/AtomicWrite.h"
-#include "scene/ErrnoText.h"
 
 namespace orvel {
 namespace {
@@ -41,6 +40,14 @@ std::string Lower(std::string s) {
 
 bool EndsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// `out` cannot be written for the system's reason `err`.
+Fault CannotWrite(const std::string& out, int err) {
+  Fault f = Fault::Of(FaultKind::kCannotWrite);
+  f.file = out;
+  f.err = err ? err : EIO;
+  return f;
 }
 
 // The folder a file `out` lands in ("." for a bare name).
@@ -67,7 +74,7 @@ class EncodedFile final : public AnimationFile {
   Status Add(const FrameView& f) override { return encoder_->Add(f); }
   Status Commit() override {
     auto bytes = encoder_->Finish();
-    if (!bytes) return Status::Fail(bytes.error());
+    if (!bytes) return Status::Fail(bytes.fault());
     AtomicWriteOptions options;
     options.writeIntoDevices = true;
     return WriteFileAtomically(out_, bytes.value(), options);
@@ -86,7 +93,7 @@ class FrameFolder final : public AnimationFile {
 
   Status Open() {
     auto work = TemporaryBeside::Make(target_, TemporaryBeside::Kind::kFolder, 0700);
-    if (!work) return Status::Fail(work.error());
+    if (!work) return Status::Fail(work.fault());
     work_ = std::move(work).value();
     return Status::Ok();
   }
@@ -96,7 +103,7 @@ class FrameFolder final : public AnimationFile {
     picture.width = f.width, picture.height = f.height;
     picture.rgba.assign(f.rgba.begin(), f.rgba.end());
     auto png = EncodePicture(picture, PictureFormat::kPng, true);
-    if (!png) return Status::Fail(png.error());
+    if (!png) return Status::Fail(png.fault());
     names_.push_back(FrameName(int(names_.size()) + 1));
     return WriteNewFile(work_.Path() / names_.back(), png.value());
   }
@@ -111,14 +118,14 @@ class FrameFolder final : public AnimationFile {
     if (!fs::exists(target_, ec)) {
       chmod(work_.Path().c_str(), NewOutputMode(target_, 0777));
       if (ActiveFileOps().rename(work_.Path().c_str(), target_.c_str()) != 0)
-        return Status::Fail(ErrnoText(errno));
+        return Status::Fail(Fault::System(errno));
       work_.Forget();
       RemoveLeftTemporaries(target_);
       return SyncToDisk(FolderOf(target_));
     }
     for (const std::string& n : names_)
       if (ActiveFileOps().rename((work_.Path() / n).c_str(), (target_ / n).c_str()) != 0)
-        return Status::Fail(ErrnoText(errno));
+        return Status::Fail(Fault::System(errno));
     RemoveLeftTemporaries(target_);
     return SyncToDisk(target_);
   }
@@ -153,7 +160,7 @@ class VideoFile final : public AnimationFile {
     const bool webm = kind_ == AnimationKind::kWebm;
     // Held (locked) by this program while ffmpeg writes it by name.
     auto temp = TemporaryBeside::Make(target_, TemporaryBeside::Kind::kFile, 0600);
-    if (!temp) return Status::Fail(temp.error());
+    if (!temp) return Status::Fail(temp.fault());
     temp_ = std::move(temp).value();
     width_ = s.width, height_ = s.height;
     frameCount_ = 0;
@@ -185,14 +192,14 @@ class VideoFile final : public AnimationFile {
     }
 
     int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return Status::Fail(ErrnoText(errno));
+    if (pipe2(fds, O_CLOEXEC) != 0) return Status::Fail(Fault::System(errno));
     // Frames on its standard input, nothing on its standard output; a process group of its
     // own, so a Ctrl+C reaches the tool alone, which then ends it; and it dies with us.
     auto pid = StartTiedProgram(args, fds[0], -1, true);
     close(fds[0]);
     if (!pid) {
       close(fds[1]);
-      return Status::Fail(pid.error());
+      return Status::Fail(pid.fault());
     }
     pid_ = pid.value(), pipe_ = fds[1];
     // A pipe whose reader has gone gives EPIPE to write instead of ending this process.
@@ -207,7 +214,7 @@ class VideoFile final : public AnimationFile {
     while (left > 0) {
       const ssize_t n = write(pipe_, p, left);
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return Status::Fail("ffmpeg stopped reading frames");
+      if (n <= 0) return Status::Fail(Fault::Of(FaultKind::kProgramStopped));
       p += n, left -= size_t(n);
     }
     ++frameCount_;
@@ -219,18 +226,17 @@ class VideoFile final : public AnimationFile {
     pipe_ = -1;
     auto status = WaitForProgram(pid_);
     pid_ = -1;
-    if (!status) return Status::Fail(status.error());
+    if (!status) return Status::Fail(status.fault());
     const int st = status.value();
     if (WIFEXITED(st) && WEXITSTATUS(st) == 127)
-      return Status::Fail(std::string(kVideoProgram) + " could not be started");
+      return Status::Fail(Fault::Of(FaultKind::kProgramNotStarted));
     if (!WIFEXITED(st) || WEXITSTATUS(st) != 0)
-      return Status::Fail(std::string(kVideoProgram) + " failed to make the video");
+      return Status::Fail(Fault::Of(FaultKind::kProgramFailed));
     if (Status whole = CheckWrittenVideo(); !whole)
-      return Status::Fail(std::string("the video ") + kVideoProgram +
-                          " wrote is not whole (is the disk full?): " + whole.error());
-    if (fsync(temp_.Fd()) != 0) return Status::Fail(ErrnoText(errno));
+      return Status::Fail(Fault::Of(FaultKind::kVideoNotWhole).Detail(whole.fault().detail));
+    if (fsync(temp_.Fd()) != 0) return Status::Fail(Fault::System(errno));
     fchmod(temp_.Fd(), NewOutputMode(target_, 0666));
-    if (rename(temp_.Path().c_str(), target_.c_str()) != 0) return Status::Fail(ErrnoText(errno));
+    if (rename(temp_.Path().c_str(), target_.c_str()) != 0) return Status::Fail(Fault::System(errno));
     temp_.Forget();
     RemoveLeftTemporaries(target_);
     return Status::Ok();
@@ -241,12 +247,12 @@ class VideoFile final : public AnimationFile {
   // duration near the frames' own.
   Status CheckWrittenVideo() const {
     const int fd = open(temp_.Path().c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Status::Fail(ErrnoText(errno));
+    if (fd < 0) return Status::Fail(Fault::System(errno));
     struct stat st {};
     if (fstat(fd, &st) != 0) {
       const int err = errno;
       close(fd);
-      return Status::Fail(ErrnoText(err));
+      return Status::Fail(Fault::System(err));
     }
     ByteSource source{uint64_t(st.st_size), [fd](uint64_t at, void* into, size_t n) {
                         return pread(fd, into, n, off_t(at)) == ssize_t(n);
@@ -265,11 +271,11 @@ class VideoFile final : public AnimationFile {
     if (WIFEXITED(run.value().status) && WEXITSTATUS(run.value().status) == 127)
       return Status::Ok();
     auto seconds = ParseProbedDuration(run.value().out);
-    if (!seconds) return Status::Fail(seconds.error());
+    if (!seconds) return Status::Fail(seconds.fault());
     const double expected = frameCount_ / fps_;
     if (seconds.value() < expected / 2)
-      return Status::Fail("ffprobe finds " + std::to_string(seconds.value()) +
-                          " s of the frames' " + std::to_string(expected) + " s");
+      return Status::Fail(Fault::Text("ffprobe finds " + std::to_string(seconds.value()) +
+                                      " s of the frames' " + std::to_string(expected) + " s"));
     return Status::Ok();
   }
 
@@ -302,6 +308,21 @@ int32_t VideoSide(AnimationKind kind, int32_t side) {
 
 bool KeepsTransparency(AnimationKind kind) { return kind != AnimationKind::kMp4; }
 
+bool NeedsVideoProgram(AnimationKind kind) {
+  return kind == AnimationKind::kMp4 || kind == AnimationKind::kWebm;
+}
+
+const char* AnimationKindName(AnimationKind kind) {
+  switch (kind) {
+    case AnimationKind::kWebp: return "WebP";
+    case AnimationKind::kGif: return "GIF";
+    case AnimationKind::kFrameFolder: return "PNG";
+    case AnimationKind::kMp4: return "MP4";
+    case AnimationKind::kWebm: return "WebM";
+  }
+  return "";
+}
+
 std::optional<std::string> FindOnPath(const std::string& program) {
   const char* path = std::getenv("PATH");
   if (!path) return std::nullopt;
@@ -326,38 +347,31 @@ Status CheckAnimationOutput(const std::string& out, AnimationKind kind) {
   fs::path target(out);
   if (kind == AnimationKind::kFrameFolder) {
     while (!target.empty() && !target.has_filename()) target = target.parent_path();
-    if (target.empty()) return Status::Fail("\"" + out + "\": no folder name");
+    if (target.empty()) return Status::Fail(Fault::Of(FaultKind::kNoFolderName).File(out));
     if (fs::exists(target, ec) && !fs::is_directory(target, ec))
-      return Status::Fail("cannot write \"" + out +
-                          "\": a file that is not a folder has that name");
+      return Status::Fail(Fault::Of(FaultKind::kFolderIsAFile).File(out));
   } else {
-    if (fs::is_directory(target, ec))
-      return Status::Fail("cannot write \"" + out + "\": " + ErrnoText(EISDIR));
+    if (fs::is_directory(target, ec)) return Status::Fail(CannotWrite(out, EISDIR));
   }
   const fs::path folder = FolderOf(target);
-  if (!fs::is_directory(folder, ec))
-    return Status::Fail("cannot write \"" + out + "\": " + ErrnoText(ENOENT));
-  if (access(folder.c_str(), W_OK | X_OK) != 0)
-    return Status::Fail("cannot write \"" + out + "\": " + ErrnoText(errno));
-  if ((kind == AnimationKind::kMp4 || kind == AnimationKind::kWebm) && !FindOnPath(kVideoProgram))
-    return Status::Fail(std::string("making ") + (kind == AnimationKind::kMp4 ? "MP4" : "WebM") +
-                        " needs the program \"" + kVideoProgram +
-                        "\", which is not on PATH (install it, or write .webp, .gif or a "
-                        "folder of PNG frames)");
+  if (!fs::is_directory(folder, ec)) return Status::Fail(CannotWrite(out, ENOENT));
+  if (access(folder.c_str(), W_OK | X_OK) != 0) return Status::Fail(CannotWrite(out, errno));
+  if (NeedsVideoProgram(kind) && !FindOnPath(kVideoProgram))
+    return Status::Fail(Fault::Of(FaultKind::kProgramMissing).Field(AnimationKindName(kind)));
   return Status::Ok();
 }
 
 Result<std::unique_ptr<AnimationFile>> OpenAnimationFile(const std::string& out, AnimationKind kind,
                                                          const AnimationSettings& s) {
   using Out = Result<std::unique_ptr<AnimationFile>>;
-  if (Status st = CheckAnimationOutput(out, kind); !st) return Out::Fail(st.error());
+  if (Status st = CheckAnimationOutput(out, kind); !st) return Out::Fail(st.fault());
   switch (kind) {
     case AnimationKind::kWebp:
     case AnimationKind::kGif: {
       auto encoder = kind == AnimationKind::kWebp
                          ? NewWebpAnimation(s.width, s.height, s.timing, s.quality)
                          : NewGifAnimation(s.width, s.height, s.timing);
-      if (!encoder) return Out::Fail(encoder.error());
+      if (!encoder) return Out::Fail(encoder.fault());
       return std::unique_ptr<AnimationFile>(
           std::make_unique<EncodedFile>(out, std::move(encoder).value()));
     }
@@ -365,22 +379,21 @@ Result<std::unique_ptr<AnimationFile>> OpenAnimationFile(const std::string& out,
       fs::path target(out);
       while (!target.empty() && !target.has_filename()) target = target.parent_path();
       auto folder = std::make_unique<FrameFolder>(target);
-      if (Status st = folder->Open(); !st)
-        return Out::Fail("cannot write \"" + out + "\": " + st.error());
+      if (Status st = folder->Open(); !st) return Out::Fail(CannotWrite(out, st.fault().err));
       return std::unique_ptr<AnimationFile>(std::move(folder));
     }
     case AnimationKind::kMp4:
     case AnimationKind::kWebm: {
       const auto program = FindOnPath(kVideoProgram);
       if (!program)
-        return Out::Fail(std::string("the program \"") + kVideoProgram + "\" is not on PATH");
+        return Out::Fail(Fault::Of(FaultKind::kProgramMissing).Field(AnimationKindName(kind)));
       auto video = std::make_unique<VideoFile>(fs::path(out), kind);
       if (Status st = video->Open(*program, s); !st)
-        return Out::Fail("cannot write \"" + out + "\": " + st.error());
+        return Out::Fail(CannotWrite(out, st.fault().err));
       return std::unique_ptr<AnimationFile>(std::move(video));
     }
   }
-  return Out::Fail("unknown kind of animation");
+  return Out::Fail(Fault::Of(FaultKind::kUnknownAnimationType).File(out));
 }
 
 }  // namespace orvel

@@ -22,6 +22,10 @@ std::optional<AnimationKind> AnimationKindOfName(const std::string& name);
 int32_t VideoSide(AnimationKind kind, int32_t side);
 // Whether the kind keeps transparency (MP4 does not).
 bool KeepsTransparency(AnimationKind kind);
+// Whether the kind is made by the video program (MP4, WebM).
+bool NeedsVideoProgram(AnimationKind kind);
+// The kind's name as messages give it ("WebP", "GIF", "PNG" for the frames, "MP4", "WebM").
+const char* AnimationKindName(AnimationKind kind);
 
 // The program MP4 and WebM are made with, and where it is found on PATH.
 inline constexpr const char kVideoProgram[] = "ffmpeg";
@@ -45,7 +49,8 @@ class AnimationFile {
 
 // Checks what can be checked before any frame is drawn: the output's folder exists and
 // can be written, a frame folder's name is not a file, ffmpeg is on PATH for a video.
-// The message names the output or the missing program.
+// The fault names the output (kCannotWrite, kNoFolderName, kFolderIsAFile) or the
+// format that needs the missing program (kProgramMissing).
 Status CheckAnimationOutput(const std::string& out, AnimationKind kind);
 
 // Starts writing `out`.

@@ -36,9 +36,9 @@ class AnimationEncoder {
 // Fails for a frame whose size or pixel count does not match `width` x `height`.
 inline Status CheckFrame(const FrameView& f, int32_t width, int32_t height) {
   if (f.width != width || f.height != height || width < 1 || height < 1)
-    return Status::Fail("a frame's size differs from the animation's");
+    return Status::Fail(Fault::Of(FaultKind::kFrameSize));
   if (f.rgba.size() < size_t(width) * size_t(height) * 4)
-    return Status::Fail("a frame has fewer pixels than its size");
+    return Status::Fail(Fault::Of(FaultKind::kFrameShort));
   return Status::Ok();
 }
 

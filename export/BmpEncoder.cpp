@@ -45,17 +45,18 @@ std::array<uint8_t, kBmpHeaderBytes> BmpHeaders(int32_t width, int32_t height) {
 
 Result<std::size_t> BmpFileSize(int32_t width, int32_t height) {
   using R = Result<std::size_t>;
-  if (width <= 0 || height <= 0) return R::Fail("picture size must be positive");
+  if (width <= 0 || height <= 0) return R::Fail(Fault::Of(FaultKind::kNoPicture));
   const int64_t image = BmpRowStride(width) * height;
   if (image > std::numeric_limits<uint32_t>::max() - kBmpHeaderBytes)
-    return R::Fail("picture too large for a BMP file");
+    return R::Fail(Fault::Of(FaultKind::kBmpTooLarge));
   return static_cast<std::size_t>(kBmpHeaderBytes + image);
 }
 
 Status EncodeBmpInPlace(int32_t width, int32_t height, std::span<uint8_t> file) {
   const Result<std::size_t> size = BmpFileSize(width, height);
-  if (!size) return Status::Fail(size.error());
-  if (file.size() != size.value()) return Status::Fail("file buffer of the wrong size");
+  if (!size) return Status::Fail(size.fault());
+  if (file.size() != size.value())
+    return Status::Fail(Fault::Text("file buffer of the wrong size"));
   const auto headers = BmpHeaders(width, height);
   std::copy(headers.begin(), headers.end(), file.begin());
   const int64_t stride = BmpRowStride(width);
@@ -71,13 +72,14 @@ Result<std::vector<uint8_t>> EncodeBmp(int32_t width, int32_t height,
                                        std::span<const uint8_t> rgb) {
   using R = Result<std::vector<uint8_t>>;
   const Result<std::size_t> size = BmpFileSize(width, height);
-  if (!size) return R::Fail(size.error());
-  if (rgb.size() < size.value() - kBmpHeaderBytes) return R::Fail("pixel buffer too short");
+  if (!size) return R::Fail(size.fault());
+  if (rgb.size() < size.value() - kBmpHeaderBytes)
+    return R::Fail(Fault::Text("pixel buffer too short"));
   std::vector<uint8_t> out(size.value());
   std::copy(rgb.begin(), rgb.begin() + std::ptrdiff_t(size.value() - kBmpHeaderBytes),
             out.begin() + kBmpHeaderBytes);
   const Status st = EncodeBmpInPlace(width, height, out);
-  if (!st) return R::Fail(st.error());
+  if (!st) return R::Fail(st.fault());
   return out;
 }
 

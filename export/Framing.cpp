@@ -16,7 +16,7 @@ namespace {
 
 // The frames a framing measures: the next one, or those of the turn.
 Status RecordFrames(LumenOffscreen& view, const FramingTurn& turn, std::vector<FrameList>& lists) {
-  if (!view.MakeCurrent()) return Status::Fail("cannot make the OpenGL context current");
+  if (!view.MakeCurrent()) return Status::Fail(Fault::Of(FaultKind::kGraphics).Detail("cannot make the OpenGL context current"));
   std::vector<int32_t> poses;
   if (turn.frames > 0 && turn.pose) {
     const int32_t n = std::min(turn.frames, kMaxMeasuredTurnFrames);
@@ -63,7 +63,8 @@ void Frame(LumenCore::PictureFrame& f, double x0, double x1, double y0, double y
 
 Status FitPicture(LumenOffscreen& view, int32_t width, int32_t height, const FramingTurn& turn,
                   double margin) {
-  if (width < 1 || height < 1) return Status::Fail("the picture has no size");
+  if (width < 1 || height < 1) return Status::Fail(Fault::Of(FaultKind::kPictureNotPositive)
+                                                  .Field(std::to_string(width) + "x" + std::to_string(height)));
   const LumenCore::PictureFrame before = view.GetPictureFrame();
   view.SetPictureFrame({});
   std::vector<FrameList> lists;
@@ -76,7 +77,7 @@ Status FitPicture(LumenOffscreen& view, int32_t width, int32_t height, const Fra
   EachPoint(points, lists, [&](const std::array<double, 3>& p) { box.Add(p); });
   if (!box.any) {
     view.SetPictureFrame(before);
-    return Status::Fail(kNothingToFrame);
+    return Status::Fail(Fault::Of(FaultKind::kNothingToFrame));
   }
 
   const std::array<double, 3> c{(box.low[0] + box.high[0]) / 2, (box.low[1] + box.high[1]) / 2,
@@ -137,12 +138,12 @@ Status FitPicture(LumenOffscreen& view, int32_t width, int32_t height, const Fra
 
 Result<std::array<double, 3>> SceneCentre(LumenOffscreen& view) {
   using Out = Result<std::array<double, 3>>;
-  if (!view.MakeCurrent()) return Out::Fail("cannot make the OpenGL context current");
+  if (!view.MakeCurrent()) return Out::Fail(Fault::Of(FaultKind::kGraphics).Detail("cannot make the OpenGL context current"));
   FrameList list;
   view.RecordNextFrame(list);
   FramePoints points;
   const PointBox box = FrameBox(points, list, FrameSpace::kScene);
-  if (!box.any) return Out::Fail(kNothingToFrame);
+  if (!box.any) return Out::Fail(Fault::Of(FaultKind::kNothingToFrame));
   return std::array<double, 3>{(box.low[0] + box.high[0]) / 2, (box.low[1] + box.high[1]) / 2,
                                (box.low[2] + box.high[2]) / 2};
 }

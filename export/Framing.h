@@ -14,10 +14,6 @@
 
 namespace orvel {
 
-// The failure of a framing with nothing to frame; callers word it for their users.
-inline constexpr char kNothingToFrame[] =
-    "there is nothing to frame: the scene draws no object and no model";
-
 // The frames of a turn that one framing must hold whole: before frame k's drawing is
 // measured, pose(k) sets the scene to that frame (a turntable's angle).
 struct FramingTurn {
@@ -39,12 +35,12 @@ inline constexpr int32_t kMaxMeasuredTurnFrames = 90;
 // tighter of its two ways and is centred (in a perspective view the points are projected
 // exactly, so the silhouette fills the picture as an ortho view would). Sets the view's
 // picture frame for a `width` x `height` picture; the grid does not count. Fails with
-// kNothingToFrame, the frame left as it was, when nothing is drawn.
+// FaultKind::kNothingToFrame, the frame left as it was, when nothing is drawn.
 Status FitPicture(LumenOffscreen& view, int32_t width, int32_t height, const FramingTurn& turn = {},
                   double margin = 0.05);
 
 // The centre of the box around what the view's next frame draws, in the scene's own
-// coordinates: the point a framed turntable turns about. Fails with kNothingToFrame when
+// coordinates: the point a framed turntable turns about. Fails with FaultKind::kNothingToFrame when
 // nothing is drawn.
 Result<std::array<double, 3>> SceneCentre(LumenOffscreen& view);
 

@@ -54,7 +54,7 @@ class GifAnimation final : public AnimationEncoder {
 
   Status Add(const FrameView& f) override {
     if (Status st = CheckFrame(f, width_, height_); !st) return st;
-    if (!gif_) return Status::Fail("the GIF is already finished");
+    if (!gif_) return Status::Fail(Encoder("the GIF is already finished"));
     const size_t n = size_t(width_) * size_t(height_);
     const bool keyed = timing_.transparent;
 
@@ -74,7 +74,7 @@ class GifAnimation final : public AnimationEncoder {
       std::vector<GifByteType> unused(r.size());
       if (GifQuantizeBuffer(unsigned(r.size()), 1, &colours, r.data(), g.data(), b.data(),
                             unused.data(), palette.data()) == GIF_ERROR)
-        return Status::Fail("GIF: the frame's colours cannot be reduced");
+        return Status::Fail(Encoder("the frame's colours cannot be reduced"));
       colours = std::clamp(colours, 1, keyed ? 255 : 256);
     }
     const int key = keyed ? colours : -1;
@@ -101,7 +101,7 @@ class GifAnimation final : public AnimationEncoder {
 
     std::vector<GifPixelType> row(static_cast<size_t>(width_));
     ColorMapObject* map = GifMakeMapObject(mapSize, nullptr);
-    if (!map) return Status::Fail("out of memory for a GIF palette");
+    if (!map) return Status::Fail(Encoder("out of memory for a palette"));
     for (int i = 0; i < colours; ++i) map->Colors[i] = palette[i];
 
     GraphicsControlBlock control{};
@@ -136,19 +136,21 @@ class GifAnimation final : public AnimationEncoder {
 
   Result<std::vector<uint8_t>> Finish() override {
     using Out = Result<std::vector<uint8_t>>;
-    if (count_ == 0) return Out::Fail("an animation needs a frame");
+    if (count_ == 0) return Out::Fail(Fault::Of(FaultKind::kNoFrames));
     int error = 0;
     const int closed = EGifCloseFile(gif_, &error);
     gif_ = nullptr;
-    if (closed == GIF_ERROR) return Out::Fail(std::string("GIF: ") + GifErrorString(error));
+    if (closed == GIF_ERROR) return Out::Fail(Encoder(GifErrorString(error)));
     return std::move(bytes_);
   }
 
  private:
-  static Status Fail(int error) {
-    const char* text = GifErrorString(error);
-    return Status::Fail(std::string("GIF: ") + (text ? text : "cannot be written"));
+  static Fault Encoder(const char* text) {
+    return Fault::Of(FaultKind::kAnimationEncoder)
+        .Field("GIF")
+        .Detail(text ? text : "cannot be written");
   }
+  static Status Fail(int error) { return Status::Fail(Encoder(GifErrorString(error))); }
 
   int32_t width_, height_;
   AnimationTiming timing_;
@@ -172,10 +174,10 @@ Result<std::unique_ptr<AnimationEncoder>> NewGifAnimation(int32_t width, int32_t
                                                           const AnimationTiming& timing) {
   using Out = Result<std::unique_ptr<AnimationEncoder>>;
   if (width < 1 || height < 1 || width > 65535 || height > 65535)
-    return Out::Fail("GIF pictures are 1 to 65535 pixels on a side");
-  if (!(timing.fps > 0)) return Out::Fail("frames per second must be above 0");
+    return Out::Fail(Fault::Of(FaultKind::kAnimationSize).Field("GIF").Limit(65535));
+  if (!(timing.fps > 0)) return Out::Fail(Fault::Of(FaultKind::kAnimationSpeed));
   auto encoder = std::make_unique<GifAnimation>(width, height, timing);
-  if (Status st = encoder->Open(); !st) return Out::Fail(st.error());
+  if (Status st = encoder->Open(); !st) return Out::Fail(st.fault());
   return std::unique_ptr<AnimationEncoder>(std::move(encoder));
 }
 

@@ -14,16 +14,15 @@ double PictureScale(int32_t width, int32_t height, int32_t viewWidth, int32_t vi
 Result<RgbaImage> DrawPicture(LumenOffscreen& view, const PictureOptions& o) {
   using Out = Result<RgbaImage>;
   if (Status st = CheckPictureSize(o.width, o.height, o.supersample); !st)
-    return Out::Fail(st.error());
+    return Out::Fail(st.fault());
   auto limit = view.MaxFramebufferSide();
-  if (!limit) return Out::Fail(limit.error());
+  if (!limit) return Out::Fail(limit.fault());
   int32_t maxSide = o.maxTileSide > 0 ? o.maxTileSide : limit.value();
   if (o.supersample > 1 && o.maxTileSide <= 0) maxSide = std::min(maxSide, kMaxTileSide);
   maxSide = std::min(maxSide, limit.value());
   const TilePlan plan = PlanTiles(o.width, o.height, o.supersample, maxSide);
   if (plan.tiles.empty())
-    return Out::Fail("OpenGL cannot draw a framebuffer of " + std::to_string(o.supersample) +
-                     " pixels on a side");
+    return Out::Fail(Fault::Of(FaultKind::kFramebufferTooSmall).Count(o.supersample));
 
   RgbaImage picture;
   picture.width = o.width, picture.height = o.height;
@@ -31,7 +30,7 @@ Result<RgbaImage> DrawPicture(LumenOffscreen& view, const PictureOptions& o) {
 
   const LumenCore::PictureFrame framed = view.GetPictureFrame();
   const double fullW = double(o.width) * o.supersample, fullH = double(o.height) * o.supersample;
-  if (Status st = view.SetSize(plan.tileWidth, plan.tileHeight); !st) return Out::Fail(st.error());
+  if (Status st = view.SetSize(plan.tileWidth, plan.tileHeight); !st) return Out::Fail(st.fault());
   if (o.transparent) view.SetClearAlpha(0);
   const double lineScale = view.LineScale();
   view.SetLineScale(std::max(1.0, o.scale) * o.supersample);
@@ -54,7 +53,7 @@ Result<RgbaImage> DrawPicture(LumenOffscreen& view, const PictureOptions& o) {
     if (!failed) break;
     auto pixels = view.ReadFrameRGBA();
     if (!pixels) {
-      failed = Status::Fail(pixels.error());
+      failed = Status::Fail(pixels.fault());
       break;
     }
     FilterTile(pixels.value(), plan.tileWidth, plan.tileHeight, t, o.supersample, o.transparent,
@@ -62,7 +61,7 @@ Result<RgbaImage> DrawPicture(LumenOffscreen& view, const PictureOptions& o) {
   }
   view.SetPictureFrame(framed);
   view.SetLineScale(lineScale);
-  if (!failed) return Out::Fail(failed.error());
+  if (!failed) return Out::Fail(failed.fault());
   return picture;
 }
 

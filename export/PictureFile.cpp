@@ -22,7 +22,10 @@ Result<std::vector<uint8_t>> Write(const QImage& image, PictureFormat format) {
   QImageWriter writer(&buffer, format == PictureFormat::kPng ? "png" : "jpeg");
   writer.setQuality(format == PictureFormat::kJpeg ? 92 : kFastPngQuality);
   if (!writer.write(image))
-    return Result<std::vector<uint8_t>>::Fail(writer.errorString().toStdString());
+    return Result<std::vector<uint8_t>>::Fail(
+        Fault::Of(FaultKind::kPictureEncoder)
+            .Field(format == PictureFormat::kPng ? "PNG" : "JPEG")
+            .Detail(writer.errorString().toStdString()));
   return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
@@ -44,7 +47,7 @@ Result<std::vector<uint8_t>> EncodePicture(const RgbaImage& picture, PictureForm
   using Out = Result<std::vector<uint8_t>>;
   const int32_t w = picture.width, h = picture.height;
   if (w < 1 || h < 1 || picture.rgba.size() < size_t(w) * size_t(h) * 4)
-    return Out::Fail("no picture to write");
+    return Out::Fail(Fault::Of(FaultKind::kNoPicture));
   if (format == PictureFormat::kBmp) {
     // Bottom row first, red, green, blue, rows padded as the file stores them.
     const size_t stride = size_t(BmpRowStride(w));
@@ -67,7 +70,7 @@ Result<std::vector<uint8_t>> EncodePng(const RgbImage& image, int32_t width, int
   using Out = Result<std::vector<uint8_t>>;
   if (image.width < 1 || image.height < 1 ||
       image.rgb.size() < size_t(image.width) * size_t(image.height) * 3)
-    return Out::Fail("no picture to write");
+    return Out::Fail(Fault::Of(FaultKind::kNoPicture));
   QImage frame(image.rgb.data(), image.width, image.height, image.width * 3, QImage::Format_RGB888);
   const QImage picture =
       (width == image.width && height == image.height)

@@ -7,16 +7,14 @@
 namespace orvel {
 
 Status CheckPictureSize(int32_t width, int32_t height, int32_t supersample) {
+  const std::string size = std::to_string(width) + "x" + std::to_string(height);
   if (width < 1 || height < 1)
-    return Status::Fail("the picture's size " + std::to_string(width) + "x" +
-                        std::to_string(height) + " is not positive");
+    return Status::Fail(Fault::Of(FaultKind::kPictureNotPositive).Field(size));
   if (width > kMaxPictureSide || height > kMaxPictureSide)
-    return Status::Fail("the picture's size " + std::to_string(width) + "x" +
-                        std::to_string(height) + " is larger than " +
-                        std::to_string(kMaxPictureSide) + " pixels on a side");
+    return Status::Fail(Fault::Of(FaultKind::kPictureTooLarge).Field(size).Limit(kMaxPictureSide));
   if (supersample < 1 || supersample > kMaxSupersample)
-    return Status::Fail("supersampling " + std::to_string(supersample) + " is not 1 to " +
-                        std::to_string(kMaxSupersample));
+    return Status::Fail(
+        Fault::Of(FaultKind::kSupersample).Count(supersample).Limit(kMaxSupersample));
   return Status::Ok();
 }
 

@@ -18,13 +18,8 @@ namespace mSaveBMP {
 bool SaveViewBMP(const std::string& FileName, int32_t PicX, int32_t PicY, int32_t PicWidth,
                  int32_t PicHeight);
 
-// The reasons of a failed snapshot that are not the system's texts.
-using orvel::kNoFileName;
-inline constexpr const char kNothingToRead[] =
-    "nothing to read: no OpenGL view, or the rectangle lies outside it";
-inline constexpr const char kUnreadablePixels[] = "the view's pixels could not be read";
-
-// The same, saying why it failed.
+// The same, saying why it failed: the system's fault, or FaultKind kNoFileName,
+// kNothingToRead, kUnreadablePixels, kBmpTooLarge.
 orvel::Status WriteViewBMP(const std::string& FileName, int32_t PicX, int32_t PicY,
                            int32_t PicWidth, int32_t PicHeight,
                            const orvel::AtomicWriteOptions& options = {});

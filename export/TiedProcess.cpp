@@ -11,20 +11,19 @@
 #include <cerrno>
 #include <chrono>
 
-#include "scene/ErrnoText.h"
 
 namespace orvel {
 
 Result<pid_t> StartTiedProgram(const std::vector<std::string>& argv, int in, int out,
                                bool ownGroup) {
-  if (argv.empty()) return Result<pid_t>::Fail(ErrnoText(EINVAL));
+  if (argv.empty()) return Result<pid_t>::Fail(Fault::System(EINVAL));
   std::vector<std::string> args = argv;
   std::vector<char*> list;
   for (std::string& a : args) list.push_back(a.data());
   list.push_back(nullptr);
   const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
-  if (pid < 0) return Result<pid_t>::Fail(ErrnoText(errno));
+  if (pid < 0) return Result<pid_t>::Fail(Fault::System(errno));
   if (pid == 0) {
     // Only async-signal-safe calls until exec. Dies with the thread that started it; when
     // that has already ended, the program is not started at all.
@@ -46,18 +45,18 @@ Result<int> WaitForProgram(pid_t pid) {
   pid_t r;
   while ((r = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
   }
-  if (r < 0) return Result<int>::Fail(ErrnoText(errno));
+  if (r < 0) return Result<int>::Fail(Fault::System(errno));
   return status;
 }
 
 Result<ProgramRun> RunTiedProgram(const std::vector<std::string>& argv, int timeoutMs) {
   int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) return Result<ProgramRun>::Fail(ErrnoText(errno));
+  if (::pipe2(fds, O_CLOEXEC) != 0) return Result<ProgramRun>::Fail(Fault::System(errno));
   auto pid = StartTiedProgram(argv, -1, fds[1], false);
   ::close(fds[1]);
   if (!pid) {
     ::close(fds[0]);
-    return Result<ProgramRun>::Fail(pid.error());
+    return Result<ProgramRun>::Fail(pid.fault());
   }
   ProgramRun run;
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -82,7 +81,7 @@ Result<ProgramRun> RunTiedProgram(const std::vector<std::string>& argv, int time
   }
   ::close(fds[0]);
   auto status = WaitForProgram(pid.value());
-  if (!status) return Result<ProgramRun>::Fail(status.error());
+  if (!status) return Result<ProgramRun>::Fail(status.fault());
   run.status = status.value();
   return run;
 }

@@ -10,6 +10,11 @@
 namespace orvel {
 namespace {
 
+// A failure of libwebp, in its own words.
+Fault Encoder(const char* text) {
+  return Fault::Of(FaultKind::kAnimationEncoder).Field("WebP").Detail(text ? text : "");
+}
+
 class WebpAnimation final : public AnimationEncoder {
  public:
   WebpAnimation(int32_t w, int32_t h, double fps) : width_(w), height_(h), fps_(fps) {}
@@ -19,14 +24,15 @@ class WebpAnimation final : public AnimationEncoder {
 
   Status Open(std::optional<int32_t> quality) {
     WebPAnimEncoderOptions options;
-    if (!WebPAnimEncoderOptionsInit(&options)) return Status::Fail("libwebp version mismatch");
+    if (!WebPAnimEncoderOptionsInit(&options))
+      return Status::Fail(Encoder("libwebp version mismatch"));
     options.anim_params.loop_count = 0;  // forever
     options.anim_params.bgcolor = 0x00000000;
     // Frames are whole pictures, so the decoder needs no earlier frame to show one.
     options.allow_mixed = 0;
     encoder_ = WebPAnimEncoderNew(width_, height_, &options);
-    if (!encoder_) return Status::Fail("libwebp cannot make an animation of this size");
-    if (!WebPConfigInit(&config_)) return Status::Fail("libwebp version mismatch");
+    if (!encoder_) return Status::Fail(Encoder("libwebp cannot make an animation of this size"));
+    if (!WebPConfigInit(&config_)) return Status::Fail(Encoder("libwebp version mismatch"));
     if (quality) {
       config_.lossless = 0;
       config_.quality = float(*quality);
@@ -36,36 +42,36 @@ class WebpAnimation final : public AnimationEncoder {
       config_.method = 2;
       config_.exact = 1;  // colours under clear pixels stay as drawn
     }
-    if (!WebPValidateConfig(&config_)) return Status::Fail("libwebp refuses the settings");
+    if (!WebPValidateConfig(&config_)) return Status::Fail(Encoder("libwebp refuses the settings"));
     return Status::Ok();
   }
 
   Status Add(const FrameView& f) override {
     if (Status st = CheckFrame(f, width_, height_); !st) return st;
     WebPPicture picture;
-    if (!WebPPictureInit(&picture)) return Status::Fail("libwebp version mismatch");
+    if (!WebPPictureInit(&picture)) return Status::Fail(Encoder("libwebp version mismatch"));
     picture.use_argb = 1;
     picture.width = width_, picture.height = height_;
     if (!WebPPictureImportRGBA(&picture, f.rgba.data(), width_ * 4)) {
       WebPPictureFree(&picture);
-      return Status::Fail("out of memory for a WebP frame");
+      return Status::Fail(Encoder("out of memory for a WebP frame"));
     }
     const int ok = WebPAnimEncoderAdd(encoder_, &picture, Timestamp(count_), &config_);
     WebPPictureFree(&picture);
-    if (!ok) return Status::Fail(std::string("WebP: ") + WebPAnimEncoderGetError(encoder_));
+    if (!ok) return Status::Fail(Encoder(WebPAnimEncoderGetError(encoder_)));
     ++count_;
     return Status::Ok();
   }
 
   Result<std::vector<uint8_t>> Finish() override {
     using Out = Result<std::vector<uint8_t>>;
-    if (count_ == 0) return Out::Fail("an animation needs a frame");
+    if (count_ == 0) return Out::Fail(Fault::Of(FaultKind::kNoFrames));
     if (!WebPAnimEncoderAdd(encoder_, nullptr, Timestamp(count_), nullptr))
-      return Out::Fail(std::string("WebP: ") + WebPAnimEncoderGetError(encoder_));
+      return Out::Fail(Encoder(WebPAnimEncoderGetError(encoder_)));
     WebPData data;
     WebPDataInit(&data);
     if (!WebPAnimEncoderAssemble(encoder_, &data))
-      return Out::Fail(std::string("WebP: ") + WebPAnimEncoderGetError(encoder_));
+      return Out::Fail(Encoder(WebPAnimEncoderGetError(encoder_)));
     std::vector<uint8_t> bytes(data.bytes, data.bytes + data.size);
     WebPDataClear(&data);
     return bytes;
@@ -89,11 +95,10 @@ Result<std::unique_ptr<AnimationEncoder>> NewWebpAnimation(int32_t width, int32_
                                                            std::optional<int32_t> quality) {
   using Out = Result<std::unique_ptr<AnimationEncoder>>;
   if (width < 1 || height < 1 || width > WEBP_MAX_DIMENSION || height > WEBP_MAX_DIMENSION)
-    return Out::Fail("WebP pictures are 1 to " + std::to_string(WEBP_MAX_DIMENSION) +
-                     " pixels on a side");
-  if (!(timing.fps > 0)) return Out::Fail("frames per second must be above 0");
+    return Out::Fail(Fault::Of(FaultKind::kAnimationSize).Field("WebP").Limit(WEBP_MAX_DIMENSION));
+  if (!(timing.fps > 0)) return Out::Fail(Fault::Of(FaultKind::kAnimationSpeed));
   auto encoder = std::make_unique<WebpAnimation>(width, height, timing.fps);
-  if (Status st = encoder->Open(quality); !st) return Out::Fail(st.error());
+  if (Status st = encoder->Open(quality); !st) return Out::Fail(st.fault());
   return std::unique_ptr<AnimationEncoder>(std::move(encoder));
 }
 

@@ -12,6 +12,11 @@
 namespace orvel {
 namespace {
 
+// A failure of the offscreen GL, in the words of its own layer.
+Fault GlFault(std::string detail) {
+  return Fault::Of(FaultKind::kGraphics).Detail(std::move(detail));
+}
+
 // The offscreen views' contexts all share with one root context, so fonts and other GL
 // objects pass between them; the root lives as long as the process.
 constexpr int kOffscreenShareGroup = 2;
@@ -142,15 +147,15 @@ LumenOffscreen::~LumenOffscreen() {
 Status LumenOffscreen::Open() {
   if (context_) return Status::Ok();
   Egl& egl = Shared();
-  if (egl.root == EGL_NO_CONTEXT) return Status::Fail(egl.error);
-  if (!eglBindAPI(EGL_OPENGL_API)) return Status::Fail("EGL has no desktop OpenGL");
+  if (egl.root == EGL_NO_CONTEXT) return Status::Fail(GlFault(egl.error));
+  if (!eglBindAPI(EGL_OPENGL_API)) return Status::Fail(GlFault("EGL has no desktop OpenGL"));
   EGLContext c = NewContext(egl, egl.root);
-  if (c == EGL_NO_CONTEXT) return Status::Fail("cannot create an OpenGL context");
+  if (c == EGL_NO_CONTEXT) return Status::Fail(GlFault("cannot create an OpenGL context"));
   context_ = c;
   if (!MakeCurrent()) {
     eglDestroyContext(egl.display, c);
     context_ = nullptr;
-    return Status::Fail("cannot make the OpenGL context current");
+    return Status::Fail(GlFault("cannot make the OpenGL context current"));
   }
   Status fb = CreateFramebuffer();
   if (!fb) {
@@ -185,8 +190,8 @@ Status LumenOffscreen::CreateFramebuffer() {
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
   if (fbWidth_ < 1 || fbHeight_ < 1 || fbWidth_ > maxSize || fbHeight_ > maxSize)
-    return Status::Fail("view size " + std::to_string(fbWidth_) + "x" + std::to_string(fbHeight_) +
-                        " is out of range");
+    return Status::Fail(GlFault("view size " + std::to_string(fbWidth_) + "x" +
+                                std::to_string(fbHeight_) + " is out of range"));
   egl.GenFramebuffers(1, &fbo_);
   egl.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
   egl.GenRenderbuffers(1, &colour_);
@@ -199,7 +204,7 @@ Status LumenOffscreen::CreateFramebuffer() {
   egl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
   if (egl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     DestroyFramebuffer();
-    return Status::Fail("the framebuffer is incomplete");
+    return Status::Fail(GlFault("the framebuffer is incomplete"));
   }
   glDrawBuffer(GL_COLOR_ATTACHMENT0);
   glReadBuffer(GL_COLOR_ATTACHMENT0);
@@ -224,7 +229,7 @@ Status LumenOffscreen::SetSize(int32_t width, int32_t height) {
     LumenCore::SetSize(width, height);
     return Status::Ok();
   }
-  if (!MakeCurrent()) return Status::Fail("cannot make the OpenGL context current");
+  if (!MakeCurrent()) return Status::Fail(GlFault("cannot make the OpenGL context current"));
   DestroyFramebuffer();
   Status s = CreateFramebuffer();
   if (!s) {
@@ -244,7 +249,7 @@ Status LumenOffscreen::OpenGraphics() {
 Status LumenOffscreen::DrawFrame() {
   Status s = Open();
   if (!s) return s;
-  if (!MakeCurrent()) return Status::Fail("cannot make the OpenGL context current");
+  if (!MakeCurrent()) return Status::Fail(GlFault("cannot make the OpenGL context current"));
   RenderFrame(fbWidth_, fbHeight_);
   return Status::Ok();
 }
@@ -255,30 +260,31 @@ void LumenOffscreen::Redraw() {
 }
 
 Result<RgbImage> LumenOffscreen::ReadFrame() {
-  if (!context_) return Result<RgbImage>::Fail("the view has no context");
-  if (!MakeCurrent()) return Result<RgbImage>::Fail("cannot make the OpenGL context current");
+  if (!context_) return Result<RgbImage>::Fail(GlFault("the view has no context"));
+  if (!MakeCurrent())
+    return Result<RgbImage>::Fail(GlFault("cannot make the OpenGL context current"));
   return ReadFramebufferRGB(fbWidth_, fbHeight_);
 }
 
 Result<std::vector<uint8_t>> LumenOffscreen::ReadFrameRGBA() {
   using Out = Result<std::vector<uint8_t>>;
-  if (!context_) return Out::Fail("the view has no context");
-  if (!MakeCurrent()) return Out::Fail("cannot make the OpenGL context current");
+  if (!context_) return Out::Fail(GlFault("the view has no context"));
+  if (!MakeCurrent()) return Out::Fail(GlFault("cannot make the OpenGL context current"));
   std::vector<uint8_t> pixels(size_t(fbWidth_) * size_t(fbHeight_) * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, fbWidth_, fbHeight_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  if (glGetError() != GL_NO_ERROR) return Out::Fail("the view's pixels could not be read");
+  if (glGetError() != GL_NO_ERROR) return Out::Fail(GlFault("the view's pixels could not be read"));
   return pixels;
 }
 
 Result<std::vector<float>> LumenOffscreen::ReadDepth() {
   using Out = Result<std::vector<float>>;
-  if (!context_) return Out::Fail("the view has no context");
-  if (!MakeCurrent()) return Out::Fail("cannot make the OpenGL context current");
+  if (!context_) return Out::Fail(GlFault("the view has no context"));
+  if (!MakeCurrent()) return Out::Fail(GlFault("cannot make the OpenGL context current"));
   std::vector<float> depth(size_t(fbWidth_) * size_t(fbHeight_));
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadPixels(0, 0, fbWidth_, fbHeight_, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
-  if (glGetError() != GL_NO_ERROR) return Out::Fail("the view's depth could not be read");
+  if (glGetError() != GL_NO_ERROR) return Out::Fail(GlFault("the view's depth could not be read"));
   return depth;
 }
 
@@ -291,8 +297,9 @@ Result<int32_t> OffscreenFramebufferLimit() {
 }
 
 Result<int32_t> LumenOffscreen::MaxFramebufferSide() {
-  if (Status s = Open(); !s) return Result<int32_t>::Fail(s.error());
-  if (!MakeCurrent()) return Result<int32_t>::Fail("cannot make the OpenGL context current");
+  if (Status s = Open(); !s) return Result<int32_t>::Fail(s.fault());
+  if (!MakeCurrent())
+    return Result<int32_t>::Fail(GlFault("cannot make the OpenGL context current"));
   GLint renderbuffer = 0, viewport[2] = {0, 0};
   glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
   glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);

@@ -47,14 +47,15 @@ Status LoadModel(const std::filesystem::path& path, const exchange::FileFrame& f
     std::error_code ec;
     if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0 &&
         !ec)
-      return Status::Fail(path.string() + ": " + kEmptyModelFile);
+      return Status::Fail(Fault::Of(FaultKind::kEmptyModelFile).File(path).Where(path));
     auto mesh = exchange::ReadMeshFile(path, exchange::ReadLimits{MemoryLimit()});
-    if (!mesh) return Status::Fail(mesh.error());
+    if (!mesh) return Status::Fail(mesh.fault());
     size_t triangles = 0;
     for (const exchange::MeshObject& o : mesh.value().objects) triangles += o.indices.size() / 3;
-    if (triangles == 0) return Status::Fail(path.string() + ": " + kNoTriangles);
+    if (triangles == 0)
+      return Status::Fail(Fault::Of(FaultKind::kNoTriangles).File(path).Where(path));
     auto placed = exchange::ToSceneFrame(std::move(mesh).value(), *format, frame);
-    if (!placed) return Status::Fail(path.string() + ": " + placed.error());
+    if (!placed) return Status::Fail(Fault(placed.fault()).File(path).Where(path));
     ModelMesh = std::move(placed).value();
     ModelIsMesh = true;
     mallopt(M_TRIM_THRESHOLD, kKeptFreeMemory);
@@ -64,7 +65,7 @@ Status LoadModel(const std::filesystem::path& path, const exchange::FileFrame& f
     ++ModelGeneration;
     return Status::Ok();
   } catch (const std::bad_alloc&) {
-    return Status::Fail("not enough memory to read " + path.string());
+    return Status::Fail(Fault::Of(FaultKind::kNotEnoughMemory).Field("the model").Where(path));
   }
 }
 

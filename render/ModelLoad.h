@@ -17,12 +17,8 @@ namespace orvel {
 // says what one scene unit is and, where the user chose it, the file's up axis. The point
 // list is never turned or scaled.
 // A mesh file that is empty, or draws nothing (points, lines, slices only), is refused with
-// kEmptyModelFile or kNoTriangles after its name.
+// FaultKind::kEmptyModelFile or kNoTriangles, its name before the English words.
 Status LoadModel(const std::filesystem::path& path, const exchange::FileFrame& frame = {});
-
-inline constexpr const char kEmptyModelFile[] = "the file is empty";
-inline constexpr const char kNoTriangles[] =
-    "the file has no triangles (only points, lines or slices, which draw nothing)";
 
 // The model command of the editor and of every orvel-scene command: LoadModel, then
 // ModelLoaded set from its result (True after a load, False after a failed one).

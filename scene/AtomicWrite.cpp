@@ -16,7 +16,6 @@
 #include <system_error>
 #include <vector>
 
-#include "scene/ErrnoText.h"
 
 namespace orvel {
 namespace {
@@ -33,7 +32,7 @@ FileOps& Active() {
   return ops;
 }
 
-Status Fail(int err) { return Status::Fail(ErrnoText(err ? err : EIO)); }
+Status Fail(int err) { return Status::Fail(Fault::System(err ? err : EIO)); }
 
 // Writes all of `data`, going on after short writes and interrupted calls.
 bool WriteAll(int fd, const uint8_t* data, size_t size, int& err) {
@@ -102,7 +101,7 @@ Status WriteInPlace(const fs::path& target, std::span<const uint8_t> bytes) {
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {  // swapped since the check
     ::close(fd);
-    return Status::Fail(kNotARegularFile);
+    return Status::Fail(Fault::Of(FaultKind::kNotARegularFile));
   }
   int err = 0;
   bool ok = ::ftruncate(fd, 0) == 0;
@@ -207,7 +206,7 @@ Result<TemporaryBeside> TemporaryBeside::Make(const fs::path& target, Kind kind,
     made.folder_ = kind == Kind::kFolder;
     return made;
   }
-  return Result<TemporaryBeside>::Fail(ErrnoText(err ? err : EIO));
+  return Result<TemporaryBeside>::Fail(Fault::System(err ? err : EIO));
 }
 
 TemporaryBeside::TemporaryBeside(TemporaryBeside&& other) noexcept
@@ -274,10 +273,10 @@ Result<fs::path> WriteTarget(const fs::path& path) {
     const fs::file_status st = fs::symlink_status(p, ec);
     if (!fs::is_symlink(st)) return p;
     const fs::path link = fs::read_symlink(p, ec);
-    if (ec) return Result<fs::path>::Fail(ErrnoText(ec.value()));
+    if (ec) return Result<fs::path>::Fail(Fault::System(ec.value()));
     p = link.is_absolute() ? link : p.parent_path() / link;
   }
-  return Result<fs::path>::Fail(ErrnoText(ELOOP));
+  return Result<fs::path>::Fail(Fault::System(ELOOP));
 }
 
 namespace {
@@ -297,12 +296,12 @@ struct Planned {
 // Where and how `path` is written; the failure leaves everything as it was.
 Status Plan(const fs::path& path, std::span<const uint8_t> bytes, const AtomicWriteOptions& options,
             Planned& plan) {
-  if (path.empty()) return Status::Fail(kNoFileName);
+  if (path.empty()) return Status::Fail(Fault::Of(FaultKind::kNoFileName));
   plan.bytes = bytes;
   plan.target = path;
   if (!options.replaceLink) {
     auto resolved = WriteTarget(path);
-    if (!resolved) return Status::Fail(resolved.error());
+    if (!resolved) return Status::Fail(resolved.fault());
     plan.target = resolved.value();
   }
   struct stat& old = plan.old;
@@ -311,14 +310,14 @@ Status Plan(const fs::path& path, std::span<const uint8_t> bytes, const AtomicWr
   if (!plan.existed) return Status::Ok();
   if (S_ISDIR(old.st_mode)) return Fail(EISDIR);
   if (S_ISCHR(old.st_mode) || S_ISFIFO(old.st_mode)) {
-    if (!options.writeIntoDevices) return Status::Fail(kNotARegularFile);
+    if (!options.writeIntoDevices) return Status::Fail(Fault::Of(FaultKind::kNotARegularFile));
     plan.how = Planned::How::kInto;
   } else if (S_ISLNK(old.st_mode)) {
     old.st_mode = S_IFREG | 0600;  // the link goes; the new file is the user's alone
     old.st_uid = ::geteuid();
     old.st_gid = ::getegid();
   } else if (!S_ISREG(old.st_mode)) {
-    return Status::Fail(kNotARegularFile);
+    return Status::Fail(Fault::Of(FaultKind::kNotARegularFile));
   } else if (::access(plan.target.c_str(), W_OK) != 0) {
     // A file the user may not write stays as it is, though its folder would allow the
     // rename; the error is the one writing into it gives.
@@ -341,7 +340,7 @@ Status WriteTemporary(Planned& plan, const AtomicWriteOptions& options) {
   // New files get the usual mode (the umask applies); a replaced file its old bits.
   auto temp =
       TemporaryBeside::Make(plan.target, TemporaryBeside::Kind::kFile, plan.existed ? 0600 : 0666);
-  if (!temp) return Status::Fail(temp.error());
+  if (!temp) return Status::Fail(temp.fault());
   plan.temp = std::move(temp).value();
   const int fd = plan.temp.Fd();
   const struct stat& old = plan.old;

@@ -83,11 +83,6 @@ class TemporaryBeside {
   bool folder_ = false;
 };
 
-// The reason text of a failed replacement that the programs make themselves (the others
-// are the system's texts).
-inline constexpr const char kNotARegularFile[] = "not a regular file";
-inline constexpr const char kNoFileName[] = "no file name";
-
 struct AtomicWriteOptions {
   // Bytes of the existing file from this offset to its end are written after `bytes`
   // (nothing when the file is missing or shorter).
@@ -111,15 +106,16 @@ Result<std::filesystem::path> WriteTarget(const std::filesystem::path& path);
 // the target's folder, flushed and fsynced, renamed over the target, then the folder is
 // fsynced. An existing target keeps its permission bits; a symbolic link stays and its
 // target is replaced. On failure the old file is untouched, no temporary file is left,
-// and the error is the system's text, kNoFileName for an empty path, or kNotARegularFile
-// for a target that is neither a file, a folder nor (when allowed) a device or FIFO.
+// and the fault is the system's (FaultKind::kSystem), kNoFileName for an empty path, or
+// kNotARegularFile for a target that is neither a file, a folder nor (when allowed) a
+// device or FIFO.
 Status WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes,
                            const AtomicWriteOptions& options = {});
 
 // For many new files that reach the disk together (a folder of frames, synced once at
 // the end): WriteNewFile puts `bytes` into a new file at `path`, which must not exist yet,
 // without syncing it; SyncToDisk then syncs a written file's data, or a folder's names (a
-// folder whose file system cannot sync it is no failure). Errors are the system's texts.
+// folder whose file system cannot sync it is no failure). Faults are the system's.
 Status WriteNewFile(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 Status SyncToDisk(const std::filesystem::path& path);
 

@@ -35,16 +35,4 @@ std::string RussianErrnoText(int err) {
   return {};
 }
 
-std::string RussianSystemReason(const std::string& reason) {
-  for (const Russian& r : kRussian) {
-    const std::string system = ErrnoText(r.err);
-    if (reason == system) return r.text;
-    const std::string tail = ": " + system;
-    if (reason.size() > tail.size() &&
-        reason.compare(reason.size() - tail.size(), tail.size(), tail) == 0)
-      return reason.substr(0, reason.size() - system.size()) + r.text;
-  }
-  return reason;
-}
-
 }  // namespace orvel

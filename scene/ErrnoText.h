@@ -15,8 +15,4 @@ std::string ErrnoText(int err);
 // input/output error); empty for every other one.
 std::string RussianErrnoText(int err);
 
-// `reason` with a system text of a common cause in Russian, whether it is the whole
-// reason or ends it after ": "; any other reason as it is.
-std::string RussianSystemReason(const std::string& reason);
-
 }  // namespace orvel

@@ -151,7 +151,7 @@ Result<std::vector<uint8_t>> EncodeRecovery(const SceneRecord& scene, const fs::
 
 Result<RecoveryRecord> DecodeRecovery(std::span<const uint8_t> bytes) {
   auto scene = DecodeScene(bytes.first(std::min(bytes.size(), kRecordSize)));
-  if (!scene) return Result<RecoveryRecord>::Fail(scene.error());
+  if (!scene) return Result<RecoveryRecord>::Fail(scene.fault());
   RecoveryRecord record{std::move(scene).value(), {}};
   if (bytes.size() >= kRecordSize + kMarkSize + 4 &&
       std::memcmp(bytes.data() + kRecordSize, kPathMark, kMarkSize) == 0) {
@@ -178,11 +178,11 @@ Result<RecoveryRecord> DecodeRecovery(std::span<const uint8_t> bytes) {
 Result<RecoveryRecord> ReadRecoveryFile(const fs::path& path) {
   // Never blocks on a FIFO planted at the name, never follows a link there.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return Result<RecoveryRecord>::Fail(ErrnoText(errno == ELOOP ? EINVAL : errno));
+  if (fd < 0) return Result<RecoveryRecord>::Fail(Fault::System(errno == ELOOP ? EINVAL : errno));
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return Result<RecoveryRecord>::Fail(kNotARegularFile);
+    return Result<RecoveryRecord>::Fail(Fault::Of(FaultKind::kNotARegularFile));
   }
   std::vector<uint8_t> bytes(kMaxFile);
   size_t got = 0;
@@ -192,7 +192,7 @@ Result<RecoveryRecord> ReadRecoveryFile(const fs::path& path) {
     if (n < 0) {
       const int err = errno;
       ::close(fd);
-      return Result<RecoveryRecord>::Fail(ErrnoText(err));
+      return Result<RecoveryRecord>::Fail(Fault::System(err));
     }
     if (n == 0) break;
     got += static_cast<size_t>(n);
@@ -282,16 +282,17 @@ Status RecoveryFile::Keep(const SceneRecord& scene, const fs::path& scenePath,
   Prepare(scene, scenePath, stamp);
   if (folder_.empty()) return Status::Ok();
   auto bytes = EncodeRecovery(scene, scenePath, stamp);
-  if (!bytes) return Status::Fail(bytes.error());  // texts over the limit: nothing to write
+  if (!bytes) return Status::Fail(bytes.fault());  // texts over the limit: nothing to write
   if (AtBaseline(baseline_, bytes.value())) {
     if (!written_.empty()) {
-      if (::unlink(path_.c_str()) != 0 && errno != ENOENT) return Status::Fail(ErrnoText(errno));
+      if (::unlink(path_.c_str()) != 0 && errno != ENOENT)
+        return Status::Fail(Fault::System(errno));
       written_.clear();
     }
     return Status::Ok();
   }
   if (bytes.value() == written_) return Status::Ok();
-  if (!Claim()) return Status::Fail(ErrnoText(errno ? errno : EACCES));
+  if (!Claim()) return Status::Fail(Fault::System(errno ? errno : EACCES));
   AtomicWriteOptions options;
   options.replaceLink = true;
   Status st = WriteFileAtomically(path_, bytes.value(), options);
@@ -303,7 +304,7 @@ Status RecoveryFile::WriteTo(const fs::path& path, const SceneRecord& scene,
                              const fs::path& scenePath,
                              const std::optional<FileStamp>& stamp) const {
   auto bytes = EncodeRecovery(scene, scenePath, stamp);
-  if (!bytes) return Status::Fail(bytes.error());
+  if (!bytes) return Status::Fail(bytes.fault());
   AtomicWriteOptions options;
   options.replaceLink = true;
   return WriteFileAtomically(path, bytes.value(), options);

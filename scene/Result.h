@@ -1,4 +1,5 @@
-// A value or an error message: the error style at every file boundary.
+// A value or a fault: the error style at every file boundary. The fault is a kind with its
+// values (scene/Fault.h); error() gives it in English for the command line.
 #pragma once
 
 #include <cstdio>
@@ -6,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <utility>
+
+#include "scene/Fault.h"
 
 namespace orvel {
 
@@ -23,11 +26,13 @@ template <class T>
 class [[nodiscard]] Result {
  public:
   Result(T value) : value_(std::move(value)) {}  // NOLINT: implicit on purpose
-  static Result Fail(std::string message) {
+  static Result Fail(Fault fault) {
     Result r;
-    r.error_ = std::move(message);
+    r.fault_ = std::move(fault);
     return r;
   }
+  // A text not yet given a kind (FaultKind::kText).
+  static Result Fail(std::string message) { return Fail(Fault::Text(std::move(message))); }
   explicit operator bool() const { return value_.has_value(); }
   const T& value() const& {
     Check();
@@ -41,33 +46,37 @@ class [[nodiscard]] Result {
     Check();
     return std::move(*value_);
   }
-  const std::string& error() const { return error_; }
+  const Fault& fault() const { return fault_; }
+  std::string error() const { return FaultEnglish(fault_); }
 
  private:
   Result() = default;
   void Check() const {
-    if (!value_) result_detail::ValueOfFailure(error_);
+    if (!value_) result_detail::ValueOfFailure(error());
   }
   std::optional<T> value_;
-  std::string error_;
+  Fault fault_;
 };
 
-// Success or an error message, for operations without a value.
+// Success or a fault, for operations without a value.
 class [[nodiscard]] Status {
  public:
   static Status Ok() { return Status(); }
-  static Status Fail(std::string message) {
+  static Status Fail(Fault fault) {
     Status s;
     s.ok_ = false;
-    s.error_ = std::move(message);
+    s.fault_ = std::move(fault);
     return s;
   }
+  // A text not yet given a kind (FaultKind::kText).
+  static Status Fail(std::string message) { return Fail(Fault::Text(std::move(message))); }
   explicit operator bool() const { return ok_; }
-  const std::string& error() const { return error_; }
+  const Fault& fault() const { return fault_; }
+  std::string error() const { return FaultEnglish(fault_); }
 
  private:
   bool ok_ = true;
-  std::string error_;
+  Fault fault_;
 };
 
 }  // namespace orvel

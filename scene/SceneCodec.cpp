@@ -2,6 +2,7 @@
 #include "scene/SceneCodec.h"
 
 #include <bit>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -75,9 +76,8 @@ size_t TextBytes(const SceneRecord& s) {
 Result<std::vector<uint8_t>> EncodeScene(const SceneRecord& s) {
   const size_t text = TextBytes(s);
   if (text > kMaxTextBytes)
-    return Result<std::vector<uint8_t>>::Fail("the texts take " + std::to_string(text) +
-                                              " bytes, at most " + std::to_string(kMaxTextBytes) +
-                                              " fit in the scene record");
+    return Result<std::vector<uint8_t>>::Fail(
+        Fault::Of(FaultKind::kSceneTextsTooLong).Count(int64_t(text)).Limit(kMaxTextBytes));
   std::vector<uint8_t> out;
   out.reserve(kRecordSize);
   Writer w(out);
@@ -95,43 +95,42 @@ Result<std::vector<uint8_t>> EncodeScene(const SceneRecord& s) {
 Result<SceneRecord> DecodeScene(std::span<const uint8_t> bytes) {
   SceneRecord s;
   Reader r(bytes);
-  std::string error;
-  if (!r.Has(3)) return Result<SceneRecord>::Fail("not a scene file: too short for the signature");
+  std::optional<Fault> error;
+  if (!r.Has(3)) return Result<SceneRecord>::Fail(Fault::Of(FaultKind::kSceneSignature));
   for (auto& c : s.Signature) c = static_cast<char>(r.Bytes(1)[0]);
 
   SceneRecord::VisitTables(s, [&](std::string_view tableName, auto& table) {
     using Table = std::remove_reference_t<decltype(table)>;
     Table::Visit(table, [&](std::string_view fieldName, auto& slots) {
       using T = typename std::remove_reference_t<decltype(slots)>::value_type;
-      for (size_t i = 0; i < slots.size() && error.empty(); ++i) {
+      for (size_t i = 0; i < slots.size() && !error; ++i) {
         const auto where = [&] {
           return std::string(tableName) + "." + std::string(fieldName) + "[" + std::to_string(i) +
                  "]";
         };
         if constexpr (std::is_same_v<T, std::string>) {
           if (!r.Has(2)) {
-            error = "not a scene file: it ends inside " + where();
+            error = Fault::Of(FaultKind::kSceneEndsInside).Field(where());
             return;
           }
           const auto n = static_cast<int16_t>(r.U16());
           if (n < 0) {
-            error = "not a scene file: " + where() + " has a negative length (" +
-                    std::to_string(n) + ")";
+            error = Fault::Of(FaultKind::kSceneNegativeText).Field(where()).Count(n);
             return;
           }
           if (r.pos() + static_cast<size_t>(n) > kRecordSize) {
-            error = "not a scene file: " + where() + " runs past the end of the record";
+            error = Fault::Of(FaultKind::kSceneTextPastEnd).Field(where());
             return;
           }
           if (!r.Has(static_cast<size_t>(n))) {
-            error = "not a scene file: it ends inside " + where();
+            error = Fault::Of(FaultKind::kSceneEndsInside).Field(where());
             return;
           }
           slots[i] = Cp1251ToUtf8(r.Bytes(static_cast<size_t>(n)));
         } else {
           constexpr size_t width = kWidth<T>;
           if (!r.Has(width) || r.pos() + width > kRecordSize) {
-            error = "not a scene file: it ends inside " + where();
+            error = Fault::Of(FaultKind::kSceneEndsInside).Field(where());
             return;
           }
           if constexpr (std::is_same_v<T, float>)
@@ -144,7 +143,7 @@ Result<SceneRecord> DecodeScene(std::span<const uint8_t> bytes) {
       }
     });
   });
-  if (!error.empty()) return Result<SceneRecord>::Fail(error);
+  if (error) return Result<SceneRecord>::Fail(*error);
   return s;
 }
 

@@ -19,18 +19,18 @@ namespace orvel {
 Result<SceneRecord> ReadSceneFile(const std::filesystem::path& path, FileKinds kinds) {
   using R = Result<SceneRecord>;
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return R::Fail(ErrnoText(EISDIR));
+  if (std::filesystem::is_directory(path, ec)) return R::Fail(Fault::System(EISDIR));
   // Opening a FIFO for reading waits for a writer: the editor opens without waiting and
   // looks at what it got first.
   const bool regularOnly = kinds == FileKinds::RegularOnly;
   const int fd =
       ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (regularOnly ? O_NONBLOCK : 0));
-  if (fd < 0) return R::Fail(ErrnoText(errno ? errno : ENOENT));
+  if (fd < 0) return R::Fail(Fault::System(errno ? errno : ENOENT));
   if (regularOnly) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
       ::close(fd);
-      return R::Fail(kNotARegularFile);
+      return R::Fail(Fault::Of(FaultKind::kNotARegularFile));
     }
   }
   // At most one record from the start; whatever follows is not the scene's.
@@ -42,7 +42,7 @@ Result<SceneRecord> ReadSceneFile(const std::filesystem::path& path, FileKinds k
     if (got < 0) {
       const int err = errno;
       ::close(fd);
-      return R::Fail(ErrnoText(err ? err : EIO));
+      return R::Fail(Fault::System(err ? err : EIO));
     }
     if (got == 0) break;
     n += static_cast<size_t>(got);
@@ -62,7 +62,7 @@ std::optional<FileStamp> StampOf(const std::filesystem::path& path) {
 
 Status WriteSceneFile(const std::filesystem::path& path, const SceneRecord& s) {
   auto bytes = EncodeScene(s);
-  if (!bytes) return Status::Fail(bytes.error());
+  if (!bytes) return Status::Fail(bytes.fault());
   AtomicWriteOptions options;
   options.keepTailFrom = kRecordSize;
   return WriteFileAtomically(path, bytes.value(), options);
@@ -71,7 +71,7 @@ Status WriteSceneFile(const std::filesystem::path& path, const SceneRecord& s) {
 Status SceneFileSession::Open(const std::filesystem::path& path, SceneRecord& scene,
                               int16_t& sceneFileOpen, int32_t& currentKind) {
   auto record = ReadSceneFile(path, FileKinds::RegularOnly);
-  if (!record) return Status::Fail(record.error());
+  if (!record) return Status::Fail(record.fault());
   openedPath_ = path;
   scenePath_ = path;
   seen_ = StampOf(path);
@@ -82,7 +82,7 @@ Status SceneFileSession::Open(const std::filesystem::path& path, SceneRecord& sc
 }
 
 Status SceneFileSession::SaveToOpened(const SceneRecord& scene) {
-  if (openedPath_.empty()) return Status::Fail(ErrnoText(ENOENT));
+  if (openedPath_.empty()) return Status::Fail(Fault::System(ENOENT));
   Status st = WriteSceneFile(openedPath_, scene);
   if (st) {
     scenePath_ = openedPath_;

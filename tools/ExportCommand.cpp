@@ -17,6 +17,7 @@
 #include "tools/CommandErrors.h"
 #include "tools/CommandLine.h"
 #include "tools/ExitCodes.h"
+#include "tools/FaultExit.h"
 #include "tools/ModelArgs.h"
 #include "tools/OutputFile.h"
 
@@ -121,14 +122,10 @@ int RunExportCommand(const std::vector<std::string>& args) {
   const exchange::MeshScene meshes =
       SharedSceneMeshes(font::CreateOutlineFont(kTextFace, kTextDepth));
   options.unit = model.frame.sceneUnit;
-  exchange::ExportFault fault = exchange::ExportFault::None;
-  auto files = exchange::ExportFiles(meshes, outPath, *format, options, &fault);
-  if (!files) {
-    const std::string why = "cannot write \"" + outPath + "\": " + files.error();
-    if (fault == exchange::ExportFault::NothingToExport) return Fail(kExitBadInput, why);
-    if (fault == exchange::ExportFault::Scale) return Fail(kExitUsage, why);
-    return Fail(kExitWrite, why);
-  }
+  auto files = exchange::ExportFiles(meshes, outPath, *format, options);
+  if (!files)
+    return Fail(ExitCodeOf(files.fault().kind, kExitWrite),
+                "cannot write \"" + outPath + "\": " + files.error());
   size_t failed = 0;
   if (Status st = exchange::WriteExportedFiles(files.value(), OutputOptions(), &failed); !st)
     return Fail(kExitWrite,

@@ -60,8 +60,8 @@ int RenderPicture(PictureSize size, int32_t viewValue, bool grid, int32_t supers
   if (fit) {
     // Framed on the objects and the model; the grid does not count.
     if (Status st = FitPicture(view, size.width, size.height); !st)
-      return Fail(st.error() == kNothingToFrame ? kExitBadInput : kExitNoGL,
-                  st.error() == kNothingToFrame
+      return Fail(st.fault().kind == FaultKind::kNothingToFrame ? kExitBadInput : kExitNoGL,
+                  st.fault().kind == FaultKind::kNothingToFrame
                       ? "cannot frame \"" + scenePath + "\": " + st.error()
                       : st.error());
   }

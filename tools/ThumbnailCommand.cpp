@@ -119,7 +119,9 @@ int RunThumbnailCommand(const std::vector<std::string>& args) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(inPath, ec))
     return Fail(kExitBadInput, std::string("cannot read ") + kind + " \"" + inPath +
-                                   "\": " + (ec ? ec.message() : std::string(kNotARegularFile)));
+                                   "\": " +
+                                   (ec ? ec.message()
+                                       : FaultEnglish(Fault::Of(FaultKind::kNotARegularFile))));
   if (mesh) {
     ResetSharedState();
     const Status st = LoadSharedModel(inPath, model.frame);
@@ -138,7 +140,7 @@ int RunThumbnailCommand(const std::vector<std::string>& args) {
   if (Status st = picture.Prepare(0, false); !st) return Fail(kExitNoGL, st.error());
   // Framed before the one frame kept; a scene with nothing to draw keeps the empty view.
   if (Status st = FitPicture(picture.View(), drawn.width, drawn.height);
-      !st && st.error() != kNothingToFrame)
+      !st && st.fault().kind != FaultKind::kNothingToFrame)
     return Fail(kExitNoGL, st.error());
   if (Status st = picture.View().DrawFrame(); !st) return Fail(kExitNoGL, st.error());
   auto frame = picture.View().ReadFrame();

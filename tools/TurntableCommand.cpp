@@ -20,6 +20,7 @@
 #include "tools/CommandErrors.h"
 #include "tools/CommandLine.h"
 #include "tools/ExitCodes.h"
+#include "tools/FaultExit.h"
 #include "tools/ModelArgs.h"
 #include "tools/PictureArgs.h"
 #include "tools/TurntableView.h"
@@ -220,8 +221,7 @@ int RunTurntableCommand(const std::vector<std::string>& args) {
   if (Status st = CheckPictureSize(size.width, size.height, supersample); !st)
     return Usage(st.error());
   if (Status st = CheckAnimationOutput(outPath, *kind); !st)
-    return Fail(st.error().find("PATH") != std::string::npos ? kExitBadInput : kExitWrite,
-                st.error());
+    return Fail(ExitCodeOf(st.fault().kind, kExitWrite), st.error());
 
   if (const auto failed = OpenSceneArgs(kCommand, scenePath, model)) return *failed;
   if (!axes) {
@@ -239,8 +239,8 @@ int RunTurntableCommand(const std::vector<std::string>& args) {
   if (fit) {
     auto framed = FrameTurn(turntable, size, frames);
     if (!framed)
-      return Fail(framed.error() == kNothingToFrame ? kExitBadInput : kExitNoGL,
-                  framed.error() == kNothingToFrame
+      return Fail(framed.fault().kind == FaultKind::kNothingToFrame ? kExitBadInput : kExitNoGL,
+                  framed.fault().kind == FaultKind::kNothingToFrame
                       ? "cannot frame \"" + scenePath + "\": " + framed.error()
                       : framed.error());
   }
@@ -250,7 +250,7 @@ int RunTurntableCommand(const std::vector<std::string>& args) {
   settings.timing = {fps, transparent};
   settings.quality = quality;
   auto file = OpenAnimationFile(outPath, *kind, settings);
-  if (!file) return Fail(kExitWrite, file.error());
+  if (!file) return Fail(ExitCodeOf(file.fault().kind, kExitWrite), file.error());
 
   PictureOptions options;
   options.width = size.width, options.height = size.height;

@@ -128,10 +128,9 @@ TEST_F(ModelExport, AFailureIsToldAsSaveTellsItAndTheOldFileStays) {
     form->mnuFExportModel->trigger();
     ASSERT_EQ(boxes.size(), 1u) << c.answer;
     EXPECT_EQ(boxes[0].icon, BoxIcon::Critical);
-    const QString expected =
-        c.reason ? QString::fromUtf8("Не удалось сохранить «%1»: %2")
-                       .arg(Path(c.answer), QString::fromUtf8(c.reason))
-                 : SaveFailedText(Path(c.answer), std::generic_category().message(ENOENT));
+    const QString expected = c.reason ? QString::fromUtf8("Не удалось сохранить «%1»: %2")
+                                            .arg(Path(c.answer), QString::fromUtf8(c.reason))
+                                      : SaveFailedText(Path(c.answer), Fault::System(ENOENT));
     EXPECT_EQ(boxes[0].text.toStdString(), expected.toStdString());
   }
   // An empty scene has nothing to write: the old file is left as it was.

@@ -42,7 +42,10 @@ TEST(MeshFormats, TheDialogsFilterAndTheMessagesListComeFromTheTable) {
             "PLY с цветами вершин (*.ply)|*.ply|"
             "3MF для 3D-печати (*.3mf)|*.3mf");
   EXPECT_EQ(ExportExtensions(), ".glb, .gltf, .obj, .stl, .ply, .3mf");
-  EXPECT_EQ(UnknownExportFormat(),
+  const Status unknown = WriteMeshFiles(MeshScene{}, "scene.off");
+  ASSERT_FALSE(unknown);
+  EXPECT_EQ(unknown.fault().kind, FaultKind::kUnknownExportFormat);
+  EXPECT_EQ(unknown.error(),
             "unknown format: the known extensions are .glb, .gltf, .obj, .stl, .ply, .3mf");
 }
 

@@ -245,13 +245,13 @@ TEST_F(OtherPrograms, WhatCannotBeDrawnIsRefusedByName) {
            R"({"componentType":5126,"count":3,"type":"VEC3"})", views, b, "",
            R"(,"extensions":{"KHR_draco_mesh_compression":{"bufferView":0,"attributes":{"POSITION":0}}})"),
        "compressed with Draco"},
-      {"points.gltf", Gltf(accessors, views, b, "", R"(,"mode":0)"), kNoTriangles},
-      {"empty.stl", "", kEmptyModelFile},
-      {"empty.off", "", kEmptyModelFile},
+      {"points.gltf", Gltf(accessors, views, b, "", R"(,"mode":0)"), FaultEnglishWording(FaultKind::kNoTriangles)},
+      {"empty.stl", "", FaultEnglishWording(FaultKind::kEmptyModelFile)},
+      {"empty.off", "", FaultEnglishWording(FaultKind::kEmptyModelFile)},
       {"no-faces.ply",
        "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nproperty float y\n"
        "property float z\nend_header\n0 0 0\n",
-       kNoTriangles},
+       FaultEnglishWording(FaultKind::kNoTriangles)},
       {"broken.gltf", "{\"asset\": ", "not a glTF file"},
   };
   for (const auto& c : cases) {

@@ -502,7 +502,7 @@ TEST_F(ModelLoad, FifosAndDevicesAreRefusedWithoutWaiting) {
     }
     const Status st = load.get();
     ASSERT_FALSE(st);
-    EXPECT_EQ(st.error(), kNotARegularFile);
+    EXPECT_EQ(st.fault().kind, FaultKind::kNotARegularFile);
   }
   ::close(keep);
 }

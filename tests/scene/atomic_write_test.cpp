@@ -143,7 +143,7 @@ TEST_F(AtomicWriteTest, DevicesAndFifosAreWrittenIntoOnlyWhenAllowed) {
   AtomicWriteOptions into;
   into.writeIntoDevices = true;
   EXPECT_TRUE(WriteFileAtomically("/dev/null", newBytes, into));
-  EXPECT_EQ(WriteFileAtomically("/dev/null", newBytes).error(), kNotARegularFile);
+  EXPECT_EQ(WriteFileAtomically("/dev/null", newBytes).fault().kind, FaultKind::kNotARegularFile);
   struct stat st {};
   ASSERT_EQ(::stat("/dev/null", &st), 0);
   EXPECT_TRUE(S_ISCHR(st.st_mode));

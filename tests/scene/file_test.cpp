@@ -59,13 +59,13 @@ TEST_F(SceneFileTest, TheEditorsReadsRefuseFifosAndDevicesWithoutWaiting) {
     }
     auto r = read.get();
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error(), kNotARegularFile);
+    EXPECT_EQ(r.fault().kind, FaultKind::kNotARegularFile);
   }
   SceneFileSession session;
   SceneRecord scene;
   int16_t open = 0;
   int32_t kind = 0;
-  EXPECT_EQ(session.Open(fifo, scene, open, kind).error(), kNotARegularFile);
+  EXPECT_EQ(session.Open(fifo, scene, open, kind).fault().kind, FaultKind::kNotARegularFile);
   ::close(keep);
 }
 

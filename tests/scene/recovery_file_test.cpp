@@ -297,7 +297,8 @@ TEST_F(RecoveryFileTest, FifosJunkAndOlderNamesAtStart) {
   fs::create_directories(dir / "data");
   // A FIFO is refused unread (opening it for reading would wait for a writer).
   ASSERT_EQ(::mkfifo((dir / "data" / "recovery-fifo.3dx").c_str(), 0600), 0);
-  EXPECT_EQ(ReadRecoveryFile(dir / "data" / "recovery-fifo.3dx").error(), kNotARegularFile);
+  EXPECT_EQ(ReadRecoveryFile(dir / "data" / "recovery-fifo.3dx").fault().kind,
+            FaultKind::kNotARegularFile);
   std::ofstream(dir / "data" / "recovery-junk.3dx") << "junk";
   ASSERT_TRUE(WriteSceneFile(dir / "data" / "recovery.3dx", Edited(14)));  // one lock-less name
   std::ofstream(dir / "data" / "recovery-gone.lock");  // a lock file left without a record
