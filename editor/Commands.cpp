@@ -17,10 +17,12 @@
 #include <QUrl>
 #include <QWindow>
 #include <filesystem>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
 #include "editor/EditHistory.h"
+#include "editor/ExportMemory.h"
 #include "editor/FileMessages.h"
 #include "editor/MenuTable.h"
 #include "editor/ModelFileOptions.h"
@@ -31,6 +33,7 @@
 #include "editor/Toolbar.h"
 #include "editor/frmColor.h"
 #include "editor/frmMain.h"
+#include "exchange/MeshRead.h"
 #include "exchange/MeshWrite.h"
 #include "export/SaveViewBMP.h"
 #include "render/CXXX.h"
@@ -82,15 +85,21 @@ class CommandStep {
   EditHistory& history_;
 };
 
-// The scene file a drag carries: the first local file named *.3dx, else nothing.
-QString DroppedScene(const QMimeData* data) {
-  if (!data || !data->hasUrls()) return {};
+// What a drag carries that the editor takes: the first local file that is a scene
+// (*.3dx, opened) or a mesh (loaded as the model); nothing for any other.
+struct Dropped {
+  QString name;
+  bool mesh = false;
+};
+std::optional<Dropped> DroppedFile(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return std::nullopt;
   for (const QUrl& url : data->urls()) {
     if (!url.isLocalFile()) continue;
     const QString name = url.toLocalFile();
-    if (name.endsWith(QStringLiteral(".3dx"), Qt::CaseInsensitive)) return name;
+    if (name.endsWith(QStringLiteral(".3dx"), Qt::CaseInsensitive)) return Dropped{name, false};
+    if (exchange::MeshFormatOf(PathOf(name))) return Dropped{name, true};
   }
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace
@@ -167,16 +176,19 @@ bool Commands::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
       auto* e = static_cast<QDragMoveEvent*>(event);
-      if (DroppedScene(e->mimeData()).isEmpty()) return false;
+      if (!DroppedFile(e->mimeData())) return false;
       e->acceptProposedAction();
       return true;
     }
     case QEvent::Drop: {
       auto* e = static_cast<QDropEvent*>(event);
-      const QString name = DroppedScene(e->mimeData());
-      if (name.isEmpty()) return false;
+      const auto dropped = DroppedFile(e->mimeData());
+      if (!dropped) return false;
       e->acceptProposedAction();
-      OpenPath(name);
+      if (dropped->mesh)
+        LoadModelFrom(dropped->name);
+      else
+        OpenPath(dropped->name);
       return true;
     }
     default: return false;
@@ -193,7 +205,7 @@ void Commands::mnufileSave_Click() {
     const BoxAnswer answer = form_.Host().MessageBox(
         {&form_, BoxIcon::Question, kEditorTitle,
          QStringLiteral("Файл «%1» изменён другой программой. Заменить его?").arg(NameOf(target)),
-         BoxButtons::YesNo});
+         BoxButtons::YesNo, true});
     if (answer != BoxAnswer::Yes) return;
   }
   ReportSave(target, form_.SceneFiles.SaveToOpened(Scene));
@@ -221,7 +233,7 @@ void Commands::mnuFExportModel_Click() {
   const DialogTitled titled(dlg, form_.mnuFExportModel);
   ModelFileOptions options(ModelFileOptions::Use::Export);
   dlg.Filter = kModelFilter;
-  dlg.FileName = SiblingNameFor(form_.SceneFiles.ScenePath(), ".glb");
+  dlg.FileName = ProposedName(ExportKind::Model, form_.SceneFiles.ScenePath(), kModelFilter);
   dlg.Options = &options;
   const bool chosen = dlg.ShowSave();
   dlg.Options = nullptr;
@@ -229,13 +241,15 @@ void Commands::mnuFExportModel_Click() {
   if (!chosen) return;
   options.Remember();
   const QString name = dlg.FileName;
+  KeepName(ExportKind::Model, name, dlg.FilterIndex);
   Status written = Status::Ok();
   {
     const BusyPointer busy(form_.Host());
     written = exchange::WriteMeshFiles(renderer_.ExportMeshes(), PathOf(name),
                                        options.ExportOptionsFor(PathOf(name)));
   }
-  if (!written) FileErrorBox(form_.Host(), &form_, SaveFailedText(name, written.fault()));
+  if (!written) return FileErrorBox(form_.Host(), &form_, SaveFailedText(name, written.fault()));
+  ShowSaved(form_.SBar, name);
 }
 
 void Commands::SaveUnderChosenName(bool becomesTarget) {
@@ -282,7 +296,13 @@ void Commands::mnuLoadModel_Click() {
   dlg.Options = nullptr;
   if (!chosen) return;  // a cancelled dialog leaves the model as it was
   options.Remember();
-  if (LoadSharedModel(PathOf(dlg.FileName), {.up = options.Frame().up})) {
+  LoadModelFrom(dlg.FileName);
+}
+
+void Commands::LoadModelFrom(const QString& name) {
+  // The mesh options as "Загрузить модель" last left them, for a dropped file too.
+  const ModelFileOptions remembered(ModelFileOptions::Use::Load);
+  if (LoadSharedModel(PathOf(name), {.up = remembered.Frame().up})) {
     MsgBox(QString::fromUtf8("Загрузка модели завершена"), QString::fromUtf8("Поздравляем"));
   } else {
     MsgBox(QString::fromUtf8("Загрузка модели завершена некорректно"),
@@ -313,7 +333,8 @@ void Commands::mnuFSaveBMP_Click() {
   dlg.Filter = kSceneFilter;
   renderer_.m_Grids = true;
   renderer_.OutlineSelection = outline;
-  if (!written) FileErrorBox(form_.Host(), &form_, SaveFailedText(picture, written.fault()));
+  if (!written) return FileErrorBox(form_.Host(), &form_, SaveFailedText(picture, written.fault()));
+  if (!picture.isEmpty()) ShowSaved(form_.SBar, picture);
 }
 
 void Commands::mnuScreenSave_Click() { RunScreenSaveExport(form_.Host(), &form_); }

@@ -47,6 +47,9 @@ class Commands : public QObject {
   // Opens a scene file as Open does after its dialog (the recent files and a dropped file
   // come here too); an undo step. True when it loaded.
   bool OpenPath(const QString& name);
+  // Loads a model file as "Загрузить модель" does after its dialog (a dropped mesh file
+  // comes here too), and says how it went.
+  void LoadModelFrom(const QString& name);
   // Fills "Недавние файлы": one item per recent scene, disabled when the file is gone.
   void FillRecentMenu();
 

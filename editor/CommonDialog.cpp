@@ -3,6 +3,7 @@
 
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 
 #include "editor/Platform.h"
 
@@ -24,22 +25,44 @@ QString CommonDialog::QtNameFilter(const QString& filter) {
   return filters.join(QStringLiteral(";;"));
 }
 
-QString CommonDialog::DefaultSuffix(const QString& filter) {
+QStringList CommonDialog::Suffixes(const QString& filter, int index) {
   const QStringList parts = filter.split(QLatin1Char('|'));
-  if (parts.size() < 2) return {};
-  const QString first = parts[1].split(QLatin1Char(';')).first().trimmed();
-  if (!first.startsWith(QStringLiteral("*."))) return {};
-  const QString suffix = first.mid(2);
-  if (suffix.isEmpty() || suffix.contains(QLatin1Char('*')) || suffix.contains(QLatin1Char('?')))
-    return {};
-  return suffix;
+  if (index < 0 || 2 * index + 1 >= parts.size()) return {};
+  QStringList out;
+  for (QString p : parts[2 * index + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    p = p.trimmed();
+    if (p == QLatin1String("*/")) {
+      out << QStringLiteral("/");
+      continue;
+    }
+    if (!p.startsWith(QStringLiteral("*."))) continue;
+    const QString suffix = p.mid(2);
+    if (suffix.isEmpty() || suffix.contains(QLatin1Char('*')) || suffix.contains(QLatin1Char('?')))
+      continue;
+    out << suffix;
+  }
+  return out;
+}
+
+int CommonDialog::FilterOfName(const QString& filter, const QString& name) {
+  const int count = int(filter.split(QLatin1Char('|')).size() / 2);
+  for (int i = 0; i < count; ++i)
+    for (const QString& s : Suffixes(filter, i))
+      if (s != QLatin1String("/") && name.endsWith(QLatin1Char('.') + s, Qt::CaseInsensitive))
+        return i;
+  return -1;
+}
+
+QString CommonDialog::WithChosenSuffix(const QString& name, const QString& filter, int index) {
+  if (name.isEmpty() || name.endsWith(QLatin1Char('/')) || FilterOfName(filter, name) >= 0)
+    return name;
+  const QString suffix = Suffixes(filter, index).value(0);
+  if (suffix.isEmpty() || QFileInfo(name).fileName().contains(QLatin1Char('.'))) return name;
+  return suffix == QLatin1String("/") ? name + suffix : name + QLatin1Char('.') + suffix;
 }
 
 QString CommonDialog::WithDefaultSuffix(const QString& name, const QString& filter) {
-  const QString suffix = DefaultSuffix(filter);
-  if (suffix.isEmpty() || name.isEmpty() || QFileInfo(name).fileName().contains(QLatin1Char('.')))
-    return name;
-  return name + QLatin1Char('.') + suffix;
+  return WithChosenSuffix(name, filter, 0);
 }
 
 CommonDialog::CommonDialog(QWidget* owner, Platform& platform)
@@ -53,9 +76,15 @@ bool CommonDialog::ShowOpen() {
 }
 
 bool CommonDialog::ShowSave() {
-  const auto name = platform_.ChooseSaveFile({owner_, DialogTitle, Filter, FileName, Options});
+  int chosen = -1;
+  FileRequest request{owner_, DialogTitle, Filter, FileName, Options};
+  request.chosenFilter = &chosen;
+  const auto name = platform_.ChooseSaveFile(request);
   if (!name) return false;
-  FileName = WithDefaultSuffix(*name, Filter);
+  // A dialog that cannot tell the chosen filter: the one the name names, else the first.
+  if (chosen < 0) chosen = std::max(0, FilterOfName(Filter, *name));
+  FilterIndex = chosen;
+  FileName = WithChosenSuffix(*name, Filter, chosen);
   return true;
 }
 

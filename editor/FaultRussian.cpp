@@ -94,15 +94,14 @@ constexpr FaultWording kRussian[] = {
     {FaultKind::kSideFileTooLarge,
      "файл {field} рядом с моделью слишком велик ({count} байт), столько загрузить нельзя"},
     {FaultKind::kSideFileMissing, "нет файла {field} рядом с моделью"},
+    {FaultKind::kCancelled, "отменено"},
 };
 
 static_assert(InKindOrder(kRussian), "one Russian wording a fault kind, in the enum's order");
 
 }  // namespace
 
-const char* FaultRussianWording(FaultKind kind) {
-  return WordingOf(kRussian, kind);
-}
+const char* FaultRussianWording(FaultKind kind) { return WordingOf(kRussian, kind); }
 
 std::string RussianSystemText(int err) {
   const std::string russian = RussianErrnoText(err);

@@ -8,8 +8,11 @@
 #include <QFile>
 #include <QOpenGLContext>
 #include <QProgressDialog>
+#include <QStatusBar>
+#include <algorithm>
 #include <cmath>
 
+#include "editor/ExportMemory.h"
 #include "editor/FileMessages.h"
 #include "editor/Platform.h"
 #include "editor/frmMain.h"
@@ -24,8 +27,18 @@
 namespace orvel {
 namespace {
 
-const QString kPictureFilter = QStringLiteral("PNG|*.png|JPEG|*.jpg|JPEG|*.jpeg|BMP|*.bmp");
-const QString kAnimationFilter = QStringLiteral("WebP|*.webp|GIF|*.gif|MP4|*.mp4|WebM|*.webm");
+// Each type once, named with its patterns; a bare name takes the chosen type's first one.
+const QString kPictureFilter =
+    QStringLiteral("PNG (*.png)|*.png|JPEG (*.jpg *.jpeg)|*.jpg;*.jpeg|BMP (*.bmp)|*.bmp");
+
+// The animation types; the videos are marked while ffmpeg is missing (choosing one then
+// says how to get it), and the last kind is a folder of PNG frames ("*/": a folder name).
+QString AnimationFilter() {
+  const QString need = FindOnPath(kVideoProgram) ? QString() : QString::fromUtf8(" (нужен ffmpeg)");
+  return QStringLiteral("WebP (*.webp)|*.webp|GIF (*.gif)|*.gif|MP4 (*.mp4)") + need +
+         QStringLiteral("|*.mp4|WebM (*.webm)") + need +
+         QString::fromUtf8("|*.webm|Папка кадров PNG|*/");
+}
 
 PictureOptions OptionsOf(const PictureChoice& c, const Lumen& shown) {
   PictureOptions o;
@@ -36,23 +49,66 @@ PictureOptions OptionsOf(const PictureChoice& c, const Lumen& shown) {
   return o;
 }
 
-// The export dialog, shown modally; nothing when cancelled.
+// Drawn pixels (sides times smoothing squared) that take about a second with software GL
+// (16384 x 16384 at 8x took 95 s): larger pictures show their progress.
+constexpr double kSlowPicturePixels = 1.5e8;
+
+// The export dialog, shown modally, starting from the last export's choices; nothing when
+// cancelled.
 std::optional<AnimationChoice> AskChoice(frmMain& form, Lumen& view, bool animation) {
+  const ExportKind kind = animation ? ExportKind::Animation : ExportKind::Picture;
   frmExportPicture dialog(&form, view.ViewWidth(), view.ViewHeight(), animation);
+  if (const auto last = LastChoice(kind)) dialog.Apply(*last);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  KeepChoice(kind, dialog.Animation());
   return dialog.Animation();
 }
 
-// The save dialog with `filter`; the chosen name, or nothing when cancelled.
-std::optional<QString> AskName(frmMain& form, const QString& filter) {
+// The save dialog with `filter`, proposing the scene's name in the last folder; the chosen
+// name, or nothing when cancelled.
+std::optional<QString> AskName(frmMain& form, ExportKind kind, const QString& filter) {
   auto& dlg = form.CommonDialog1;
   const QString previous = dlg.Filter;
   dlg.Filter = filter;
-  dlg.FileName.clear();
+  dlg.FileName = ProposedName(kind, form.SceneFiles.ScenePath(), filter);
   const bool chosen = dlg.ShowSave();
   dlg.Filter = previous;
   if (!chosen) return std::nullopt;
+  KeepName(kind, dlg.FileName, dlg.FilterIndex);
   return dlg.FileName;
+}
+
+// The progress of a long export with its Cancel, the same for pictures and animations.
+class ExportProgress {
+ public:
+  ExportProgress(frmMain& form, const char* title, int steps)
+      : dialog_(QString::fromUtf8(title), QString::fromUtf8("Отмена"), 0, steps, &form) {
+    dialog_.setWindowTitle(kEditorTitle);
+    dialog_.setWindowModality(Qt::WindowModal);
+    dialog_.setMinimumDuration(0);
+  }
+  // Shows `done` of `total` steps; the window stays live. False once the user cancelled.
+  bool Step(int done, int total, const QString& label) {
+    dialog_.setMaximum(total);
+    dialog_.setLabelText(label);
+    dialog_.setValue(done);
+    QCoreApplication::processEvents();
+    return !dialog_.wasCanceled();
+  }
+  void Finish() { dialog_.setValue(dialog_.maximum()); }
+
+ private:
+  QProgressDialog dialog_;
+};
+
+// A transparent background asked of a type that has none: the user decides.
+bool AcceptsOpaque(frmMain& form, const QString& file, const char* type) {
+  return form.Host().MessageBox(
+             {&form, BoxIcon::Warning, kEditorTitle,
+              QString::fromUtf8("В %1 нет прозрачности: фон «%2» будет залит цветом фона. "
+                                "Сохранить так?")
+                  .arg(QString::fromUtf8(type), file),
+              BoxButtons::YesNo}) == BoxAnswer::Yes;
 }
 
 // The on-screen views' context let go of, so the offscreen one can be made current (one
@@ -149,11 +205,13 @@ Status OffscreenEditorView::Prepare(const PictureChoice& c, Turn* turn) {
   return Status::Ok();
 }
 
-Result<RgbaImage> OffscreenEditorView::Draw(const PictureChoice& c,
-                                            std::optional<CXXX::Spin> spin) {
+Result<RgbaImage> OffscreenEditorView::Draw(const PictureChoice& c, std::optional<CXXX::Spin> spin,
+                                            const TileProgress& progress) {
   renderer_->SpinAll = spin;
   ReleaseShownContext();
-  auto picture = DrawPicture(*view_, OptionsOf(c, shown_));
+  PictureOptions options = OptionsOf(c, shown_);
+  options.progress = progress;
+  auto picture = DrawPicture(*view_, options);
   view_->DoneCurrent();
   return picture;
 }
@@ -161,28 +219,44 @@ Result<RgbaImage> OffscreenEditorView::Draw(const PictureChoice& c,
 void ExportPictureCommand(frmMain& form, CXXX& renderer, Lumen& view) {
   const auto choice = AskChoice(form, view, false);
   if (!choice) return;
-  const auto name = AskName(form, kPictureFilter);
+  const auto name = AskName(form, ExportKind::Picture, kPictureFilter);
   if (!name) return;
   const PictureChoice& c = choice->picture;
   const std::string path = QFile::encodeName(*name).toStdString();
   const auto format = PictureFormatOfName(path);
   if (!format) return TellFailure(form, *name, Fault::Of(FaultKind::kUnknownPictureType));
+  if (c.transparent && *format != PictureFormat::kPng &&
+      !AcceptsOpaque(form, *name, *format == PictureFormat::kJpeg ? "JPEG" : "BMP"))
+    return;
 
   const BusyPointer busy(form.Host());
   OffscreenEditorView offscreen(view, renderer, form.Panel());
   if (Status st = offscreen.Prepare(c); !st) return TellFailure(form, *name, st.fault());
-  auto picture = offscreen.Draw(c);
+  // A long picture is drawn in tiles under the export's progress; a cancel writes nothing.
+  std::unique_ptr<ExportProgress> progress;
+  OffscreenEditorView::TileProgress step;
+  if (double(c.width) * c.height * c.supersample * c.supersample > kSlowPicturePixels) {
+    progress = std::make_unique<ExportProgress>(form, "Экспорт изображения…", 1);
+    step = [&progress](int32_t done, int32_t total) {
+      return progress->Step(done, total, QString::fromUtf8("часть %1 из %2").arg(done).arg(total));
+    };
+    progress->Step(0, 1, QString::fromUtf8("часть 1"));
+  }
+  auto picture = offscreen.Draw(c, std::nullopt, step);
+  if (!picture && picture.fault().kind == FaultKind::kCancelled) return;
   if (!picture) return TellFailure(form, *name, picture.fault());
+  if (progress) progress->Finish();
   auto bytes = EncodePicture(picture.value(), *format, c.transparent);
   if (!bytes) return TellFailure(form, *name, bytes.fault());
   if (Status st = WriteFileAtomically(path, bytes.value()); !st)
     return TellFailure(form, *name, st.fault());
+  ShowSaved(form.SBar, *name);
 }
 
 void ExportAnimationCommand(frmMain& form, CXXX& renderer, Lumen& view) {
   const auto choice = AskChoice(form, view, true);
   if (!choice) return;
-  const auto name = AskName(form, kAnimationFilter);
+  const auto name = AskName(form, ExportKind::Animation, AnimationFilter());
   if (!name) return;
   const std::string path = QFile::encodeName(*name).toStdString();
   const auto kind = AnimationKindOfName(path);
@@ -208,17 +282,12 @@ void ExportAnimationCommand(frmMain& form, CXXX& renderer, Lumen& view) {
   auto file = OpenAnimationFile(path, *kind, settings);
   if (!file) return TellFailure(form, *name, file.fault());
 
-  QProgressDialog progress(QString::fromUtf8("Экспорт анимации…"), QString::fromUtf8("Отмена"), 0,
-                           choice->frames, &form);
-  progress.setWindowTitle(kEditorTitle);
-  progress.setWindowModality(Qt::WindowModal);
-  progress.setMinimumDuration(0);
+  ExportProgress progress(form, "Экспорт анимации…", choice->frames);
   for (int k = 0; k < choice->frames; ++k) {
-    progress.setValue(k);
-    progress.setLabelText(QString::fromUtf8("кадр %1 из %2").arg(k + 1).arg(choice->frames));
-    // The window stays live between frames; a cancel ends the export with nothing written.
-    QCoreApplication::processEvents();
-    if (progress.wasCanceled()) return;
+    // A cancel ends the export with nothing written.
+    if (!progress.Step(k, choice->frames,
+                       QString::fromUtf8("кадр %1 из %2").arg(k + 1).arg(choice->frames)))
+      return;
     spin.angle = TurnAngle(k, choice->frames);
     auto frame = offscreen.Draw(c, spin);
     if (!frame) return TellFailure(form, *name, frame.fault());
@@ -226,8 +295,9 @@ void ExportAnimationCommand(frmMain& form, CXXX& renderer, Lumen& view) {
     if (Status st = file.value()->Add({f.width, f.height, f.rgba}); !st)
       return TellFailure(form, *name, st.fault());
   }
-  progress.setValue(choice->frames);
+  progress.Finish();
   if (Status st = file.value()->Commit(); !st) return TellFailure(form, *name, st.fault());
+  ShowSaved(form.SBar, *name);
 }
 
 void InstallPictureExport(frmMain& form, CXXX& renderer, Lumen& view, QObject* owner) {

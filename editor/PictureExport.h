@@ -4,6 +4,7 @@
 // chosen axes as an animation.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -36,8 +37,11 @@ class OffscreenEditorView {
   // The first frame, then the shown view's state, the grid and the framing of `c`: framed on
   // every frame of `turn` when given, its spin's centre then set to the scene's centre.
   Status Prepare(const PictureChoice& c, Turn* turn = nullptr);
-  // One picture as `c` asks, the scene turned by `spin` when given.
-  Result<RgbaImage> Draw(const PictureChoice& c, std::optional<CXXX::Spin> spin = std::nullopt);
+  // One picture as `c` asks, the scene turned by `spin` when given, telling `progress`
+  // after each tile when given.
+  using TileProgress = std::function<bool(int32_t done, int32_t total)>;
+  Result<RgbaImage> Draw(const PictureChoice& c, std::optional<CXXX::Spin> spin = std::nullopt,
+                         const TileProgress& progress = {});
 
  private:
   class Forward;

@@ -32,6 +32,9 @@ struct FileRequest {
   // A row of choices shown under the file name (the caller's: lent to the dialog and given
   // back), or none.
   QWidget* options = nullptr;
+  // A save dialog that knows which of the filters the user left chosen puts its index here
+  // (0 for the first); one that does not leaves it.
+  int* chosenFilter = nullptr;
 };
 
 enum class BoxIcon { None, Information, Warning, Critical, Question };
@@ -44,6 +47,8 @@ struct MessageRequest {
   QString title;
   QString text;
   BoxButtons buttons = BoxButtons::Ok;
+  // A Yes/No question whose "Да" would lose work takes "Нет" on Enter.
+  bool noByDefault = false;
 };
 
 class Platform {

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QTreeView>
+#include <algorithm>
 
 #include "editor/CommonDialog.h"
 #include "editor/FileKinds.h"
@@ -124,10 +125,32 @@ class Desktop final : public Platform {
     dialog.setFileMode(QFileDialog::AnyFile);
     Prepare(dialog, r);
     const LentOptions options(dialog, r.options);
-    // The dialog adds the extension itself, so its overwrite question names the real file.
-    dialog.setDefaultSuffix(CommonDialog::DefaultSuffix(r.filter));
     if (!r.name.isEmpty()) dialog.selectFile(r.name);
-    return Run(dialog);
+    const QStringList filters = CommonDialog::QtNameFilter(r.filter).split(QStringLiteral(";;"));
+    // The chosen filter's extension, added by the dialog itself to a name without one, so
+    // its overwrite question names the real file (the dialog also moves a name's extension
+    // to the chosen filter's).
+    // The dialog names a filter by its text without the patterns it hides.
+    auto indexOf = [&filters](const QString& nameFilter) {
+      for (int i = 0; i < filters.size(); ++i)
+        if (filters[i] == nameFilter || filters[i].startsWith(nameFilter + QStringLiteral(" (")))
+          return i;
+      return -1;
+    };
+    auto choose = [&](const QString& nameFilter) {
+      const int index = indexOf(nameFilter);
+      const QString suffix = CommonDialog::Suffixes(r.filter, index).value(0);
+      const bool folder = suffix == QLatin1String("/");
+      dialog.setDefaultSuffix(folder ? QString() : suffix);
+    };
+    const int first = std::max(0, CommonDialog::FilterOfName(r.filter, r.name));
+    dialog.selectNameFilter(filters.value(first));
+    choose(filters.value(first));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, choose);
+    auto answer = Run(dialog);
+    if (answer && r.chosenFilter)
+      *r.chosenFilter = std::max(0, indexOf(dialog.selectedNameFilter()));
+    return answer;
   }
   std::optional<int32_t> ChooseColor(QWidget* owner, int32_t start) override {
     const QColor from = FromBgr(static_cast<uint32_t>(start));  // packed RGB: the same layout
@@ -139,6 +162,7 @@ class Desktop final : public Platform {
     const bool yesNo = r.buttons == BoxButtons::YesNo;
     QMessageBox box(QtIcon(r.icon), r.title, r.text,
                     yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, r.owner);
+    if (yesNo) box.setDefaultButton(r.noByDefault ? QMessageBox::No : QMessageBox::Yes);
     const int answer = box.exec();
     if (!yesNo) return BoxAnswer::Ok;
     return answer == QMessageBox::Yes ? BoxAnswer::Yes : BoxAnswer::No;

@@ -69,7 +69,7 @@ Status ExportScreenSaver(const fs::path& editorDir, const SceneRecord& scene) {
   // 4. The scene, into a fresh file: the same bytes as a Save into a new file. A link
   //    planted at the name meanwhile is replaced, never followed.
   auto bytes = EncodeScene(scene);
-  if (!bytes) return Status::Fail(bytes.error());
+  if (!bytes) return Status::Fail(bytes.fault());
   return WriteFileAtomically(folder / kExportedScene, bytes.value(), own);
 }
 

@@ -11,8 +11,10 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <iterator>
 
 #include "editor/EditorSettings.h"
+#include "editor/LimitedSpinBox.h"
 #include "export/PictureFilter.h"
 
 namespace orvel {
@@ -26,6 +28,8 @@ const QString kAxesKey = QStringLiteral("ExportAnimation/Axes");
 // H.264 takes even sides only.
 const QString kVideoSizeNote =
     QString::fromUtf8("В MP4 нечётная ширина или высота уменьшается на пиксель до чётной.");
+// What a title bar takes beside its text: the window's icon and three buttons, with room.
+constexpr int kTitleRoom = 200;
 
 }  // namespace
 
@@ -34,17 +38,21 @@ frmExportPicture::frmExportPicture(QWidget* parent, int32_t width, int32_t heigh
   setWindowTitle(QString::fromUtf8(animation ? "Экспорт анимации" : "Экспорт изображения"));
   const int32_t maxSide = animation ? kMaxAnimationSide : kMaxPictureSide;
   auto* form = new QFormLayout;
-  auto side = [&](int32_t value) {
-    auto* box = new QSpinBox(this);
-    box->setRange(1, maxSide);
-    box->setValue(std::clamp(value, 1, maxSide));
-    box->setSuffix(QString::fromUtf8(" пикс."));
+  lblLimits = new QLabel(this);
+  lblLimits->setStyleSheet(QStringLiteral("color: #b00000"));
+  lblLimits->setWordWrap(true);
+  // A number box whose row names its limits; a number typed beyond them is refused aloud.
+  auto number = [&](const char* what, int32_t lo, int32_t hi) {
+    auto* box = new LimitedSpinBox(this, lo, hi, lblLimits, QString::fromUtf8(what));
+    form->addRow(QString::fromUtf8(what) + QStringLiteral(" (%1–%2)").arg(lo).arg(hi), box);
     return box;
   };
-  txtWidth = side(width);
-  txtHeight = side(height);
-  form->addRow(QString::fromUtf8("Ширина"), txtWidth);
-  form->addRow(QString::fromUtf8("Высота"), txtHeight);
+  txtWidth = number("Ширина", 1, maxSide);
+  txtWidth->setValue(std::clamp(width, 1, maxSide));
+  txtWidth->setSuffix(QString::fromUtf8(" пикс."));
+  txtHeight = number("Высота", 1, maxSide);
+  txtHeight->setValue(std::clamp(height, 1, maxSide));
+  txtHeight->setSuffix(QString::fromUtf8(" пикс."));
   chkTransparent = new QCheckBox(QString::fromUtf8("Прозрачный фон"), this);
   form->addRow(chkTransparent);
   cboSmoothing = new QComboBox(this);
@@ -56,15 +64,11 @@ frmExportPicture::frmExportPicture(QWidget* parent, int32_t width, int32_t heigh
   chkGrid->setChecked(false);
   form->addRow(chkGrid);
   if (animation) {
-    txtFrames = new QSpinBox(this);
-    txtFrames->setRange(1, 3600);
+    txtFrames = number("Кадров", 1, 3600);
     txtFrames->setValue(36);
-    form->addRow(QString::fromUtf8("Кадров"), txtFrames);
-    txtSpeed = new QSpinBox(this);
-    txtSpeed->setRange(1, 240);
+    txtSpeed = number("Скорость", 1, 240);
     txtSpeed->setValue(30);
     txtSpeed->setSuffix(QString::fromUtf8(" кадр./с"));
-    form->addRow(QString::fromUtf8("Скорость"), txtSpeed);
     auto* axes = new QHBoxLayout;
     chkX = new QCheckBox(QStringLiteral("X"), this);
     chkY = new QCheckBox(QStringLiteral("Y"), this);
@@ -98,7 +102,10 @@ frmExportPicture::frmExportPicture(QWidget* parent, int32_t width, int32_t heigh
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
+  layout->addWidget(lblLimits);
   layout->addWidget(buttons);
+  // Wide enough for the whole title beside a window manager's icon and buttons.
+  setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + kTitleRoom);
   txtWidth->setFocus();
   txtWidth->selectAll();
 }
@@ -118,6 +125,22 @@ PictureChoice frmExportPicture::Picture() const {
   c.fit = chkFit->isChecked();
   c.grid = chkGrid->isChecked();
   return c;
+}
+
+void frmExportPicture::Apply(const AnimationChoice& a) {
+  const PictureChoice& c = a.picture;
+  txtWidth->setValue(c.width);
+  txtHeight->setValue(c.height);
+  chkTransparent->setChecked(c.transparent);
+  const auto* at = std::find(std::begin(kSmoothing), std::end(kSmoothing), c.supersample);
+  if (at != std::end(kSmoothing)) cboSmoothing->setCurrentIndex(int(at - std::begin(kSmoothing)));
+  chkFit->setChecked(c.fit);
+  chkGrid->setChecked(c.grid);
+  if (txtFrames) {
+    txtFrames->setValue(a.frames);
+    txtSpeed->setValue(a.fps);  // the axes are remembered by the dialog itself
+  }
+  txtWidth->selectAll();
 }
 
 AnimationChoice frmExportPicture::Animation() const {

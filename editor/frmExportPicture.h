@@ -39,6 +39,8 @@ class frmExportPicture : public QDialog {
 
   PictureChoice Picture() const;
   AnimationChoice Animation() const;
+  // Sets the boxes to `choice` (the last export's), each value kept within its box's limits.
+  void Apply(const AnimationChoice& choice);
 
   QSpinBox* txtWidth = nullptr;
   QSpinBox* txtHeight = nullptr;
@@ -53,6 +55,7 @@ class frmExportPicture : public QDialog {
   QCheckBox* chkZ = nullptr;
   QLabel* lblVideoSize = nullptr;  // how MP4 treats an odd size
   QDialogButtonBox* buttons = nullptr;
+  QLabel* lblLimits = nullptr;  // says why a number typed was refused
 
  private:
   void UpdateOk();

@@ -4,6 +4,7 @@
 #include "editor/frmMain.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTimer>
 #include <cstdlib>
@@ -48,7 +49,12 @@ EditControls HistoryControlsOf(frmMain& f) {
   c.restoreSceneFile = [&f](const SceneFileName& name) {
     f.SceneFiles.Restore(name, SceneFileOpen);
   };
-  c.selectObject = [&f](int32_t kind, int32_t slot) { return f.SelectObject(kind, slot); };
+  // A text object brought back by undo or redo keeps its box open for typing.
+  c.selectObject = [&f](int32_t kind, int32_t slot) {
+    const bool shown = f.SelectObject(kind, slot);
+    if (shown && kind == kText) f.txt3dtext->setEnabled(true);
+    return shown;
+  };
   c.clearSelection = [&f] {
     f.ClearLists();
     f.EndStoreHoldBack();

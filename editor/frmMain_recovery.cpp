@@ -2,7 +2,9 @@
 // end by every path (Esc, "Выход", the close box, the end signals).
 
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 
 #include "editor/FileMessages.h"
@@ -54,8 +56,9 @@ void frmMain::OfferRecovery() {
   if (!kept) return;
   const BoxAnswer answer = platform_.MessageBox(
       {this, BoxIcon::Question, kEditorTitle,
-       QStringLiteral("Найдена несохранённая сцена, оставшаяся от прошлой работы редактора. "
-                      "Восстановить её?"),
+       RestoreQuestion(
+           kept->scenePath,
+           QFileInfo(QFile::decodeName(Recovery.OfferedPath().string().c_str())).lastModified()),
        BoxButtons::YesNo});
   if (ending_) return;  // ended while asking: the file is offered again next time
   if (answer != BoxAnswer::Yes) {
@@ -120,7 +123,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
            QStringLiteral("Не удалось сохранить несохранённую сцену в «%1»: %2. "
                           "Выйти без сохранения?")
                .arg(QFile::decodeName(RecoveryPlace().c_str()), UserReason(kept.fault())),
-           BoxButtons::YesNo});
+           BoxButtons::YesNo, true});
       askingToEnd_ = false;
       if (ending_) {  // ended by a signal while asking
         event->accept();

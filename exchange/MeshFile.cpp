@@ -31,7 +31,6 @@ struct FileCloser {
   }
 };
 
-
 // Opens a regular file for reading without waiting on a FIFO's writer; fails for every
 // other kind of file.
 Result<int> OpenRegular(const fs::path& path, const ReadLimits& limits, uint64_t& size) {

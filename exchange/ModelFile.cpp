@@ -319,8 +319,7 @@ Status ReadPointList(const std::filesystem::path& path, ModelData& data,
   // Opened without waiting: a FIFO would wait for a writer, and it and a device could go
   // on for ever. Only a regular file is read.
   const FileCloser file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
-  if (file.fd < 0)
-    return Status::Fail(Fault::Of(FaultKind::kCannotOpen).File(path).Err(errno));
+  if (file.fd < 0) return Status::Fail(Fault::Of(FaultKind::kCannotOpen).File(path).Err(errno));
   struct stat info {};
   if (::fstat(file.fd, &info) != 0)
     return Status::Fail(Fault::Of(FaultKind::kCannotRead).File(path).Err(errno));

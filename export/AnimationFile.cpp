@@ -236,7 +236,8 @@ class VideoFile final : public AnimationFile {
       return Status::Fail(Fault::Of(FaultKind::kVideoNotWhole).Detail(whole.fault().detail));
     if (fsync(temp_.Fd()) != 0) return Status::Fail(Fault::System(errno));
     fchmod(temp_.Fd(), NewOutputMode(target_, 0666));
-    if (rename(temp_.Path().c_str(), target_.c_str()) != 0) return Status::Fail(Fault::System(errno));
+    if (rename(temp_.Path().c_str(), target_.c_str()) != 0)
+      return Status::Fail(Fault::System(errno));
     temp_.Forget();
     RemoveLeftTemporaries(target_);
     return Status::Ok();

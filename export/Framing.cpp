@@ -16,7 +16,9 @@ namespace {
 
 // The frames a framing measures: the next one, or those of the turn.
 Status RecordFrames(LumenOffscreen& view, const FramingTurn& turn, std::vector<FrameList>& lists) {
-  if (!view.MakeCurrent()) return Status::Fail(Fault::Of(FaultKind::kGraphics).Detail("cannot make the OpenGL context current"));
+  if (!view.MakeCurrent())
+    return Status::Fail(
+        Fault::Of(FaultKind::kGraphics).Detail("cannot make the OpenGL context current"));
   std::vector<int32_t> poses;
   if (turn.frames > 0 && turn.pose) {
     const int32_t n = std::min(turn.frames, kMaxMeasuredTurnFrames);
@@ -63,8 +65,9 @@ void Frame(LumenCore::PictureFrame& f, double x0, double x1, double y0, double y
 
 Status FitPicture(LumenOffscreen& view, int32_t width, int32_t height, const FramingTurn& turn,
                   double margin) {
-  if (width < 1 || height < 1) return Status::Fail(Fault::Of(FaultKind::kPictureNotPositive)
-                                                  .Field(std::to_string(width) + "x" + std::to_string(height)));
+  if (width < 1 || height < 1)
+    return Status::Fail(Fault::Of(FaultKind::kPictureNotPositive)
+                            .Field(std::to_string(width) + "x" + std::to_string(height)));
   const LumenCore::PictureFrame before = view.GetPictureFrame();
   view.SetPictureFrame({});
   std::vector<FrameList> lists;
@@ -138,7 +141,9 @@ Status FitPicture(LumenOffscreen& view, int32_t width, int32_t height, const Fra
 
 Result<std::array<double, 3>> SceneCentre(LumenOffscreen& view) {
   using Out = Result<std::array<double, 3>>;
-  if (!view.MakeCurrent()) return Out::Fail(Fault::Of(FaultKind::kGraphics).Detail("cannot make the OpenGL context current"));
+  if (!view.MakeCurrent())
+    return Out::Fail(
+        Fault::Of(FaultKind::kGraphics).Detail("cannot make the OpenGL context current"));
   FrameList list;
   view.RecordNextFrame(list);
   FramePoints points;

@@ -18,7 +18,8 @@ Result<RgbaImage> DrawPicture(LumenOffscreen& view, const PictureOptions& o) {
   auto limit = view.MaxFramebufferSide();
   if (!limit) return Out::Fail(limit.fault());
   int32_t maxSide = o.maxTileSide > 0 ? o.maxTileSide : limit.value();
-  if (o.supersample > 1 && o.maxTileSide <= 0) maxSide = std::min(maxSide, kMaxTileSide);
+  if ((o.supersample > 1 || o.progress) && o.maxTileSide <= 0)
+    maxSide = std::min(maxSide, kMaxTileSide);
   maxSide = std::min(maxSide, limit.value());
   const TilePlan plan = PlanTiles(o.width, o.height, o.supersample, maxSide);
   if (plan.tiles.empty())
@@ -58,6 +59,11 @@ Result<RgbaImage> DrawPicture(LumenOffscreen& view, const PictureOptions& o) {
     }
     FilterTile(pixels.value(), plan.tileWidth, plan.tileHeight, t, o.supersample, o.transparent,
                picture);
+    const int32_t done = int32_t(&t - plan.tiles.data()) + 1;
+    if (o.progress && !o.progress(done, int32_t(plan.tiles.size()))) {
+      failed = Status::Fail(Fault::Of(FaultKind::kCancelled));
+      break;
+    }
   }
   view.SetPictureFrame(framed);
   view.SetLineScale(lineScale);

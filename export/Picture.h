@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "export/PictureFilter.h"
 #include "render/LumenOffscreen.h"
@@ -16,10 +17,14 @@ struct PictureOptions {
   int32_t supersample = 1;   // each pixel the mean of n x n drawn pixels
   bool transparent = false;  // background alpha 0, colours straight
   int32_t maxTileSide = 0;   // 0: the GL's limit, at most kMaxTileSide when supersampled
+                             // or followed by `progress`
   // How many times larger the picture is than the view it shows (PictureScale): lines and
   // points are drawn that much wider, and `supersample` times more, so wires and the grid
   // look as in the view.
   double scale = 1;
+  // Called after each tile with the tiles done and their count; false stops the drawing
+  // (FaultKind::kCancelled).
+  std::function<bool(int32_t done, int32_t total)> progress;
 };
 
 // A `width` x `height` picture's scale to a `viewWidth` x `viewHeight` view: the smaller of

@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <chrono>
 
-
 namespace orvel {
 
 Result<pid_t> StartTiedProgram(const std::vector<std::string>& argv, int in, int out,

@@ -59,7 +59,8 @@ constexpr FaultWording kEnglish[] = {
     {FaultKind::kExportScale, "the scale must be a number above 0"},
     {FaultKind::kMeshWriter, "{field}: {detail}"},
     {FaultKind::kScaledCoordinate, "{detail}"},
-    {FaultKind::kNothingToFrame, "there is nothing to frame: the scene draws no object and no model"},
+    {FaultKind::kNothingToFrame,
+     "there is nothing to frame: the scene draws no object and no model"},
     {FaultKind::kVideoNotWhole,
      "the video ffmpeg wrote is not whole (is the disk full?): {detail}"},
     {FaultKind::kNotAMeshName, "not a mesh file name"},
@@ -85,6 +86,7 @@ constexpr FaultWording kEnglish[] = {
      "{field} ({count} bytes) is larger than what is left of the model's reading budget "
      "({limit} bytes)"},
     {FaultKind::kSideFileMissing, "cannot read \"{field}\": no such file"},
+    {FaultKind::kCancelled, "cancelled"},
 };
 
 static_assert(InKindOrder(kEnglish), "one English wording a fault kind, in the enum's order");
@@ -119,9 +121,7 @@ std::string FillFaultWording(const char* wording, const Fault& f, const std::str
   return out;
 }
 
-const char* FaultEnglishWording(FaultKind kind) {
-  return WordingOf(kEnglish, kind);
-}
+const char* FaultEnglishWording(FaultKind kind) { return WordingOf(kEnglish, kind); }
 
 std::string FaultEnglish(const Fault& f) {
   const char* wording = FaultEnglishWording(f.kind);

@@ -52,6 +52,12 @@ void UndoHistory::Observe(const LiveEditState& live) {
         open_->saved = true;
       }
       open_->last = clock_();
+      // A run of a control back where it started (typing undone in its box) is no step.
+      if (open_->key != kActionKey && !undo_.empty() && !undo_.back().changesFile &&
+          SameContent(undo_.back().state, live)) {
+        undo_.pop_back();
+        open_->saved = false;
+      }
     }
     Take(seen_, live);
   } else {

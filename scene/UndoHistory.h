@@ -34,7 +34,8 @@ struct LiveEditState {
   SceneFileName File = {};
 };
 
-// The history watches the live state: every look (Observe, and the start of every other
+// A run of a control that comes back to the state before its first change leaves no
+// step. The history watches the live state: every look (Observe, and the start of every other
 // call) compares it with the state seen last. A change of the record or the edge counts
 // belongs to the step that is open, which saves the state from before its first change as
 // its undo snapshot; a change while no step is open (a value snapped by the panel after a

@@ -118,10 +118,9 @@ int RunThumbnailCommand(const std::vector<std::string>& args) {
   // Only a regular file: a pipe or a device could keep the reader waiting.
   std::error_code ec;
   if (!std::filesystem::is_regular_file(inPath, ec))
-    return Fail(kExitBadInput, std::string("cannot read ") + kind + " \"" + inPath +
-                                   "\": " +
-                                   (ec ? ec.message()
-                                       : FaultEnglish(Fault::Of(FaultKind::kNotARegularFile))));
+    return Fail(kExitBadInput,
+                std::string("cannot read ") + kind + " \"" + inPath + "\": " +
+                    (ec ? ec.message() : FaultEnglish(Fault::Of(FaultKind::kNotARegularFile))));
   if (mesh) {
     ResetSharedState();
     const Status st = LoadSharedModel(inPath, model.frame);

@@ -122,7 +122,7 @@ std::optional<double> ParseFps(const std::string& s) {
 Status FrameTurn(TurntableView& turntable, PictureSize size, int32_t frames) {
   LumenOffscreen& view = turntable.View();
   auto centre = SceneCentre(view);
-  if (!centre) return Status::Fail(centre.error());
+  if (!centre) return Status::Fail(centre.fault());
   turntable.SetCentre(centre.value());
   FramingTurn turn;
   turn.frames = frames;

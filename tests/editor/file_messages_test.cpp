@@ -3,6 +3,7 @@
 // as the user should read them.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QString>
 #include <cerrno>
@@ -129,6 +130,16 @@ TEST(FaultTexts, TextsNameTheFileAndTheReason) {
             "Не удалось открыть «/x/b.3dx»: нет такого файла или папки");
   EXPECT_EQ(SaveFailedText("c.bmp", Fault::Of(FaultKind::kNotARegularFile)).toStdString(),
             "Не удалось сохранить «c.bmp»: это не обычный файл");
+}
+
+TEST(FaultTexts, TheRestoreQuestionNamesTheSceneAndWhenItWasKept) {
+  const QDateTime kept(QDate(2027, 1, 3), QTime(23, 5));
+  EXPECT_EQ(RestoreQuestion("/home/u/сад.3dx", kept).toStdString(),
+            "Найдена несохранённая сцена «сад.3dx», сохранённая 03.01.2027 в 23:05, оставшаяся "
+            "от прошлой работы редактора. Восстановить её?");
+  EXPECT_EQ(RestoreQuestion({}, kept).toStdString(),
+            "Найдена несохранённая сцена без имени, сохранённая 03.01.2027 в 23:05, оставшаяся от "
+            "прошлой работы редактора. Восстановить её?");
 }
 
 TEST(FaultTexts, MissingVideoProgramLeadsToBadInput) {

@@ -107,7 +107,9 @@ TEST_F(ModelExport, ProposesTheScenesNameWithGlbAndWritesTheChosenFormat) {
   }
   EXPECT_TRUE(fs::exists(fs::path(Path("a.mtl").toStdString())));
   ASSERT_FALSE(platform.saves.empty());
-  EXPECT_EQ(platform.saves.back().name, Path("сцена.glb"));
+  EXPECT_EQ(platform.saves.front().name, Path("сцена.glb"));
+  // Later exports propose the type and folder written last.
+  EXPECT_EQ(platform.saves.back().name, Path("сцена.3mf"));
   EXPECT_EQ(platform.saves.back().title, QString::fromUtf8("Экспорт модели…"));
   EXPECT_TRUE(boxes.empty());
 }

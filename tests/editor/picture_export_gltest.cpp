@@ -24,6 +24,7 @@
 #include "editor/frmMain.h"
 #include "render/CXXX.h"
 #include "scene/SharedState.h"
+#include "tests/editor/GreenCube.h"
 #include "tests/editor/ShownEditor.h"
 #include "tests/fakes/TestFolder.h"
 
@@ -43,12 +44,8 @@ struct PictureExport : ::testing::Test, testing::ShownEditor {
   fs::path dir;
 
   void SetUp() override {
-    dir = orvel::fakes::FreshTestFolder("orvel_picture_export_");
-    ResetSharedState();
     // A green cube at the origin, selected, outlined in magenta on screen.
-    Scene.CubeTable.Size[0] = 2;
-    Scene.CubeTable.Green[0] = 1;
-    Scene.CubeTable.ScaleX[0] = Scene.CubeTable.ScaleY[0] = Scene.CubeTable.ScaleZ[0] = 1;
+    dir = testing::GreenCubeIn("orvel_picture_export_");
     CurrentKind = kCube;
     CurrentSlot = 0;
     MakeEditor();

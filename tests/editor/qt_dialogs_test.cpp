@@ -69,6 +69,20 @@ struct QtDialogs : ::testing::Test {
   }
 };
 
+// Enter takes the question's default: "Да", or "Нет" where "Да" would lose work.
+TEST_F(QtDialogs, EnterInAQuestionTakesItsDefault) {
+  for (bool noByDefault : {false, true}) {
+    WhenShown<QMessageBox>([](QMessageBox*) { Press(Qt::Key_Return); });
+    MessageRequest question{nullptr,
+                            BoxIcon::Warning,
+                            QStringLiteral("3D ORVEL"),
+                            QStringLiteral("Выйти без сохранения?"),
+                            BoxButtons::YesNo,
+                            noByDefault};
+    EXPECT_EQ(QtPlatform().MessageBox(question), noByDefault ? BoxAnswer::No : BoxAnswer::Yes);
+  }
+}
+
 TEST_F(QtDialogs, OpenDialogIsRussianAndAllFilesMeansEveryFile) {
   QStringList texts, filters, listed;
   WhenShown<QFileDialog>([&](QFileDialog* d) {

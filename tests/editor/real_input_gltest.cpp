@@ -373,6 +373,36 @@ TEST_F(RealInput, CtrlZInATextBoxTakesBackItsOwnTypingFirst) {
   EXPECT_EQ(form->txtAngel->text(), before);
 }
 
+// Typing taken back in the "Текст" box leaves no step that changes nothing, and the box of
+// a text object stays open, also when undo and redo bring the object back.
+TEST_F(RealInput, CtrlZInTheTextBoxLeavesNoEmptyStepAndTheBoxOpen) {
+  Click("text");
+  const QPoint box = CentreOf(form->txt3dtext);
+  ASSERT_EQ(QProcess::execute("xdotool", {"mousemove", "--sync", QString::number(box.x()),
+                                          QString::number(box.y()), "click", "1"}),
+            0);
+  QTest::qWait(150);
+  ASSERT_EQ(QApplication::focusWidget(), form->txt3dtext);
+  const QString before = form->txt3dtext->text();
+  const std::string stored = Scene.TextTable.Text[0];
+  Press("End x y");
+  form->Lumen1->Redraw();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Scene.TextTable.Text[0] != stored; }, 3000));
+  EXPECT_EQ(form->mnuEUndo->text(), QString::fromUtf8("Отменить: текст"));
+  Press("ctrl+z");
+  EXPECT_EQ(form->txt3dtext->text(), before);
+  form->Lumen1->Redraw();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Scene.TextTable.Text[0] == stored; }, 3000));
+  QTest::qWait(100);
+  EXPECT_EQ(form->mnuEUndo->text(), QString::fromUtf8("Отменить: создание"));
+  EXPECT_TRUE(form->txt3dtext->isEnabled());
+  // The create taken back and brought again: the text is selected, its box open.
+  Press("ctrl+z");
+  Press("ctrl+y");
+  EXPECT_EQ(CurrentKind, kText);
+  EXPECT_TRUE(form->txt3dtext->isEnabled());
+}
+
 // --- A bar dragged with the pointer ------------------------------------------------------
 
 TEST_F(RealInput, ABarDragRestingLongerThanASecondIsOneStep) {

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
@@ -116,6 +117,13 @@ TEST_F(Recovery, EscKeepsTheEditAndTheNextStartRestoresIt) {
   ASSERT_EQ(platform.boxes.size(), 1u);
   EXPECT_EQ(platform.boxes[0].buttons, BoxButtons::YesNo);
   EXPECT_EQ(platform.boxes[0].icon, BoxIcon::Question);
+  // The question says which scene and when it was kept.
+  EXPECT_TRUE(platform.boxes[0].text.startsWith(
+      QStringLiteral("Найдена несохранённая сцена без имени, сохранённая ")))
+      << platform.boxes[0].text.toStdString();
+  EXPECT_TRUE(platform.boxes[0].text.contains(
+      QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy"))));
+  EXPECT_FALSE(platform.boxes[0].noByDefault);
   EXPECT_TRUE(Scene == kept.value());
   EXPECT_EQ(SceneFileOpen, kFalse);
   EXPECT_EQ(CurrentKind, 0);
@@ -229,7 +237,8 @@ TEST_F(Recovery, AKeepThatFailsAtTheEndAsksBeforeGoing) {
     EXPECT_TRUE(text.endsWith(QStringLiteral("Выйти без сохранения?"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromStdString(platform.dataFolder.string())));
     EXPECT_EQ(platform.boxes[0].buttons, BoxButtons::YesNo);
-    EXPECT_EQ(platform.quits, 0);  // "Нет": the editor stays open with the work
+    EXPECT_TRUE(platform.boxes[0].noByDefault);  // Enter keeps the work
+    EXPECT_EQ(platform.quits, 0);                // "Нет": the editor stays open with the work
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(Scene.SphereTable.Radius[0], 1.0f);
     platform.answers = {BoxAnswer::Yes};
