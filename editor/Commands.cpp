@@ -187,8 +187,8 @@ bool Commands::eventFilter(QObject* watched, QEvent* event) {
       e->acceptProposedAction();
       if (dropped->mesh)
         LoadModelFrom(dropped->name);
-      else
-        OpenPath(dropped->name);
+      else if (OpenPath(dropped->name))
+        form_.ClearLists();  // as the toolbar's "Open" leaves them
       return true;
     }
     default: return false;

@@ -20,6 +20,7 @@
 #include "export/Framing.h"
 #include "export/Picture.h"
 #include "export/PictureFile.h"
+#include "export/PngRows.h"
 #include "render/LumenCore.h"
 #include "render/PanelBinding.h"
 #include "scene/AtomicWrite.h"
@@ -216,6 +217,17 @@ Result<RgbaImage> OffscreenEditorView::Draw(const PictureChoice& c, std::optiona
   return picture;
 }
 
+Status OffscreenEditorView::DrawRows(const PictureChoice& c, const TileProgress& progress,
+                                     const PictureRows& rows) {
+  renderer_->SpinAll.reset();
+  ReleaseShownContext();
+  PictureOptions options = OptionsOf(c, shown_);
+  options.progress = progress;
+  const Status st = DrawPictureRows(*view_, options, rows);
+  view_->DoneCurrent();
+  return st;
+}
+
 void ExportPictureCommand(frmMain& form, CXXX& renderer, Lumen& view) {
   const auto choice = AskChoice(form, view, false);
   if (!choice) return;
@@ -242,14 +254,31 @@ void ExportPictureCommand(frmMain& form, CXXX& renderer, Lumen& view) {
     };
     progress->Step(0, 1, QString::fromUtf8("часть 1"));
   }
-  auto picture = offscreen.Draw(c, std::nullopt, step);
-  if (!picture && picture.fault().kind == FaultKind::kCancelled) return;
-  if (!picture) return TellFailure(form, *name, picture.fault());
+  Status written = Status::Ok();
+  if (*format == PictureFormat::kPng) {
+    // Written as its rows are drawn: only one row of tiles is held, however large the
+    // picture.
+    written = WriteFileAtomically(path, [&](const ByteWrite& write) {
+      PngRowWriter png(c.width, c.height, c.transparent, write);
+      Status st = offscreen.DrawRows(
+          c, step, [&png](const RgbaImage& rows, int32_t) { return png.AddRows(rows); });
+      if (st && !png.Finished())
+        st =
+            Status::Fail(Fault::Of(FaultKind::kPictureEncoder).Field("PNG").Detail("rows missing"));
+      return st;
+    });
+  } else {
+    auto picture = offscreen.Draw(c, std::nullopt, step);
+    if (!picture) {
+      written = Status::Fail(picture.fault());
+    } else {
+      auto bytes = EncodePicture(picture.value(), *format, c.transparent);
+      written = bytes ? WriteFileAtomically(path, bytes.value()) : Status::Fail(bytes.fault());
+    }
+  }
+  if (!written && written.fault().kind == FaultKind::kCancelled) return;  // nothing written
   if (progress) progress->Finish();
-  auto bytes = EncodePicture(picture.value(), *format, c.transparent);
-  if (!bytes) return TellFailure(form, *name, bytes.fault());
-  if (Status st = WriteFileAtomically(path, bytes.value()); !st)
-    return TellFailure(form, *name, st.fault());
+  if (!written) return TellFailure(form, *name, written.fault());
   ShowSaved(form.SBar, *name);
 }
 

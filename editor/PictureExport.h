@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "editor/frmExportPicture.h"
+#include "export/Picture.h"
 #include "export/PictureFilter.h"
 #include "render/CXXX.h"
 #include "render/DesignPanel.h"
@@ -42,6 +43,8 @@ class OffscreenEditorView {
   using TileProgress = std::function<bool(int32_t done, int32_t total)>;
   Result<RgbaImage> Draw(const PictureChoice& c, std::optional<CXXX::Spin> spin = std::nullopt,
                          const TileProgress& progress = {});
+  // The same picture handed on a band of rows at a time, from the top (DrawPictureRows).
+  Status DrawRows(const PictureChoice& c, const TileProgress& progress, const PictureRows& rows);
 
  private:
   class Forward;

@@ -31,6 +31,16 @@ struct PictureOptions {
 // the two sides' ratios, at least 1 (a picture smaller than the view keeps 1-pixel lines).
 double PictureScale(int32_t width, int32_t height, int32_t viewWidth, int32_t viewHeight);
 
+// Takes the next band of a picture's rows: `rows` (the picture's width, some of its rows)
+// from picture row `top` (0 the top row); a fault stops the drawing with it.
+using PictureRows = std::function<Status(const RgbaImage& rows, int32_t top)>;
+
+// Draws as DrawPicture does, one row of tiles at a time from the top, and hands each row of
+// tiles' finished rows to `rows` in order; only that band is held. Cancelled by the
+// progress (FaultKind::kCancelled) or by `rows`, it draws no further.
+Status DrawPictureRows(LumenOffscreen& view, const PictureOptions& options,
+                       const PictureRows& rows);
+
 // Draws the view's scene (its events' Draw, with the camera as it stands) into a picture.
 // Checks the size first (CheckPictureSize). Afterwards the view has the tiles' size, its
 // picture frame and line scale as before, and a clear alpha of 0 when the picture was

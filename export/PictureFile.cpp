@@ -1,4 +1,5 @@
-// PNG and JPEG through Qt's image writer, BMP through the snapshot's own encoder.
+// PNG through the row writer, JPEG through Qt's image writer, BMP through the snapshot's own
+// encoder.
 #include "export/PictureFile.h"
 
 #include <QBuffer>
@@ -9,24 +10,35 @@
 #include <cctype>
 
 #include "export/BmpEncoder.h"
+#include "export/PngRows.h"
 
 namespace orvel {
 
 namespace {
 
-// PNG or JPEG bytes of `image` through Qt's image writer.
-Result<std::vector<uint8_t>> Write(const QImage& image, PictureFormat format) {
+// JPEG bytes of `image` through Qt's image writer.
+Result<std::vector<uint8_t>> WriteJpeg(const QImage& image) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, format == PictureFormat::kPng ? "png" : "jpeg");
-  writer.setQuality(format == PictureFormat::kJpeg ? 92 : kFastPngQuality);
+  QImageWriter writer(&buffer, "jpeg");
+  writer.setQuality(92);
   if (!writer.write(image))
-    return Result<std::vector<uint8_t>>::Fail(
-        Fault::Of(FaultKind::kPictureEncoder)
-            .Field(format == PictureFormat::kPng ? "PNG" : "JPEG")
-            .Detail(writer.errorString().toStdString()));
+    return Result<std::vector<uint8_t>>::Fail(Fault::Of(FaultKind::kPictureEncoder)
+                                                  .Field("JPEG")
+                                                  .Detail(writer.errorString().toStdString()));
   return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+// PNG bytes of a whole picture, in one band.
+Result<std::vector<uint8_t>> WritePng(const RgbaImage& picture, bool alpha) {
+  std::vector<uint8_t> bytes;
+  PngRowWriter png(picture.width, picture.height, alpha, [&bytes](std::span<const uint8_t> b) {
+    bytes.insert(bytes.end(), b.begin(), b.end());
+    return true;
+  });
+  if (Status st = png.AddRows(picture); !st) return Result<std::vector<uint8_t>>::Fail(st.fault());
+  return bytes;
 }
 
 }  // namespace
@@ -59,11 +71,9 @@ Result<std::vector<uint8_t>> EncodePicture(const RgbaImage& picture, PictureForm
     }
     return EncodeBmp(w, h, rows);
   }
+  if (format == PictureFormat::kPng) return WritePng(picture, keepAlpha);
   const QImage straight(picture.rgba.data(), w, h, w * 4, QImage::Format_RGBA8888);
-  const QImage image = (keepAlpha && format == PictureFormat::kPng)
-                           ? straight
-                           : straight.convertToFormat(QImage::Format_RGB888);
-  return Write(image, format);
+  return WriteJpeg(straight.convertToFormat(QImage::Format_RGB888));
 }
 
 Result<std::vector<uint8_t>> EncodePng(const RgbImage& image, int32_t width, int32_t height) {
@@ -72,11 +82,18 @@ Result<std::vector<uint8_t>> EncodePng(const RgbImage& image, int32_t width, int
       image.rgb.size() < size_t(image.width) * size_t(image.height) * 3)
     return Out::Fail(Fault::Of(FaultKind::kNoPicture));
   QImage frame(image.rgb.data(), image.width, image.height, image.width * 3, QImage::Format_RGB888);
-  const QImage picture =
-      (width == image.width && height == image.height)
-          ? frame
-          : frame.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  return Write(picture, PictureFormat::kPng);
+  const QImage scaled =
+      ((width == image.width && height == image.height)
+           ? frame
+           : frame.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))
+          .convertToFormat(QImage::Format_RGBA8888);
+  RgbaImage picture;
+  picture.width = scaled.width(), picture.height = scaled.height();
+  picture.rgba.resize(size_t(picture.width) * size_t(picture.height) * 4);
+  for (int32_t y = 0; y < picture.height; ++y)
+    std::copy_n(scaled.constScanLine(y), size_t(picture.width) * 4,
+                picture.rgba.begin() + ptrdiff_t(size_t(y) * picture.width * 4));
+  return WritePng(picture, false);
 }
 
 }  // namespace orvel

@@ -18,10 +18,6 @@ enum class PictureFormat { kPng, kJpeg, kBmp };
 // The format of a name ending in .png, .jpg, .jpeg or .bmp in any letter case.
 std::optional<PictureFormat> PictureFormatOfName(const std::string& name);
 
-// The quality Qt's PNG writer takes for zlib's fastest level (1): measured on drawn
-// pictures about five times faster than Qt's default level for files about 5 % larger.
-inline constexpr int kFastPngQuality = 80;
-
 // The file's bytes. `keepAlpha` keeps the picture's alpha (PNG only; the others have
 // none and drop it). PNG is written at zlib's fastest level.
 Result<std::vector<uint8_t>> EncodePicture(const RgbaImage& picture, PictureFormat format,

@@ -52,6 +52,16 @@ bool WriteAll(int fd, const uint8_t* data, size_t size, int& err) {
   return true;
 }
 
+// The bytes `fill` makes, written into `fd`; a failed write gives the system's fault.
+Status FillInto(int fd, const ByteFill& fill) {
+  int err = 0;
+  const Status st = fill([&](std::span<const uint8_t> b) {
+    return err == 0 && WriteAll(fd, b.data(), b.size(), err);
+  });
+  if (err != 0) return Fail(err);
+  return st;
+}
+
 // Copies the existing file's bytes from `offset` to its end into `fd`.
 bool CopyTail(const fs::path& from, std::uintmax_t offset, int fd, int& err) {
   const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
@@ -84,17 +94,16 @@ bool CopyTail(const fs::path& from, std::uintmax_t offset, int fd, int& err) {
 
 // Writes into an existing character device or FIFO (standard output given by name, a
 // pipe): there is nothing to replace.
-Status WriteInto(const fs::path& target, std::span<const uint8_t> bytes) {
+Status WriteInto(const fs::path& target, const ByteFill& fill) {
   const int fd = Active().open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY, 0);
   if (fd < 0) return Fail(errno);
-  int err = 0;
-  const bool ok = WriteAll(fd, bytes.data(), bytes.size(), err);
-  if (::close(fd) != 0 && ok) return Fail(errno);
-  return ok ? Status::Ok() : Fail(err);
+  const Status st = FillInto(fd, fill);
+  if (::close(fd) != 0 && st) return Fail(errno);
+  return st;
 }
 
 // Rewrites an existing regular file through its own inode: truncated, written, fsynced.
-Status WriteInPlace(const fs::path& target, std::span<const uint8_t> bytes) {
+Status WriteInPlace(const fs::path& target, const ByteFill& fill) {
   const int fd = Active().open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0);
   if (fd < 0) return Fail(errno);
   struct stat st {};
@@ -102,13 +111,15 @@ Status WriteInPlace(const fs::path& target, std::span<const uint8_t> bytes) {
     ::close(fd);
     return Status::Fail(Fault::Of(FaultKind::kNotARegularFile));
   }
-  int err = 0;
-  bool ok = ::ftruncate(fd, 0) == 0;
-  if (!ok) err = errno;
-  if (ok) ok = WriteAll(fd, bytes.data(), bytes.size(), err);
-  if (ok && Active().fsync(fd) != 0) ok = false, err = errno;
-  if (::close(fd) != 0 && ok) ok = false, err = errno;
-  return ok ? Status::Ok() : Fail(err);
+  if (::ftruncate(fd, 0) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return Fail(err);
+  }
+  Status done = FillInto(fd, fill);
+  if (done && Active().fsync(fd) != 0) done = Fail(errno);
+  if (::close(fd) != 0 && done) done = Fail(errno);
+  return done;
 }
 
 fs::path FolderOf(const fs::path& target) {
@@ -280,11 +291,19 @@ Result<fs::path> WriteTarget(const fs::path& path) {
 
 namespace {
 
+// The bytes as a fill of one piece.
+ByteFill FillOf(std::span<const uint8_t> bytes) {
+  return [bytes](const ByteWrite& write) {
+    // A failed write's fault is the system's, which the caller takes instead of this one.
+    return write(bytes) ? Status::Ok() : Status::Fail(Fault::System(EIO));
+  };
+}
+
 // One file of a write, from its checks to its replacement.
 struct Planned {
   enum class How { kReplace, kInto, kInPlace };
   fs::path target;
-  std::span<const uint8_t> bytes;
+  ByteFill fill;
   How how = How::kReplace;
   bool existed = false;
   struct stat old {};
@@ -293,10 +312,9 @@ struct Planned {
 };
 
 // Where and how `path` is written; the failure leaves everything as it was.
-Status Plan(const fs::path& path, std::span<const uint8_t> bytes, const AtomicWriteOptions& options,
-            Planned& plan) {
+Status Plan(const fs::path& path, ByteFill fill, const AtomicWriteOptions& options, Planned& plan) {
   if (path.empty()) return Status::Fail(Fault::Of(FaultKind::kNoFileName));
-  plan.bytes = bytes;
+  plan.fill = std::move(fill);
   plan.target = path;
   if (!options.replaceLink) {
     auto resolved = WriteTarget(path);
@@ -329,8 +347,8 @@ Status Plan(const fs::path& path, std::span<const uint8_t> bytes, const AtomicWr
 
 // A write that replaces nothing: into a device or FIFO, or through the file's own inode.
 Status WriteDirect(const Planned& plan) {
-  return plan.how == Planned::How::kInto ? WriteInto(plan.target, plan.bytes)
-                                         : WriteInPlace(plan.target, plan.bytes);
+  return plan.how == Planned::How::kInto ? WriteInto(plan.target, plan.fill)
+                                         : WriteInPlace(plan.target, plan.fill);
 }
 
 // The new bytes (and the kept tail) in a temporary file beside the target, with the old
@@ -344,8 +362,12 @@ Status WriteTemporary(Planned& plan, const AtomicWriteOptions& options) {
   const int fd = plan.temp.Fd();
   const struct stat& old = plan.old;
   int err = 0;
-  bool ok = WriteAll(fd, plan.bytes.data(), plan.bytes.size(), err);
-  if (ok && options.keepTailFrom && plan.existed &&
+  if (Status st = FillInto(fd, plan.fill); !st) {
+    plan.temp = TemporaryBeside();
+    return st;
+  }
+  bool ok = true;
+  if (options.keepTailFrom && plan.existed &&
       static_cast<std::uintmax_t>(old.st_size) > *options.keepTailFrom)
     ok = CopyTail(plan.target, *options.keepTailFrom, fd, err);
   if (ok && plan.existed) {
@@ -402,8 +424,13 @@ bool Undo(Planned& plan) {
 
 Status WriteFileAtomically(const fs::path& path, std::span<const uint8_t> bytes,
                            const AtomicWriteOptions& options) {
+  return WriteFileAtomically(path, FillOf(bytes), options);
+}
+
+Status WriteFileAtomically(const fs::path& path, const ByteFill& fill,
+                           const AtomicWriteOptions& options) {
   Planned plan;
-  if (Status st = Plan(path, bytes, options, plan); !st) return st;
+  if (Status st = Plan(path, fill, options, plan); !st) return st;
   if (plan.how != Planned::How::kReplace) return WriteDirect(plan);
   if (Status st = WriteTemporary(plan, options); !st) return st;
   if (Status st = PutInPlace(plan, false); !st) return st;
@@ -421,7 +448,8 @@ Status WriteFilesAtomically(std::span<const FileBytes> files, const AtomicWriteO
   };
   std::vector<Planned> plans(files.size());
   for (at = 0; at < files.size(); ++at)
-    if (Status st = Plan(files[at].path, files[at].bytes, options, plans[at]); !st) return fail(st);
+    if (Status st = Plan(files[at].path, FillOf(files[at].bytes), options, plans[at]); !st)
+      return fail(st);
   // Every new file written and synced before any target changes.
   for (at = 0; at < plans.size(); ++at)
     if (plans[at].how == Planned::How::kReplace)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -98,6 +99,12 @@ struct AtomicWriteOptions {
   bool replaceLink = false;
 };
 
+// A file's bytes made while it is written: `fill` hands them to `write` piece by piece, in
+// order. A write that fails returns false and the whole write fails with the system's
+// fault; any other fault `fill` returns is its own (the file is then left as it was).
+using ByteWrite = std::function<bool(std::span<const uint8_t>)>;
+using ByteFill = std::function<Status(const ByteWrite& write)>;
+
 // Where a write to `path` lands: a symbolic link (or a chain of them, dangling or not)
 // gives the file it points to; any other path is itself.
 Result<std::filesystem::path> WriteTarget(const std::filesystem::path& path);
@@ -110,6 +117,9 @@ Result<std::filesystem::path> WriteTarget(const std::filesystem::path& path);
 // kNotARegularFile for a target that is neither a file, a folder nor (when allowed) a
 // device or FIFO.
 Status WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+                           const AtomicWriteOptions& options = {});
+// The same for bytes made while they are written (a picture row by row), never held whole.
+Status WriteFileAtomically(const std::filesystem::path& path, const ByteFill& fill,
                            const AtomicWriteOptions& options = {});
 
 // For many new files that reach the disk together (a folder of frames, synced once at

@@ -24,6 +24,7 @@ PACKAGES=(
   tumbler dbus libglib2.0-bin  # a file manager's thumbnail service, run on a private bus
   clang-format  # the code style that test.sh checks
   libtinygltf-dev lib3mf-dev zlib1g-dev  # mesh files in and out (3MF parts measured by zlib)
+  libpng-dev  # large pictures written row by row
   admesh  # tests read the STL export with a strict reader
   python3  # bench/tools/thumbnail.sh makes its costliest scene with it
   libwebp-dev libgif-dev  # animated WebP and GIF pictures

@@ -1,6 +1,7 @@
 // PNG encoding of a drawn picture, the demo scene as the renderer draws it at 640x480 and
-// 1920x1080 (grid on): Qt's PNG writer at its default level against zlib's fastest level
-// (kFastPngQuality, what the programs write), with each file's size. Interleaved
+// 1920x1080 (grid on): Qt's PNG writer at its default level and at zlib's fastest level
+// (its quality 80), against the programs' own writer (libpng at the fastest level, through
+// EncodePicture), with each file's size. Interleaved
 // repetitions, so a busy machine slows both alike.
 #include <benchmark/benchmark.h>
 
@@ -51,7 +52,8 @@ const RgbaImage& DemoPicture(int width, int height) {
   return out;
 }
 
-// range(0): 0 for Qt's default level, 1 for the fastest; range(1), range(2): the size.
+// range(0): 0 for Qt's default level, 1 for Qt at the fastest, 2 for the programs' writer;
+// range(1), range(2): the size.
 void BM_Png(benchmark::State& state) {
   const RgbaImage& p = DemoPicture(int(state.range(1)), int(state.range(2)));
   if (p.rgba.empty()) return state.SkipWithError("no picture");
@@ -60,23 +62,33 @@ void BM_Png(benchmark::State& state) {
           .convertToFormat(QImage::Format_RGB888);
   qint64 bytes = 0;
   for (auto _ : state) {
+    if (state.range(0) == 2) {
+      auto png = EncodePicture(p, PictureFormat::kPng, false);
+      if (!png) return state.SkipWithError("PNG not written");
+      bytes = qint64(png.value().size());
+      continue;
+    }
     QByteArray out;
     QBuffer buffer(&out);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
-    if (state.range(0) == 1) writer.setQuality(kFastPngQuality);
+    if (state.range(0) == 1) writer.setQuality(80);
     if (!writer.write(image)) return state.SkipWithError("PNG not written");
     bytes = out.size();
   }
   state.counters["bytes"] = double(bytes);
-  state.SetLabel(state.range(0) == 1 ? "fastest level" : "Qt's default level");
+  state.SetLabel(state.range(0) == 2   ? "the programs' writer"
+                 : state.range(0) == 1 ? "Qt, fastest level"
+                                       : "Qt's default level");
 }
 
 BENCHMARK(BM_Png)
     ->Args({0, 640, 480})
     ->Args({1, 640, 480})
+    ->Args({2, 640, 480})
     ->Args({0, 1920, 1080})
     ->Args({1, 1920, 1080})
+    ->Args({2, 1920, 1080})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

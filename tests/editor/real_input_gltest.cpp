@@ -6,10 +6,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QScrollBar>
+#include <QSettings>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTemporaryDir>
@@ -23,10 +25,12 @@
 
 #include "editor/Commands.h"
 #include "editor/EditHistory.h"
+#include "editor/ModelFileOptions.h"
 #include "editor/Toolbar.h"
 #include "editor/frmMain.h"
 #include "render/CXXX.h"
 #include "render/LumenWidget.h"
+#include "render/Model.h"
 #include "scene/SceneFile.h"
 #include "scene/SharedState.h"
 #include "tests/editor/ShownEditor.h"
@@ -226,6 +230,74 @@ TEST_F(RealInput, OtherFilesAreRefusedOverTheViewAndNothingChanges) {
     EXPECT_TRUE(platform.boxes.empty());
   }
   EXPECT_TRUE(form->isVisible());
+}
+
+// The lists after a scene file opened: the toolbar's "Open" takes both lists' selection, as
+// every toolbar button does; a dropped scene leaves them the same way, so they show no
+// kind and number of the scene that went.
+TEST_F(RealInput, ADroppedSceneLeavesTheListsAsTheOpenButtonDoes) {
+  struct Case {
+    const char* name;
+    bool drop;
+  } const cases[] = {{"the toolbar's Open", false}, {"a drop", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Click("new");
+    Click("box");  // a cube
+    Click("box");
+    ASSERT_TRUE(form->SelectObject(kCube, 1));
+    ASSERT_EQ(form->ComboNumber->currentIndex(), 1);
+    const QString file = CubeScene("one.3dx", 2);  // one cube: no cube 2
+    if (c.drop) {
+      const DragRun run = Drag(file, "drop", {CentreOf(form->Lumen1Widget)});
+      ASSERT_EQ(run.exitCode, 0);
+      EXPECT_EQ(run.lines.value(1), "finished accept");
+    } else {
+      platform.openAnswer = file;
+      Click("Open");
+      platform.openAnswer.clear();
+    }
+    ASSERT_EQ(Scene.CubeTable.Size[0], 2.0f);
+    EXPECT_EQ(CurrentKind, 0);
+    EXPECT_EQ(form->ComboTupe->currentIndex(), -1);
+    EXPECT_EQ(form->ComboNumber->currentIndex(), -1);
+    EXPECT_EQ(form->ComboNumber->currentText(), QString());
+  }
+}
+
+// A mesh file dropped on the view loads as the model, with the up axis "Загрузить модель"
+// last kept, as after its dialog.
+TEST_F(RealInput, AMeshFileDroppedLoadsAsTheModelWithTheRememberedUpAxis) {
+  const QString obj = dir.filePath("tower.obj");
+  QFile f(obj);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("v 0 0 0\nv 1 0 0\nv 0 0 2\nf 1 2 3\n");  // upright when z is up
+  f.close();
+  struct Case {
+    int up;     // the dialog's up axis: the format's (y for OBJ), "Y", "Z"
+    float top;  // the model's highest y
+  } const cases[] = {{0, 0.0f}, {2, 2.0f}, {1, 0.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.up);
+    ModelFileOptions kept(ModelFileOptions::Use::Load);
+    kept.upBox->setCurrentIndex(c.up);
+    kept.Remember();
+    platform.boxes.clear();
+    ModelLoaded = kFalse;
+    const DragRun run = Drag(obj, "drop", {CentreOf(form->Lumen1Widget)});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.lines.value(1), "finished accept");
+    EXPECT_EQ(ModelLoaded, kTrue);
+    ASSERT_TRUE(ModelIsMesh);
+    float top = -1e9f;
+    for (const exchange::MeshObject& o : ModelMesh.objects)
+      for (const exchange::Vec3& p : o.positions) top = std::max(top, p[1]);
+    EXPECT_NEAR(top, c.top, 1e-5);
+    ASSERT_EQ(platform.boxes.size(), 1u);
+    EXPECT_EQ(platform.boxes[0].text, QString::fromUtf8("Загрузка модели завершена"));
+  }
+  QSettings(QSettings::UserScope, QStringLiteral("orvel"), QStringLiteral("orvel"))
+      .remove(QStringLiteral("ModelLoad"));
 }
 
 // --- The scene's file in the undo steps ---------------------------------------------------

@@ -10,6 +10,7 @@
 #include "export/BmpEncoder.h"
 #include "export/PictureFile.h"
 #include "export/PictureFilter.h"
+#include "export/PngRows.h"
 
 namespace orvel {
 namespace {
@@ -150,6 +151,60 @@ TEST(PictureFileTest, FilesReadBackWithTheirPixels) {
 
   RgbaImage empty;
   EXPECT_FALSE(EncodePicture(empty, PictureFormat::kPng, true));
+}
+
+// A PNG written a band of rows at a time reads back as the picture, with or without its
+// alpha; rows beyond the picture and a file that cannot be written are refused.
+TEST(PngRowsTest, BandsOfRowsMakeThePictureAndFailuresAreFaults) {
+  RgbaImage p;
+  p.width = 5, p.height = 7;
+  for (int32_t i = 0; i < p.width * p.height; ++i)
+    p.rgba.insert(p.rgba.end(),
+                  {uint8_t(i * 7), uint8_t(255 - i), uint8_t(i * 3), uint8_t(40 + i)});
+  auto band = [&p](int32_t top, int32_t rows) {
+    RgbaImage b;
+    b.width = p.width, b.height = rows;
+    b.rgba.assign(p.rgba.begin() + ptrdiff_t(top) * p.width * 4,
+                  p.rgba.begin() + ptrdiff_t(top + rows) * p.width * 4);
+    return b;
+  };
+  for (bool alpha : {true, false}) {
+    SCOPED_TRACE(alpha);
+    std::vector<uint8_t> file;
+    int writes = 0;
+    PngRowWriter png(p.width, p.height, alpha, [&](std::span<const uint8_t> bytes) {
+      file.insert(file.end(), bytes.begin(), bytes.end());
+      ++writes;
+      return true;
+    });
+    ASSERT_TRUE(png.AddRows(band(0, 3)));
+    EXPECT_FALSE(png.Finished());
+    ASSERT_TRUE(png.AddRows(band(3, 4)));
+    EXPECT_TRUE(png.Finished());
+    EXPECT_GE(writes, 1);
+    EXPECT_FALSE(png.AddRows(band(0, 1)));  // the picture is whole
+    QImage back;
+    ASSERT_TRUE(back.loadFromData(file.data(), int(file.size()), "png"));
+    ASSERT_EQ(back.size(), QSize(5, 7));
+    EXPECT_EQ(back.hasAlphaChannel(), alpha);
+    back = back.convertToFormat(QImage::Format_RGBA8888);
+    for (int32_t y = 0; y < p.height; ++y)
+      for (int32_t x = 0; x < p.width; ++x) {
+        const uint8_t* c = p.At(x, y);
+        EXPECT_EQ(back.pixelColor(x, y), QColor(c[0], c[1], c[2], alpha ? c[3] : 255)) << x << y;
+      }
+  }
+
+  PngRowWriter narrow(5, 7, false, [](std::span<const uint8_t>) { return true; });
+  RgbaImage wrong = band(0, 2);
+  wrong.width = 4;
+  const Status refused = narrow.AddRows(wrong);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.fault().kind, FaultKind::kPictureEncoder);
+
+  PngRowWriter full(5, 7, false, [](std::span<const uint8_t>) { return false; });
+  EXPECT_TRUE(full.AddRows(band(0, 3)));  // held until the file's piece is full or ends
+  EXPECT_FALSE(full.AddRows(band(3, 4)));
 }
 
 }  // namespace

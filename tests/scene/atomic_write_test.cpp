@@ -68,6 +68,40 @@ TEST_F(AtomicWriteTest, EachFailingCallLeavesTheOldFileAndNoTemporary) {
   EXPECT_EQ(Bytes(dir / "t.bin"), newBytes);
 }
 
+// Bytes made while they are written reach the file whole; a fill that fails, by its own
+// fault or by a failed write, leaves the old file and no temporary.
+TEST_F(AtomicWriteTest, AFillWritesItsPiecesAndAFailedOneLeavesTheOldFile) {
+  const fs::path t = dir / "t.bin";
+  Put(t, oldBytes);
+  ASSERT_TRUE(WriteFileAtomically(t, [](const ByteWrite& write) {
+    const std::vector<uint8_t> piece(1000, 'n');
+    for (int i = 0; i < 3; ++i)
+      if (!write(piece)) return Status::Fail(Fault::System(EIO));
+    return Status::Ok();
+  }));
+  EXPECT_EQ(Bytes(t), newBytes);
+  Put(t, oldBytes);
+  const Status own = WriteFileAtomically(t, [](const ByteWrite& write) {
+    (void)write(std::vector<uint8_t>(10, 'n'));
+    return Status::Fail(Fault::Of(FaultKind::kCancelled));
+  });
+  ASSERT_FALSE(own);
+  EXPECT_EQ(own.fault().kind, FaultKind::kCancelled);
+  EXPECT_EQ(Bytes(t), oldBytes);
+  EXPECT_EQ(Listing(dir), std::vector<std::string>{"t.bin"});
+  Status failed = Status::Ok();
+  {
+    ScopedFileOps failing(FailingOps(FailAt::Write));
+    failed = WriteFileAtomically(t, [](const ByteWrite& write) {
+      return write(std::vector<uint8_t>(10, 'n')) ? Status::Ok() : Status::Fail("ignored");
+    });
+  }
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error(), Text(InjectedErrno(FailAt::Write)));
+  EXPECT_EQ(Bytes(t), oldBytes);
+  EXPECT_EQ(Listing(dir), std::vector<std::string>{"t.bin"});
+}
+
 TEST_F(AtomicWriteTest, ReplacesWholeKeepingPermissionBits) {
   const fs::path t = dir / "t.bin";
   Put(t, oldBytes);

@@ -244,6 +244,47 @@ TEST_F(RenderOptions, TiledPictureEqualsTheOneDrawnWhole) {
   EXPECT_LT(worst, 128);
 }
 
+// Drawn row by row, the picture comes from the top one row of tiles at a time, each band
+// as the whole picture has it; a band refused stops the drawing.
+TEST_F(RenderOptions, PictureRowsComeFromTheTopABandOfTilesAtATime) {
+  const std::string scene = SphereScene();
+  ResetSharedState();
+  Scene = ReadSceneFile(scene).value();
+  tool::StartupView view(64, 48);
+  ASSERT_TRUE(view.Draw(0, false));
+  PictureOptions o;
+  o.width = 150, o.height = 110, o.supersample = 2;
+  o.maxTileSide = 64;  // bands of 32 rows: 32, 32, 32 and the last 14
+  auto whole = DrawPicture(view.View(), o);
+  ASSERT_TRUE(whole);
+  std::vector<std::pair<int32_t, int32_t>> bands;  // top, rows
+  std::vector<uint8_t> joined;
+  int32_t tiles = 0;
+  o.progress = [&tiles](int32_t done, int32_t total) {
+    tiles = total;
+    return done <= total;
+  };
+  ASSERT_TRUE(DrawPictureRows(view.View(), o, [&](const RgbaImage& rows, int32_t top) {
+    EXPECT_EQ(rows.width, 150);
+    bands.push_back({top, rows.height});
+    joined.insert(joined.end(), rows.rgba.begin(), rows.rgba.end());
+    return Status::Ok();
+  }));
+  EXPECT_EQ(tiles, 20);
+  const std::vector<std::pair<int32_t, int32_t>> expected = {{0, 14}, {14, 32}, {46, 32}, {78, 32}};
+  EXPECT_EQ(bands, expected);
+  EXPECT_EQ(joined, whole.value().rgba);
+
+  int calls = 0;
+  const Status stopped = DrawPictureRows(view.View(), o, [&calls](const RgbaImage&, int32_t) {
+    ++calls;
+    return Status::Fail(Fault::Of(FaultKind::kCancelled));
+  });
+  ASSERT_FALSE(stopped);
+  EXPECT_EQ(stopped.fault().kind, FaultKind::kCancelled);
+  EXPECT_EQ(calls, 1);
+}
+
 TEST_F(RenderOptions, BadArgumentsAreRefusedBeforeAnyFileIsMade) {
   const std::string scene = SphereScene();
   struct Case {
