@@ -25,6 +25,31 @@ bool HasBufferObjects() {
   return major > 1 || (major == 1 && minor >= 5);
 }
 
+// Whether each of the first `count` buffers still exists in the current context at the
+// size it was given (a context that was lost and made again keeps no buffers). A size past
+// GLint's range is asked for in 64 bits, which needs GL 3.2; smaller ones need only GL 1.5.
+bool BuffersHold(const GLuint* buffers, const GLint64* sizes, int count) {
+  const GLenum targets[2] = {GL_ARRAY_BUFFER, GL_ELEMENT_ARRAY_BUFFER};
+  const GLenum bindings[2] = {GL_ARRAY_BUFFER_BINDING, GL_ELEMENT_ARRAY_BUFFER_BINDING};
+  for (int k = 0; k < count; ++k) {
+    if (!buffers[k] || !glIsBuffer(buffers[k])) return false;
+    GLint bound = 0;
+    GLint64 size = -1;
+    glGetIntegerv(bindings[k], &bound);
+    glBindBuffer(targets[k], buffers[k]);
+    if (sizes[k] > INT32_MAX) {
+      glGetBufferParameteri64v(targets[k], GL_BUFFER_SIZE, &size);
+    } else {
+      GLint small = -1;
+      glGetBufferParameteriv(targets[k], GL_BUFFER_SIZE, &small);
+      size = small;
+    }
+    glBindBuffer(targets[k], GLuint(bound));
+    if (size != sizes[k]) return false;
+  }
+  return true;
+}
+
 // A model drawn as separate triangles from indices: the strips and fans become triangles
 // with the corners GL gives them, in the groups' order, so the picture is the groups' own.
 // The positions are read straight from the rows (a vertex array of stride 16 over x, y,
@@ -101,8 +126,8 @@ class PreparedModel {
       batches_.clear();
       return false;
     }
-    sizes_[0] = GLint(rows * 3 * sizeof(float));
-    sizes_[1] = GLint(bytes);
+    sizes_[0] = GLint64(rows * 3 * sizeof(float));
+    sizes_[1] = GLint64(bytes);
     indexBytes_ = bytes;
     context_ = eglGetCurrentContext();
     generation_ = generation;
@@ -139,19 +164,7 @@ class PreparedModel {
   // another context does not know, or knows with another size, is not this model's.
   bool Alive() const {
     if (eglGetCurrentContext() != context_) return false;
-    if (indexBytes_ == 0) return true;
-    const GLenum targets[2] = {GL_ARRAY_BUFFER, GL_ELEMENT_ARRAY_BUFFER};
-    const GLenum bindings[2] = {GL_ARRAY_BUFFER_BINDING, GL_ELEMENT_ARRAY_BUFFER_BINDING};
-    for (int k = 0; k < 2; ++k) {
-      if (!buffers_[k] || !glIsBuffer(buffers_[k])) return false;
-      GLint bound = 0, size = -1;
-      glGetIntegerv(bindings[k], &bound);
-      glBindBuffer(targets[k], buffers_[k]);
-      glGetBufferParameteriv(targets[k], GL_BUFFER_SIZE, &size);
-      glBindBuffer(targets[k], GLuint(bound));
-      if (size != sizes_[k]) return false;
-    }
-    return true;
+    return indexBytes_ == 0 || BuffersHold(buffers_, sizes_, 2);
   }
 
   // Frees the buffers if they are still in the current context; ones from a context that
@@ -174,7 +187,7 @@ class PreparedModel {
   std::vector<TriangleBatch> batches_;
   std::vector<std::size_t> offsets_;  // of each batch's indices, in bytes
   GLuint buffers_[2] = {0, 0};        // colours, indices
-  GLint sizes_[2] = {0, 0};
+  GLint64 sizes_[2] = {0, 0};
   std::size_t indexBytes_ = 0;
   EGLContext context_ = EGL_NO_CONTEXT;
   uint64_t generation_ = 0;
@@ -426,20 +439,7 @@ class PreparedMesh {
 
   bool Alive() const {
     if (eglGetCurrentContext() != context_) return false;
-    if (indices_ == 0 || inPlace_) return true;
-    const GLenum targets[2] = {GL_ARRAY_BUFFER, GL_ELEMENT_ARRAY_BUFFER};
-    const GLenum bindings[2] = {GL_ARRAY_BUFFER_BINDING, GL_ELEMENT_ARRAY_BUFFER_BINDING};
-    for (int k = 0; k < (inOrder_ ? 1 : 2); ++k) {
-      if (!buffers_[k] || !glIsBuffer(buffers_[k])) return false;
-      GLint bound = 0;
-      GLint64 size = -1;
-      glGetIntegerv(bindings[k], &bound);
-      glBindBuffer(targets[k], buffers_[k]);
-      glGetBufferParameteri64v(targets[k], GL_BUFFER_SIZE, &size);
-      glBindBuffer(targets[k], GLuint(bound));
-      if (size != sizes_[k]) return false;
-    }
-    return true;
+    return indices_ == 0 || inPlace_ || BuffersHold(buffers_, sizes_, inOrder_ ? 1 : 2);
   }
 
   void Release() {

@@ -73,21 +73,4 @@ done
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
 
 # Median [lowest, highest] of each figure per program and file.
-awk '
-  {
-    for (i = 3; i <= NF; i++) {
-      split($i, kv, "=")
-      key = $1 " " $2 " " kv[1]
-      n[key]++; v[key, n[key]] = kv[2] + 0
-      if (!(key in seen)) { seen[key] = 1; order[++keys] = key }
-    }
-  }
-  END {
-    for (k = 1; k <= keys; k++) {
-      key = order[k]; m = n[key]
-      for (i = 1; i <= m; i++) a[i] = v[key, i]
-      for (i = 2; i <= m; i++) { x = a[i]; j = i - 1; while (j > 0 && a[j] > x) { a[j + 1] = a[j]; j-- } a[j + 1] = x }
-      med = (m % 2) ? a[(m + 1) / 2] : (a[m / 2] + a[m / 2 + 1]) / 2
-      printf "%-32s %10.1f  [%.1f, %.1f]  (%d runs)\n", key, med, a[1], a[m], m
-    }
-  }' "$out"
+awk -v labels=2 -v digits=1 -f "$HERE/medians.awk" "$out"
