@@ -21,15 +21,13 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/render/RendererView.h"
 #include "exchange/MemoryLimit.h"
 #include "exchange/MeshRead.h"
-#include "render/CXXX.h"
-#include "render/DesignPanel.h"
 #include "render/LumenOffscreen.h"
 #include "render/Model.h"
 #include "render/ModelLoad.h"
@@ -122,25 +120,11 @@ int LoadPlain(const char* file) {
   return triangles.empty();
 }
 
-struct Events final : LumenEvents {
-  std::function<void()> initGL, draw;
-  void InitGL() override {
-    if (initGL) initGL();
-  }
-  void Draw() override {
-    if (draw) draw();
-  }
-};
-
 int Frame(const char* file, bool bare) {
-  LumenOffscreen view(1280, 720);
-  DesignPanel panel;
-  Events events;
-  CXXX renderer(view, panel);
-  events.initGL = [&] { renderer.InitGL(); };
-  events.draw = [&] { renderer.Draw(); };
-  view.SetEvents(&events);
-  view.InitGraphics();
+  bench::RendererView drawn(1280, 720);
+  LumenOffscreen& view = drawn.view;
+  CXXX& renderer = drawn.renderer;
+  bench::FrameEvents& events = drawn.events;
   if (!view.LastError().empty() || !view.DrawFrame()) return std::fprintf(stderr, "no GL\n"), 1;
   renderer.m_Grids = false;
   if (!LoadModel(file)) return 1;
@@ -200,14 +184,10 @@ int Frame(const char* file, bool bare) {
 // copies its corners and facet normals into two arrays and draws them in the same frame
 // with one glDrawArrays, lit, back faces culled.
 int FirstFrame(const char* file, bool bare) {
-  LumenOffscreen view(64, 48);
-  DesignPanel panel;
-  Events events;
-  CXXX renderer(view, panel);
-  events.initGL = [&] { renderer.InitGL(); };
-  events.draw = [&] { renderer.Draw(); };
-  view.SetEvents(&events);
-  view.InitGraphics();
+  bench::RendererView drawn(64, 48);
+  LumenOffscreen& view = drawn.view;
+  CXXX& renderer = drawn.renderer;
+  bench::FrameEvents& events = drawn.events;
   if (!view.LastError().empty() || !view.DrawFrame()) return std::fprintf(stderr, "no GL\n"), 1;
   renderer.m_Grids = false;
   glFinish();

@@ -41,14 +41,8 @@ int main(int argc, char** argv) {
   if (!scene) return std::fprintf(stderr, "%s\n", scene.error().c_str()), 1;
   ResetSharedState();
   Scene = scene.value();
-  LumenOffscreen view(640, 480);
-  DesignPanel panel;
-  bench::FrameEvents events;
-  CXXX renderer(view, panel);
-  events.initGL = [&] { renderer.InitGL(); };
-  events.draw = [&] { renderer.Draw(); };
-  view.SetEvents(&events);
-  view.InitGraphics();
+  bench::RendererView drawn(640, 480);
+  LumenOffscreen& view = drawn.view;
   if (!view.DrawFrame()) return std::fprintf(stderr, "no GL\n"), 1;
 
   const auto start = std::chrono::steady_clock::now();

@@ -34,14 +34,8 @@ const RgbaImage& DemoPicture(int width, int height) {
   if (!scene) return out;
   ResetSharedState();
   Scene = scene.value();
-  LumenOffscreen view(width, height);
-  DesignPanel panel;
-  bench::FrameEvents events;
-  CXXX renderer(view, panel);
-  events.initGL = [&] { renderer.InitGL(); };
-  events.draw = [&] { renderer.Draw(); };
-  view.SetEvents(&events);
-  view.InitGraphics();
+  bench::RendererView drawn(width, height);
+  LumenOffscreen& view = drawn.view;
   if (!view.DrawFrame() || !view.DrawFrame()) return out;
   const Result<RgbImage> rgb = view.ReadFrame();
   if (!rgb) return out;

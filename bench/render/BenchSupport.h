@@ -1,27 +1,16 @@
-// Shared pieces of the renderer benchmarks: view events that run a chosen frame, and a
-// frame timer over the offscreen view.
+// Shared pieces of the renderer benchmarks: those of RendererView.h, and a frame timer over
+// the offscreen view.
 #pragma once
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
-#include <functional>
 #include <string>
 
+#include "bench/render/RendererView.h"
 #include "render/LumenOffscreen.h"
 
 namespace orvel::bench {
-
-// View events whose InitGL and Draw are set by the benchmark.
-struct FrameEvents final : LumenEvents {
-  std::function<void()> initGL, draw;
-  void InitGL() override {
-    if (initGL) initGL();
-  }
-  void Draw() override {
-    if (draw) draw();
-  }
-};
 
 // One frame of `view` drawn to the end (glFinish), as the time of a benchmark iteration.
 inline void TimeFrames(benchmark::State& state, LumenOffscreen& view) {
